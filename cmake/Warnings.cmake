@@ -1,0 +1,8 @@
+# Warnings for the project's own targets: tandrel_warnings(target).
+function(tandrel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+                                           -Wcast-align -Woverloaded-virtual -Wnull-dereference)
+  if(TANDREL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()

@@ -1,0 +1,116 @@
+// The resource store: pictures, sound clips and object templates by path without extension
+// ("Photos/p_0007a", "Pictures/Picture_0007"), read from the content folder. Paths are
+// confined to that folder. What is loaded is cached; UnloadUnused releases what nothing else
+// references.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tandrel {
+
+class Engine;
+class Object;
+
+// A picture knows its size from its file header; its pixels are decoded by the host that
+// draws it, which keeps what it made in HostData (freed with the picture).
+class Picture {
+public:
+    Picture(std::string path, std::filesystem::path file, int width, int height)
+        : path_(std::move(path)), file_(std::move(file)), width_(width), height_(height) {}
+    [[nodiscard]] const std::string& Path() const { return path_; }
+    [[nodiscard]] const std::filesystem::path& File() const { return file_; }
+    [[nodiscard]] int Width() const { return width_; }
+    [[nodiscard]] int Height() const { return height_; }
+    std::shared_ptr<void> HostData;
+
+private:
+    std::string path_;
+    std::filesystem::path file_;
+    int width_;
+    int height_;
+};
+
+class AudioClip {
+public:
+    AudioClip(std::string path, std::filesystem::path file, double length)
+        : path_(std::move(path)), file_(std::move(file)), length_(length) {}
+    [[nodiscard]] const std::string& Path() const { return path_; }
+    [[nodiscard]] const std::filesystem::path& File() const { return file_; }
+    [[nodiscard]] double Length() const { return length_; }  // seconds
+    std::shared_ptr<void> HostData;
+
+private:
+    std::string path_;
+    std::filesystem::path file_;
+    double length_;
+};
+
+// A loaded object-tree file: a prototype tree that never runs. For a scene file the root is a
+// nameless holder whose children are the scene's roots.
+class Template {
+public:
+    Template(std::string path, std::unique_ptr<Object> root, bool isScene);
+    ~Template();
+    [[nodiscard]] const std::string& Path() const { return path_; }
+    [[nodiscard]] const Object& Root() const { return *root_; }
+    [[nodiscard]] bool IsScene() const { return isScene_; }
+
+private:
+    std::string path_;
+    std::unique_ptr<Object> root_;
+    bool isScene_;
+};
+
+struct PictureSize {
+    int Width = 0;
+    int Height = 0;
+};
+// Reads a PNG or JPEG picture's size from its header without decoding pixels; nullopt when the
+// bytes are not a well-formed header.
+std::optional<PictureSize> ReadPictureSize(std::string_view bytes);
+// Reads the length in seconds of a PCM WAV file from its header (the file's first bytes; the
+// file is `totalSize` bytes long, which bounds the data chunk).
+std::optional<double> ReadWavLength(std::string_view bytes, uint64_t totalSize = 0);
+
+// Whether a resource path stays inside the content folder: relative, no "..", no empty or
+// "." segments, no backslashes or NUL.
+bool IsConfinedPath(std::string_view path);
+
+class ResourceStore {
+public:
+    ResourceStore(Engine& engine, std::filesystem::path contentDir);
+
+    [[nodiscard]] const std::filesystem::path& ContentDir() const { return contentDir_; }
+
+    // Each yields nullptr when the path does not exist, leaves the content folder, or the file
+    // is broken (a broken file also writes an error line).
+    std::shared_ptr<Picture> LoadPicture(std::string_view path);
+    std::shared_ptr<AudioClip> LoadClip(std::string_view path);
+    std::shared_ptr<const Template> LoadTemplate(std::string_view path);
+    // Scenes are object-tree files under "scenes/"; not cached.
+    std::shared_ptr<const Template> LoadScene(std::string_view name);
+
+    // Releases cached resources that nothing outside the store references.
+    void UnloadUnused();
+    [[nodiscard]] size_t CachedCount() const { return pictures_.size() + clips_.size() + templates_.size(); }
+
+    // The file a resource path names with one of the extensions, if it exists inside the folder.
+    [[nodiscard]] std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                               std::initializer_list<const char*> extensions) const;
+
+private:
+    Engine& engine_;
+    std::filesystem::path contentDir_;
+    std::filesystem::path canonicalDir_;
+    std::map<std::string, std::shared_ptr<Picture>, std::less<>> pictures_;
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+    std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
+};
+
+}  // namespace tandrel

@@ -1,0 +1,52 @@
+// Object-tree files: the one JSON format of scenes, object templates and level templates.
+//
+//   scene:    { "objects": [ OBJECT, ... ] }
+//   template: { "object": OBJECT }
+//   OBJECT:   { "name": "ButtonPlay", "tag": "", "active": true,
+//               "position": [x, y] | [x, y, z], "scale": [x, y] | [x, y, z], "rotation": deg,
+//               "size": [w, h], "anchor": [x, y], "pivot": [x, y], "stretch": [l, b, r, t],
+//               "survivesSceneLoad": false,
+//               "components": [ { "type": "Image", "Color": [r, g, b, a], ... } ],
+//               "children": [ OBJECT, ... ] }
+//
+// A component lists its fields by the names its type registers. References are strings: an
+// object by its path of names from the file's root ("CanvasMenu/ButtonPlay"; "." is a
+// template's root), a component as "path#Type", a template, picture or clip by its resource
+// path. A press action is { "target": path, "component": Type, "method": name, "arg": value }.
+// An animation clip is { "name", "length", "loop", "tracks": [ { "property": "scale" |
+// "rotation" | "position" | "alpha", "keys": [ [t, x, y, z] | [t, v], ... ] } ],
+// "events": [ { "time": t, "method": name } ] }.
+//
+// Unknown keys, types and fields, references that lead nowhere and values of the wrong type
+// are errors naming the file and the JSON path; a file with any error yields nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tandrel {
+
+class Engine;
+class Object;
+class Template;
+class TypeRegistry;
+
+struct TreeLoadResult {
+    std::unique_ptr<Template> Tree;  // null on error
+    std::string Error;               // "file: $.path: what is wrong"
+};
+
+// Parses and builds a tree. `resourcePath` names it in the store, `fileLabel` in messages.
+TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const std::string& fileLabel,
+                        std::string_view text);
+
+// A deep copy of a prototype tree, not yet part of any scene; references inside the tree are
+// remapped to the copy, references outside it are kept.
+std::unique_ptr<Object> CloneTree(Engine& engine, const Object& source);
+
+// The engine's own components: Canvas, Image, Text, Button, InputField, ScrollRect, Mask,
+// Shadow, Outline, Animation, AudioSource, Body2D, EventSystem.
+void RegisterEngineComponents(TypeRegistry& registry);
+
+}  // namespace tandrel

@@ -1,0 +1,27 @@
+// A 2D physics body: gravity pulls it down (up for a negative scale) in screen pixels per
+// second squared, times GravityScale.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace tandrel {
+
+class Engine;
+
+class Body2D : public Component {
+    TANDREL_COMPONENT(Body2D)
+public:
+    float GravityScale = 1;
+    Vec2 Velocity;
+    bool Simulated = true;
+
+    static constexpr float kGravity = 98.1f;  // pixels per second squared
+
+    void OnStart() override;
+};
+
+// Step 7 of the frame: moves every active body.
+void StepPhysics(Engine& engine, double dt);
+
+}  // namespace tandrel

@@ -1,0 +1,46 @@
+// What the game and the engine ask of the machine they run on. The headless host answers from
+// a virtual clock and the scenario script; the desktop host from SDL2 and the real clock.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/date_time.h"
+
+namespace tandrel {
+
+enum class LogLevel { Info, Error };
+
+struct ScreenSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+class IHost {
+public:
+    virtual ~IHost() = default;
+
+    // Waits as the frame rate cap asks (desktop) and returns the seconds this frame advances
+    // the game clock by: 1 / target frame rate on the virtual clock.
+    virtual double AdvanceFrame(int targetFrameRate) = 0;
+    // The local date and time now.
+    [[nodiscard]] virtual LocalDateTime LocalNow() const = 0;
+
+    [[nodiscard]] virtual ScreenSize Screen() const = 0;
+    // The current culture's name as the platform reports it ("en_US", "ar_EG", "th").
+    [[nodiscard]] virtual std::string CultureName() const = 0;
+    [[nodiscard]] virtual std::string Version() const = 0;
+
+    virtual void SetTargetFrameRate(int framesPerSecond) = 0;
+    virtual void SetVSyncCount(int count) = 0;
+    virtual void SetNeverSleep(bool neverSleep) = 0;
+    virtual void Quit() = 0;
+
+    // A float from the closed range [a, b]; an integer from the half-open range [a, b).
+    virtual float RandomFloat(float a, float b) = 0;
+    virtual int RandomInt(int a, int b) = 0;
+
+    virtual void Log(LogLevel level, std::string_view text) = 0;
+};
+
+}  // namespace tandrel

@@ -1,0 +1,47 @@
+// The settings store on SQLite: one table of integer and string values by key, every write its
+// own committed transaction. A store file that fails its integrity check at open is moved
+// aside (never overwritten), reported with an error line, and a fresh store is started.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/settings_store.h"
+
+struct sqlite3;
+
+namespace tandrel {
+
+class SqliteSettingsStore : public ISettingsStore {
+public:
+    using LogFn = std::function<void(LogLevel, std::string_view)>;
+
+    // Opens or creates the store file. Returns nullptr only when no store can be made at all
+    // (the folder cannot be written), after an error line.
+    static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& file, LogFn log);
+    // A store that lives in memory for the life of the object.
+    static std::unique_ptr<SqliteSettingsStore> OpenInMemory();
+
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    [[nodiscard]] bool Has(std::string_view key) const override;
+    [[nodiscard]] int GetInt(std::string_view key, int fallback = 0) const override;
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback = "") const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void Delete(std::string_view key) override;
+    void Clear() override;
+
+private:
+    SqliteSettingsStore(sqlite3* db, LogFn log);
+    sqlite3* db_;
+    LogFn log_;
+};
+
+}  // namespace tandrel
