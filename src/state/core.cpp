@@ -42,12 +42,13 @@ void Core::ResetForNewRun() {
 namespace paths {
 
 std::string D4(int n) {
-    char buf[16];
+    char buf[24];
     // "D4" pads to four digits; a negative number keeps its sign before the digits.
-    if (n < 0) {
-        std::snprintf(buf, sizeof buf, "-%04d", -n);
+    const long long value = n;
+    if (value < 0) {
+        std::snprintf(buf, sizeof buf, "-%04lld", -value);
     } else {
-        std::snprintf(buf, sizeof buf, "%04d", n);
+        std::snprintf(buf, sizeof buf, "%04lld", value);
     }
     return buf;
 }
