@@ -1,6 +1,7 @@
 #include "app/game_registration.h"
 
 #include "menu/menu_registration.h"
+#include "play/aids_registration.h"
 #include "play/play_registration.h"
 #include "services/services_registration.h"
 #include "startup/startup_registration.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents(TypeRegistry& registry) {
     RegisterServiceComponents(registry);
     RegisterStartupComponents(registry);
     RegisterPlayComponents(registry);
+    RegisterAidComponents(registry);
     RegisterMenuComponents(registry);
     RegisterTransitionComponents(registry);
 }

@@ -101,6 +101,16 @@ std::shared_ptr<IAdManager> RecordingAds::BuildManager(const std::string& manage
 
 void RecordingAds::Record(std::string what) { calls_.push_back({clock_ ? clock_() : 0.0, std::move(what)}); }
 
+void RecordingNotifications::RegisterChannel(const NotificationChannel& channel) {
+    for (auto& known : channels_) {
+        if (known.Id == channel.Id) {
+            known = channel;
+            return;
+        }
+    }
+    channels_.push_back(channel);
+}
+
 void RecordingAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
     ++checks_;
     pending_.push_back(std::move(done));

@@ -96,7 +96,8 @@ public:
         Notification Note;
         std::string Channel;
     };
-    void RegisterChannel(const NotificationChannel& channel) override { channels_.push_back(channel); }
+    // Registering a channel id again replaces the earlier record, as the platform does.
+    void RegisterChannel(const NotificationChannel& channel) override;
     void Send(const Notification& notification, const std::string& channelId) override {
         scheduled_.push_back({notification, channelId});
     }

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/settings_store.h"
@@ -37,6 +40,9 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void Delete(std::string_view key) override;
     void Clear() override;
+
+    // Every stored key with its value, in key order (byte order of the key).
+    [[nodiscard]] std::vector<std::pair<std::string, std::variant<int, std::string>>> All() const;
 
 private:
     SqliteSettingsStore(sqlite3* db, LogFn log);

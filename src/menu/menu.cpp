@@ -1,0 +1,400 @@
+#include "menu/menu.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets/animation.h"
+#include "engine/widgets/audio_source.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/input_field.h"
+#include "engine/widgets/text.h"
+#include "menu/photo_for_levels_manager.h"
+#include "services/ads_controller.h"
+#include "state/core.h"
+#include "state/game_config.h"
+#include "transition/curtain.h"
+
+namespace tandrel {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+Image* ImageOf(Object* object) { return object != nullptr ? object->GetComponent<Image>() : nullptr; }
+Image* ImageOf(const Ref<Object>& ref) { return ImageOf(ref.Get()); }
+Image* ChildImage(const Ref<Object>& ref, std::string_view child) {
+    Object* object = ref.Get();
+    return object != nullptr ? ImageOf(object->FindChild(child)) : nullptr;
+}
+Text* ChildText(const Ref<Object>& ref, std::string_view child) {
+    Object* object = ref.Get();
+    Object* found = object != nullptr ? object->FindChild(child) : nullptr;
+    return found != nullptr ? found->GetComponent<Text>() : nullptr;
+}
+void Paint(Image* image, const Color& color) {
+    if (image != nullptr) image->Color = color;
+}
+void Paint(Text* text, const Color& color) {
+    if (text != nullptr) text->Color = color;
+}
+void SetActive(const Ref<Object>& ref, bool active) {
+    if (Object* object = ref.Get()) object->SetActive(active);
+}
+
+}  // namespace
+
+std::optional<int> ParseWholeNumber(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::nullopt;
+    int64_t value = 0;
+    constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int>::max()) + 1;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > kLimit) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+void Menu::OnCreate() {
+    if (!Core::StartApp) {
+        // Entered without the start-up scene: everything waits for "Loader" to run first.
+        sentToLoader_ = true;
+        GetEngine().LoadScene(names::SceneLoader);
+    }
+}
+
+void Menu::OnStart() {
+    if (sentToLoader_) return;
+    Engine& engine = GetEngine();
+    ISettingsStore& settings = engine.Settings();
+
+    if (Core::OS == "IOS") SetActive(ButtonQuit, false);
+    Core::NoAds = settings.Has(keys::NoAdsFlag);
+    SetActive(CanvasGameplay, false);
+    SetActive(CanvasMenu, true);
+
+    if (!settings.Has(keys::Progress)) {
+        settings.SetInt(keys::Music, 0);
+        settings.SetInt(keys::Sound, 1);
+        settings.SetInt(keys::Progress, 0);
+    }
+
+    if (settings.Has(keys::Sound)) {
+        const bool on = settings.GetInt(keys::Sound, 0) == 1;
+        Core::SoundsEnable = on;
+        SetSwitchIcons(ButtonSound, on);
+    } else {
+        settings.SetInt(keys::Sound, 1);
+    }
+
+    SetSwitchIcons(ButtonMusic, settings.GetInt(keys::Music, 0) == 1);
+
+    Core::LastPictureNumber = settings.GetInt(keys::Progress, 0);
+    ButtonLikeGameShower();
+    Colorize();
+    StartRoutine("LoadLevelsManagerPictures");
+
+    const ScreenSize screen = engine.Host().Screen();
+    const bool tallEnough =
+        screen.Width > 0 && static_cast<float>(screen.Height) / static_cast<float>(screen.Width) >= 1.34f;
+    if (!Core::NoAds && tallEnough) {
+        if (Component* ads = AdsController::instance) ads->StartRoutine("BannerReloader");
+    }
+}
+
+void Menu::SetSwitchIcons(const Ref<Object>& button, bool on) {
+    if (Image* image = ChildImage(button, "ImageOn")) image->SetEnabled(on);
+    if (Image* image = ChildImage(button, "ImageOff")) image->SetEnabled(!on);
+}
+
+void Menu::ButtonLikeGameShower() {
+    Object* like = ButtonLikeGame.Get();
+    if (like == nullptr) return;  // its own press has removed it
+    like->SetActive(!GetEngine().Settings().Has(keys::Rate) && Core::LastPictureNumber >= 10);
+}
+
+void Menu::Colorize() {
+    const Color background = Core::BackgroundColor;
+    const Color button = Core::ButtonColor;
+    const Color icon = Core::ButtonIconColor;
+    Paint(VersionText.Get(), icon);
+    Paint(ImageOf(PanelBackground), background);
+    Paint(ImageOf(PanelUp), background);
+    Paint(ImageOf(PanelBottom), background);
+    Paint(ImageOf(ButtonPlay), button);
+    Paint(ChildImage(ButtonPlay, "Image"), icon);
+    Paint(ImageOf(ButtonQuit), button);
+    Paint(ChildImage(ButtonQuit, "Image"), icon);
+    Paint(ImageOf(ButtonPolicy), button);
+    Paint(ChildText(ButtonPolicy, "Text"), icon);
+    Paint(ImageOf(ButtonMusic), button);
+    Paint(ChildImage(ButtonMusic, "ImageOn"), icon);
+    Paint(ChildImage(ButtonMusic, "ImageOff"), icon);
+    Paint(ImageOf(ButtonSound), button);
+    Paint(ChildImage(ButtonSound, "ImageOn"), icon);
+    Paint(ChildImage(ButtonSound, "ImageOff"), icon);
+    Paint(ImageOf(ButtonLikeGame), button);
+    Paint(ChildImage(ButtonLikeGame, "ImageLike"), icon);
+    Paint(ImageOf(PanelLevelsManager), background);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The level picker
+
+Routine Menu::LoadLevelsManagerPictures() {
+    Engine& engine = GetEngine();
+    SetActive(Curtains, true);
+    co_await Seconds(0.1);
+
+    if (Text* version = VersionText.Get()) version->SetText("v" + engine.Host().Version());
+
+    const int count = Core::AllLevelCount + 1;
+    PS.assign(static_cast<size_t>(count > 0 ? count : 0), Ref<Object>{});
+    Core::CurrentPictureNumber = Core::LastPictureNumber;
+
+    Object* content = LevelsMngPanel.Get();
+    if (!PictureForLevelsMngPref || content == nullptr) {
+        engine.LogError("Menu: the level tiles need PictureForLevelsMngPref and LevelsMngPanel");
+    } else {
+        for (int i = 0; i < count; ++i) {
+            Object* tile = engine.Instantiate(*PictureForLevelsMngPref, content);
+            if (tile == nullptr) continue;
+            PS[static_cast<size_t>(i)] = tile->Handle();
+            tile->SetName("PhotoThumb_" + std::to_string(i));
+            tile->LocalRotation += engine.RandomFloat(-2, 2);
+            if (Object* label = tile->FindPath("PanelFrame/TextNumber")) {
+                if (auto* text = label->GetComponent<Text>()) {
+                    text->SetText(std::to_string(i + 1));
+                    text->Color = Core::Text1;
+                }
+            }
+            if (Object* script = tile->FindChild("Script")) {
+                if (auto* photo = script->GetComponent<PhotoForLevelsManager>()) photo->Number = i;
+            }
+            tile->SetActive(false);
+        }
+    }
+
+    const int columns = GridColumns();
+    const int cellH = ItemH;
+    const auto cellW = static_cast<float>(ItemW);
+    Object* view = PanelLevelsManager.Get();
+    const Vec2 viewSize = view != nullptr ? view->RectSize() : Vec2{};
+    if (content != nullptr) {
+        content->Size = {viewSize.X, static_cast<float>(cellH) / 6.0f + static_cast<float>((count * cellH) / columns)};
+    }
+    for (int i = 0; i < count; ++i) {
+        Object* tile = PS[static_cast<size_t>(i)].Get();
+        if (tile == nullptr) continue;
+        const float x = static_cast<float>(i % columns) * cellW - 1.5f * cellW;
+        const auto y = static_cast<float>(-((i / columns) * cellH) - (cellH / 2));
+        tile->LocalPosition = {x, y, 0};
+    }
+
+    co_await Seconds(0.1);
+
+    if ((content = LevelsMngPanel.Get()) != nullptr) {
+        const float y = static_cast<float>((cellH * Core::LastPictureNumber) / columns) - 0.5f * viewSize.Y;
+        content->LocalPosition = {content->LocalPosition.X, y, 0};
+    }
+    if (Object* holder = PanelLevels.Get()) {
+        if (Component* panel = holder->GetComponent("PanelLevels")) panel->SetEnabled(true);
+    }
+    OpenCurtains();
+    if (Core::CurrentPictureNumber <= Core::AllLevelCount) StartRoutine("ButtonPlayAnim");
+    co_await Seconds(0.1);
+}
+
+Routine Menu::ButtonPlayAnim() {
+    co_await Seconds(0.3);
+    for (;;) {
+        if (Object* play = ButtonPlay.Get()) {
+            Object* icon = play->FindChild("Image");
+            if (auto* animation = icon != nullptr ? icon->GetComponent<Animation>() : nullptr) animation->Play();
+        }
+        co_await Seconds(0.3);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons
+
+void Menu::Click() {
+    if (!Core::SoundsEnable) return;
+    if (AudioSource* click = AudioClickSound.Get()) click->Play();
+}
+
+void Menu::Play() {
+    Click();
+    Core::CurtainAdShow = false;
+    StopRoutine("LoadLevelsManagerPictures");
+    if (GetEngine().Settings().GetInt(keys::Progress, 0) > Core::AllLevelCount) {
+        // Every level won: a random one, never the first nor the last two.
+        Core::CurrentPictureNumber = GetEngine().RandomInt(1, Core::AllLevelCount - 1);
+    }
+    CloseCurtains("Gameplay");
+}
+
+void Menu::Play2() {
+    Click();
+    Core::CurtainAdShow = false;
+    StopRoutine("LoadLevelsManagerPictures");
+    CloseCurtains("Gameplay");
+}
+
+void Menu::Quit() {
+    Click();
+    if (Object* events = GetEngine().Find(names::EventSystem)) events->SetActive(false);
+    StopRoutine("LoadLevelsManagerPictures");
+    CloseCurtains("Quit");
+}
+
+void Menu::ButtonMusicPress() {
+    Click();
+    ISettingsStore& settings = GetEngine().Settings();
+    AudioSource* music = Music.Get();
+    if (settings.GetInt(keys::Music, 0) == 1) {
+        settings.SetInt(keys::Music, 0);
+        if (music != nullptr) {
+            Core::MusicPlayProgress = music->GetTime();
+            music->Stop();
+        }
+        SetSwitchIcons(ButtonMusic, false);
+    } else {
+        settings.SetInt(keys::Music, 1);
+        if (music != nullptr) {
+            // A source that still plays goes on where it is; Play would restart it.
+            if (!music->IsPlaying()) {
+                music->SetTime(Core::MusicPlayProgress);
+                music->Play();
+            }
+            music->SetVolume(Core::MusicVolume);
+        }
+        SetSwitchIcons(ButtonMusic, true);
+    }
+}
+
+void Menu::ButtonSoundPress() {
+    ISettingsStore& settings = GetEngine().Settings();
+    if (Core::SoundsEnable) {
+        settings.SetInt(keys::Sound, 0);
+        Core::SoundsEnable = false;
+        SetSwitchIcons(ButtonSound, false);
+    } else {
+        settings.SetInt(keys::Sound, 1);
+        Core::SoundsEnable = true;
+        Click();
+        SetSwitchIcons(ButtonSound, true);
+    }
+}
+
+void Menu::PrivacyPolicyShow() {
+    Click();
+    OpenWebPage(GetEngine(), GameConfig::Current(GetEngine()).PrivacyPolicyUrl);
+}
+
+void Menu::ComeBack() {
+    SetActive(CanvasMenu, true);
+    SetActive(PanelGameWin, false);
+    Core::CurrentPictureNumber = Core::LastPictureNumber;
+    ButtonLikeGameShower();
+    for (const Ref<Object>& tile : PS) {
+        Object* t = tile.Get();
+        Object* script = t != nullptr ? t->FindChild("Script") : nullptr;
+        if (auto* photo = script != nullptr ? script->GetComponent<PhotoForLevelsManager>() : nullptr) {
+            photo->PictureChecker();
+        }
+    }
+    if (Core::CurrentPictureNumber > Core::AllLevelCount) StopRoutine("ButtonPlayAnim");
+}
+
+void Menu::OpenCurtains() {
+    Object* holder = Curtains.Get();
+    if (auto* curtain = holder != nullptr ? holder->GetComponent<Curtain>() : nullptr) {
+        curtain->OpenCurtains();
+    } else {
+        GetEngine().LogError("Menu: Curtains carries no Curtain");
+    }
+}
+
+void Menu::CloseCurtains(std::string NS) {
+    Object* holder = Curtains.Get();
+    if (auto* curtain = holder != nullptr ? holder->GetComponent<Curtain>() : nullptr) {
+        curtain->CloseCurtains(std::move(NS));
+    } else {
+        GetEngine().LogError("Menu: Curtains carries no Curtain");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The hidden debug panel
+
+void Menu::DebugShowHiddenPanel() {
+    const int taps = GameConfig::Current(GetEngine()).DebugPanelTaps;
+    if (DebugSecretClickCount < taps - 1) {
+        ++DebugSecretClickCount;
+        return;
+    }
+    DebugSecretClickCount = 0;
+    if (Object* holder = AnalyticsObject.Get()) {
+        if (Component* reporter = holder->GetComponent("AnalyticsReporter")) reporter->Call("DebugPanelShow");
+    }
+    SetActive(DebugHiddenPanel, true);
+    if (Object* entry = DebugLevelTextIF.Get()) {
+        if (auto* field = entry->GetComponent<InputField>()) field->SetText(std::to_string(Core::AllLevelCount + 1));
+    }
+}
+
+void Menu::AfterDebugAction() {
+    SetActive(DebugHiddenPanel, false);
+    Core::CurtainAdShow = false;
+    CloseCurtains("Menu");
+    Invoke("BackToMenu", 1.5);
+}
+
+void Menu::DebugResetGame() {
+    Click();
+    GetEngine().Settings().Clear();
+    AfterDebugAction();
+}
+
+void Menu::DebugLevelsWin() {
+    Click();
+    const Text* label = DebugLevelText.Get();
+    const std::optional<int> entry = label != nullptr ? ParseWholeNumber(label->Value) : std::nullopt;
+    // The lowest 32-bit number has no predecessor: it is no level label.
+    if (!entry || *entry == std::numeric_limits<int>::min()) return;
+    const int reached = *entry - 1;
+    GetEngine().Settings().SetInt(keys::Progress, reached);
+    Core::LastPictureNumber = reached;
+    AfterDebugAction();
+}
+
+void Menu::DebugNoAds() {
+    Click();
+    ISettingsStore& settings = GetEngine().Settings();
+    if (settings.Has(keys::NoAdsFlag)) {
+        settings.Delete(keys::NoAdsFlag);
+    } else {
+        settings.SetInt(keys::NoAdsFlag, 1);
+    }
+    AfterDebugAction();
+}
+
+void Menu::BackToMenu() { GetEngine().LoadScene(names::SceneMenu); }
+
+}  // namespace tandrel

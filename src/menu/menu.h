@@ -1,0 +1,97 @@
+// The main menu: Play (continue at the furthest level reached, or a random level once every
+// level is won), Quit, the music and sound switches, the privacy policy and the like button;
+// it builds the level picker at start and shows itself again after every level. The hidden
+// debug panel (reset, set the level reached, ads on or off) belongs to it too.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace tandrel {
+
+class AudioSource;
+class Template;
+class Text;
+
+// A level entry of the debug panel: a whole decimal number that fits 32 bits, with an
+// optional sign and blanks around it; anything else is no number.
+std::optional<int> ParseWholeNumber(std::string_view text);
+
+class Menu : public Component {
+    TANDREL_COMPONENT(Menu)
+public:
+    Ref<Object> CanvasMenu;
+    Ref<Object> CanvasGameplay;
+    Ref<Object> PanelGameWin;
+    Ref<Object> PanelLevels;
+    // The level tiles, index = picture number; built at menu start.
+    std::vector<Ref<Object>> PS;
+    Ref<Object> ButtonPlay;
+    Ref<Object> ButtonQuit;
+    Ref<Object> ButtonPolicy;
+    Ref<Object> ButtonMusic;
+    Ref<Object> ButtonSound;
+    Ref<Object> ButtonLikeGame;
+    Ref<Object> PanelBackground;
+    Ref<Object> PanelUp;
+    Ref<Object> PanelBottom;
+    Ref<Object> Curtains;
+    Ref<Text> VersionText;
+    Ref<AudioSource> Music;
+    Ref<Object> DebugHiddenPanel;
+    Ref<Text> DebugLevelText;
+    Ref<Object> DebugLevelTextIF;
+    Ref<Object> AnalyticsObject;
+    Ref<AudioSource> AudioClickSound;
+    std::shared_ptr<const Template> PictureForLevelsMngPref;
+    Ref<Object> LevelsMngPanel;
+    Ref<Object> PanelLevelsManager;
+    int Columns = 4;
+    int ItemW = 250;
+    int ItemH = 250;
+
+    void OnCreate() override;
+    void OnStart() override;
+
+    void Play();
+    void Play2();
+    void Quit();
+    void ButtonMusicPress();
+    void ButtonSoundPress();
+    void PrivacyPolicyShow();
+    void ComeBack();
+    void OpenCurtains();
+    void CloseCurtains(std::string NS);
+
+    void DebugShowHiddenPanel();
+    void DebugResetGame();
+    void DebugLevelsWin();
+    void DebugNoAds();
+    // Called by name 1.5 s after a debug action.
+    void BackToMenu();
+
+    Routine ButtonPlayAnim();
+    Routine LoadLevelsManagerPictures();
+
+    // The grid's layout values, never below 1 (a zero would divide by zero).
+    [[nodiscard]] int GridColumns() const { return Columns > 0 ? Columns : 1; }
+    [[nodiscard]] int GridItemH() const { return ItemH > 0 ? ItemH : 1; }
+
+private:
+    void ButtonLikeGameShower();
+    void Colorize();
+    void Click();
+    void SetSwitchIcons(const Ref<Object>& button, bool on);
+    void AfterDebugAction();
+
+    int DebugSecretClickCount = 0;
+    bool sentToLoader_ = false;
+};
+
+}  // namespace tandrel

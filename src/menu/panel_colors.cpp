@@ -1,0 +1,36 @@
+#include "menu/panel_colors.h"
+
+#include "engine/engine.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "state/core.h"
+
+namespace tandrel {
+
+namespace {
+void TakeImageColor(Engine& engine, const Ref<Object>& sample, const char* field, Color& out) {
+    Object* object = sample.Get();
+    if (auto* image = object != nullptr ? object->GetComponent<Image>() : nullptr) {
+        out = image->Color;
+    } else {
+        engine.LogError(std::string("PanelColors: the sample ") + field + " carries no Image");
+    }
+}
+}  // namespace
+
+void PanelColors::OnCreate() {
+    Engine& engine = GetEngine();
+    TakeImageColor(engine, BackgroundColor, "BackgroundColor", Core::BackgroundColor);
+    TakeImageColor(engine, ButtonColor, "ButtonColor", Core::ButtonColor);
+    TakeImageColor(engine, ButtonIconColor, "ButtonIconColor", Core::ButtonIconColor);
+    Object* object = Text1.Get();
+    if (auto* text = object != nullptr ? object->GetComponent<Text>() : nullptr) {
+        Core::Text1 = text->Color;
+    } else {
+        engine.LogError("PanelColors: the sample Text1 carries no Text");
+    }
+}
+
+void PanelColors::OnStart() { GetEngine().Destroy(GetObject()); }
+
+}  // namespace tandrel

@@ -1,0 +1,73 @@
+#include "menu/panel_levels.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets/image.h"
+#include "menu/menu.h"
+#include "state/core.h"
+
+namespace tandrel {
+
+namespace {
+// Tiles kept active above the first visible one, and from it on.
+constexpr int kWindowAbove = 12;
+constexpr int kWindowBelow = 34;
+}  // namespace
+
+void PanelLevels::OnStart() { StartRoutine("PanelLevelsUpdater"); }
+
+Routine PanelLevels::PanelLevelsUpdater() {
+    co_await Seconds(0.05);
+    for (;;) {
+        UpdateWindow();
+        co_await Seconds(0.1);
+    }
+}
+
+void PanelLevels::UpdateWindow() {
+    Object* holder = MenuScript.Get();
+    Menu* menu = holder != nullptr ? holder->GetComponent<Menu>() : nullptr;
+    if (menu == nullptr) return;
+    const auto scrolled = static_cast<double>(GetObject().LocalPosition.Y);
+    const double first = scrolled / menu->GridItemH() * menu->GridColumns() + 6;
+    // Truncated toward zero, kept inside int for any scroll offset.
+    VisibleNumber = static_cast<int>(std::clamp(first, -1.0e9, 1.0e9));
+
+    const int last = std::min(Core::AllLevelCount, static_cast<int>(menu->PS.size()) - 1);
+    for (int i = 0; i <= last; ++i) {
+        Object* tile = menu->PS[static_cast<size_t>(i)].Get();
+        if (tile == nullptr) continue;
+        if (i < VisibleNumber - kWindowAbove || i >= VisibleNumber + kWindowBelow) {
+            tile->SetActive(false);
+            continue;
+        }
+        Object* thumb = tile->FindPath("PanelFrame/ImageP");
+        auto* image = thumb != nullptr ? thumb->GetComponent<Image>() : nullptr;
+        if (image != nullptr && !image->Picture) {
+            if (std::shared_ptr<Picture> picture = PictureLoader(i)) {
+                image->Picture = std::move(picture);
+            } else {
+                GetEngine().LogError("превьюшка для " + std::to_string(i) + " не найдена в папке");
+            }
+        }
+        tile->SetActive(true);
+    }
+}
+
+std::shared_ptr<Picture> PanelLevels::PictureLoader(int PNumber) {
+    ResourceStore& store = GetEngine().Resources();
+    PictureSprite = store.LoadPicture(paths::Thumbnail(PNumber));
+    if (PictureSprite) return PictureSprite;
+    PictureSprite = store.LoadPicture(paths::PhotoA(PNumber));
+    if (!PictureSprite) {
+        GetEngine().LogError("Ваще не нашли картинку - превьюшку  " + paths::PhotoA(PNumber));
+        return nullptr;
+    }
+    GetEngine().LogError("Подгружен полноразмер т.к. НЕТ ПРЕВЬЮШКИ  " + paths::PhotoA(PNumber));
+    return PictureSprite;
+}
+
+}  // namespace tandrel

@@ -1,0 +1,422 @@
+// Gameplay: the level lifecycle, the found counter and the win, the Back key, and the
+// play-screen colour pass.
+#include "play/gameplay.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/widgets/animation.h"
+#include "engine/widgets/audio_source.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/effects.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "play/pictures.h"
+#include "play/zone_diff.h"
+#include "services/analytics_reporter.h"
+#include "state/core.h"
+
+namespace tandrel {
+
+namespace {
+
+constexpr int kZoneSlots = 5;
+// Levels skipped in a row after which we give up and go back to the menu: a content folder
+// with a run of broken templates must not keep the curtain cycling for ever.
+constexpr int kMaxSkipsInARow = 5;
+
+void SetActive(const Ref<Object>& object, bool active) {
+    if (Object* o = object.Get()) o->SetActive(active);
+}
+
+void SetImageColor(const Ref<Object>& object, const Color& color) {
+    if (Object* o = object.Get()) {
+        if (auto* image = o->GetComponent<Image>()) image->Color = color;
+    }
+}
+
+void SetChildImageColor(const Ref<Object>& object, const char* child, const Color& color) {
+    if (Object* o = object.Get()) {
+        if (Object* c = o->FindChild(child)) {
+            if (auto* image = c->GetComponent<Image>()) image->Color = color;
+        }
+    }
+}
+
+void SetTextColor(const Ref<Object>& object, const Color& color) {
+    if (Object* o = object.Get()) {
+        if (auto* text = o->GetComponent<Text>()) text->Color = color;
+    }
+}
+
+void SetChildTextColor(const Ref<Object>& object, const char* child, const Color& color) {
+    if (Object* o = object.Get()) {
+        if (Object* c = o->FindChild(child)) {
+            if (auto* text = c->GetComponent<Text>()) text->Color = color;
+        }
+    }
+}
+
+// What a level template must hold for the level to be played; empty when it holds it all.
+std::string ContractBreach(const Object& root) {
+    const Object* script = root.FindChild("Script");
+    if (script == nullptr) return "no child \"Script\"";
+    if (script->GetComponent<Pictures>() == nullptr) return "no Pictures on \"Script\"";
+    for (const char side : {'A', 'B'}) {
+        const std::string scroll = std::string("ScrollView") + side;
+        const std::string picture = scroll + "/Viewport/ImagePicture" + side;
+        if (root.FindChild(scroll) == nullptr) return "no child \"" + scroll + "\"";
+        const Object* image = root.FindPath(picture);
+        if (image == nullptr) return "no \"" + picture + "\"";
+        const char zoneSuffix = side == 'A' ? 'a' : 'b';
+        for (int k = 1; k <= kZoneSlots; ++k) {
+            const std::string zone = "Zone" + std::to_string(k) + zoneSuffix;
+            if (image->FindChild(zone) == nullptr) return "no \"" + zone + "\" in \"" + picture + "\"";
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void Gameplay::OnStart() { StartRoutine("HelpButtonChecker"); }
+
+void Gameplay::OnUpdate() {
+    if (!GetEngine().GetInput().BackPressed()) return;
+    const Object* canvas = CanvasGameplay.Get();
+    if (canvas == nullptr || !canvas->ActiveSelf() || Core::CurtainInProgress) return;
+    if (Core::Win) {
+        BackToMenuWin();
+    } else {
+        BackToMenu();
+    }
+}
+
+void Gameplay::PlayClick() {
+    if (!Core::SoundsEnable) return;
+    if (AudioSource* click = AudioClickSound.Get()) click->Play();
+}
+
+void Gameplay::SetButton(const Ref<Object>& object, bool interactable) {
+    if (Object* o = object.Get()) {
+        if (auto* button = o->GetComponent<Button>()) button->Interactable = interactable;
+    }
+}
+
+void Gameplay::StartGameplay() {
+    Core::AdsPenaltyCounter = 0;
+    SetActive(ClickBlocker, true);
+    SetActive(CanvasGameplay, true);
+    SetActive(CanvasMenu, false);
+    StartRoutine("SceneStarter");
+    SetButton(StampCompleted, true);
+    SetButton(ButtonNext, true);
+    SetButton(ButtonExitWin, true);
+    SetActive(ButtonZoom, true);
+    SetButton(ButtonZoom, true);
+    SetActive(ButtonZoomImagePlus, true);
+    SetActive(ButtonZoomImageMinus, false);
+    SetButton(ButtonExit, true);
+    SetActive(ButtonHelp, true);
+    SetButton(ButtonHelp, true);
+}
+
+Routine Gameplay::SceneStarter() {
+    Core::Win = false;
+    SetActive(PanelWin, false);
+    co_await Seconds(0.1);
+    // The curtain measures the screen when it starts; until then we wait.
+    for (;;) {
+        const bool measured = Core::ScreenWidth != 0 && Core::ScreenHeight != 0;
+        co_await Seconds(0.1);
+        if (measured) break;
+    }
+
+    SceneLoader();
+    Object* level = PictureScene.Get();
+    if (level == nullptr) co_return;  // skipped: the curtain is already closing again
+
+    StartRoutine("TroubleCounterDown");
+
+    const float ratio = static_cast<float>(Core::ScreenHeight) / static_cast<float>(Core::ScreenWidth);
+    // A zero or negative divisor in the scene would blow the level up to infinity.
+    const float coef = ScaleCoefInternal > 0 ? ScaleCoefInternal : 1.0f;
+    const float scale = ratio > 1.77f ? 1.0f : ratio / coef;
+    level->LocalScale = {scale, scale, 1};
+
+    if (Object* panel = PanelBottom.Get()) {
+        if (const Object* anchor = GetEngine().FindWithTag(names::TagAnchorY)) {
+            const float y = anchor->WorldPosition().Y - static_cast<float>(Core::ScreenHeight) / 1000.0f;
+            panel->SetWorldPosition({panel->WorldPosition().X, y, 0});
+        }
+    }
+
+    Core::DiffCount = 0;
+    Core::StartDiffCount = 0;
+    const Object* script = level->FindChild("Script");
+    const Pictures* pictures = script != nullptr ? script->GetComponent<Pictures>() : nullptr;
+    for (int i = 0; i < kZoneSlots; ++i) {
+        const auto slot = static_cast<size_t>(i);
+        const Object* zone =
+            pictures != nullptr && slot < pictures->DiffZoneA.size() ? pictures->DiffZoneA[slot].Get() : nullptr;
+        const bool used = zone != nullptr && zone->ActiveSelf();
+        if (used) ++Core::StartDiffCount;
+        if (slot < DiffIcon.size()) SetActive(DiffIcon[slot], used);
+    }
+}
+
+void Gameplay::SceneLoader() {
+    Engine& engine = GetEngine();
+    const int progress = engine.Settings().GetInt(keys::Progress, 0);
+    engine.LogInfo("Core.CurrentPictureNumber " + std::to_string(Core::CurrentPictureNumber) +
+                   "   Core.AllLevelCount " + std::to_string(Core::AllLevelCount) + "   Progress " +
+                   std::to_string(progress));
+
+    // Only one level lives at a time, even when a start comes without an exit before it.
+    if (Object* previous = PictureScene.Get()) engine.Destroy(*previous);
+    PictureScene = {};
+    engine.Resources().UnloadUnused();
+
+    if (Text* label = TextLevelNumber.Get()) {
+        std::string text = std::to_string(Core::CurrentPictureNumber + 1) + "/" + std::to_string(Core::AllLevelCount + 1);
+        if (progress > Core::AllLevelCount) text += "  (REPEAT)";
+        label->SetText(std::move(text));
+    }
+
+    const std::string path = paths::LevelTemplate(Core::CurrentPictureNumber);
+    const std::shared_ptr<const Template> level = engine.Resources().LoadTemplate(path);
+    if (level == nullptr) {
+        SkipMissingLevel(path);
+        return;
+    }
+    if (const std::string breach = ContractBreach(level->Root()); !breach.empty()) {
+        engine.LogError(path + ": " + breach);
+        SkipMissingLevel(path);
+        return;
+    }
+
+    Object* instance = engine.Instantiate(*level, PictureScenePanel.Get());
+    if (instance == nullptr) {
+        SkipMissingLevel(path);
+        return;
+    }
+    skippedInARow_ = 0;
+    PictureScene = instance->Handle();
+    if (auto* pictures = instance->FindChild("Script")->GetComponent<Pictures>()) {
+        pictures->PictureNumber = Core::CurrentPictureNumber;
+    }
+    Invoke("AdaptiveColorizer", 0.1);
+}
+
+void Gameplay::SkipMissingLevel(const std::string& path) {
+    Engine& engine = GetEngine();
+    engine.LogError("Ошибко загрузки игровой сценки " + path);
+    Core::CurrentPictureNumber += 1;
+    if (Core::CurrentPictureNumber > engine.Settings().GetInt(keys::Progress, 0)) {
+        engine.Settings().SetInt(keys::Progress, Core::CurrentPictureNumber);
+    }
+    // No template lies beyond the last level: go on as the next-level button does there.
+    if (Core::CurrentPictureNumber > Core::AllLevelCount) {
+        Core::CurrentPictureNumber = engine.RandomInt(1, Core::AllLevelCount);
+    }
+    ++skippedInARow_;
+    if (skippedInARow_ >= kMaxSkipsInARow) {
+        skippedInARow_ = 0;
+        CloseCurtains("Menu");
+        return;
+    }
+    CloseCurtains("Gameplay");
+}
+
+Routine Gameplay::TroubleCounterDown() {
+    for (;;) {
+        if (Core::TroubleCounter >= 1) {
+            Core::TroubleCounter -= 1;
+        } else {
+            Core::TroubleCounter = Core::TroubleCounterSart;
+            const Image* glyph = ButtonHelpImage.Get();
+            if (glyph != nullptr && glyph->Color == Core::ICO_color && !Core::Win) {
+                if (const Object* help = ButtonHelp.Get()) {
+                    if (auto* nudge = help->GetComponentInChildren<Animation>(true)) nudge->Play();
+                }
+            }
+        }
+        co_await Seconds(1);
+    }
+}
+
+void Gameplay::ExitGameplay() {
+    for (const Ref<Object>& badge : Achives) {
+        if (Object* b = badge.Get()) {
+            b->LocalRotation = 0;
+            b->SetActive(false);
+        }
+    }
+    SetActive(ButtonAchiveRate, false);
+    if (Object* stamp = StampCompleted.Get()) {
+        stamp->LocalRotation = 0;
+        stamp->SetActive(false);
+    }
+    SetActive(Emoji, false);
+
+    if (Object* level = PictureScene.Get()) GetEngine().Destroy(*level);
+    PictureScene = {};
+
+    if (Object* label = TextBubblesCount.Get()) {
+        if (auto* text = label->GetComponent<Text>()) text->SetText("");
+    }
+    if (Object* generator = BubbleGenerator.Get()) {
+        if (Component* c = generator->GetComponent("BubbleGenerator")) c->Call("StopGenerate");
+    }
+    for (Object* bubble : GetEngine().FindAllWithTag(names::TagBubble)) GetEngine().Destroy(*bubble);
+
+    SetActive(CanvasGameplay, false);
+    StopRoutine("TroubleCounterDown");
+}
+
+void Gameplay::PlayNext() {
+    PlayClick();
+    SetButton(StampCompleted, false);
+    SetButton(ButtonNext, false);
+    SetButton(ButtonExitWin, false);
+    // The level just won was level 0: no interstitial on the way to the second level.
+    if (Core::CurrentPictureNumber <= 1) Core::CurtainAdShow = false;
+    if (Core::CurrentPictureNumber > Core::AllLevelCount) {
+        Core::CurrentPictureNumber = GetEngine().RandomInt(1, Core::AllLevelCount);
+    }
+    CloseCurtains("Gameplay");
+}
+
+void Gameplay::BackToMenuWin() {
+    PlayClick();
+    SetButton(StampCompleted, false);
+    SetButton(ButtonNext, false);
+    SetButton(ButtonExitWin, false);
+    if (Core::CurrentPictureNumber <= 1) Core::CurtainAdShow = false;
+    CloseCurtains("Menu");
+}
+
+void Gameplay::BackToMenu() {
+    PlayClick();
+    SetButton(ButtonExit, false);
+    Core::CurtainAdShow = false;
+    CloseCurtains("Menu");
+}
+
+void Gameplay::CloseCurtains(const std::string& NS) {
+    Component* curtain = Curtains ? Curtains->GetComponent("Curtain") : nullptr;
+    if (curtain == nullptr) {
+        GetEngine().LogError("Gameplay: no Curtain on Curtains, cannot go to " + NS);
+        return;
+    }
+    curtain->Call("CloseCurtains", NS);
+}
+
+void Gameplay::DiffCountVizualizator() {
+    Core::AdsPenaltyCounter = 0;
+
+    const int filled = Core::DiffCount - 1;
+    if (filled >= 0 && static_cast<size_t>(filled) < DiffIcon.size()) {
+        if (Object* icon = DiffIcon[static_cast<size_t>(filled)].Get()) {
+            if (Object* mark = icon->FindChild("Mark")) {
+                mark->SetActive(true);
+                if (auto* animation = mark->GetComponent<Animation>()) animation->Play();
+            }
+            if (Core::SoundsEnable) {
+                if (auto* sound = icon->GetComponent<AudioSource>()) sound->Play();
+            }
+        }
+    }
+    if (Core::DiffCount != Core::StartDiffCount) return;
+
+    // The level is won.
+    Engine& engine = GetEngine();
+    AnalyticsReporter* reporter = AnalyticsObject ? AnalyticsObject->GetComponent<AnalyticsReporter>() : nullptr;
+    if (reporter != nullptr) reporter->LevelFinish(Core::CurrentPictureNumber + 1);
+    Core::Win = true;
+    SetButton(ButtonZoom, false);
+    SetButton(ButtonExit, false);
+    SetButton(ButtonHelp, false);
+
+    StartRoutine("ZoomOff");
+    if (Object* generator = BubbleGenerator.Get()) {
+        if (Component* c = generator->GetComponent("BubbleGenerator")) c->Call("StartGenerate");
+    }
+    Invoke("VictoryShow", 1);
+
+    Core::CurrentPictureNumber += 1;
+    if (Core::CurrentPictureNumber > Core::AllLevelCount) ShowGameWinPanel();
+    if (Core::CurrentPictureNumber >= Core::LastPictureNumber) {
+        Core::LastPictureNumber = Core::CurrentPictureNumber;
+        engine.Settings().SetInt(keys::Progress, Core::LastPictureNumber);
+        if (Core::CurrentPictureNumber == 10 && reporter != nullptr) reporter->LevelFinish10();
+        if (Core::CurrentPictureNumber == Core::AllLevelCount + 1 && !engine.Settings().Has(keys::GameComplete)) {
+            if (reporter != nullptr) reporter->LevelFinishAll();
+            engine.Settings().SetString(keys::GameComplete, "GameComplete");
+        }
+    }
+    ShowAchive();
+}
+
+void Gameplay::AdaptiveColorizer() {
+    const Color ico = Core::ICO_color;
+    const Color bkg = Core::BKG_color;
+
+    // The new level starts with every mark of the found counter cleared.
+    for (const Ref<Object>& icon : DiffIcon) {
+        SetImageColor(icon, ico);
+        if (Object* o = icon.Get()) {
+            if (Object* mark = o->FindChild("Mark")) {
+                if (auto* image = mark->GetComponent<Image>()) image->Color = ico;
+                mark->SetActive(false);
+            }
+        }
+    }
+    SetImageColor(PanelBackground, bkg);
+    SetImageColor(PanelBottom, bkg);
+    SetImageColor(PanelPictures, bkg);
+    SetImageColor(ButtonExit, ico);
+    SetChildImageColor(ButtonExit, "Image", ico);
+    SetImageColor(ButtonExitWin, ico);
+    SetChildImageColor(ButtonExitWin, "Image", ico);
+    SetImageColor(ButtonZoom, ico);
+    SetChildImageColor(ButtonZoom, "ImagePlus", ico);
+    SetChildImageColor(ButtonZoom, "ImageMinus", ico);
+    SetImageColor(ButtonHelp, ico);
+    SetChildImageColor(ButtonHelp, "Image", bkg);
+    SetImageColor(PanelWin, bkg);
+    SetImageColor(PanelGameWin, bkg);
+    SetTextColor(TextCongratulations, ico);
+    SetImageColor(ButtonNext, ico);
+    // The win panel is hidden now, so its label is looked for among inactive objects too.
+    if (Object* next = ButtonNext.Get()) {
+        if (auto* label = next->GetComponentInChildren<Text>(true)) label->Color = ico;
+    }
+    SetImageColor(ButtonRate, ico);
+    SetChildTextColor(ButtonRate, "Text", ico);
+    SetImageColor(ButtonAchiveRate, bkg);
+    SetChildTextColor(ButtonAchiveRate, "Text", ico);
+    SetImageColor(ButtonNotRate, ico);
+    SetChildTextColor(ButtonNotRate, "Text", ico);
+    SetImageColor(ButtonOkRate, ico);
+    SetChildTextColor(ButtonOkRate, "Text", ico);
+    if (Text* label = TextLevelNumber.Get()) label->Color = ico;
+    SetImageColor(StampCompleted, ico);
+    if (Object* stamp = StampCompleted.Get()) {
+        if (auto* outline = stamp->GetComponent<Outline>()) outline->EffectColor = bkg;
+    }
+    SetTextColor(TextBubblesCount, ico);
+    if (Core::NoAds) {
+        // Help is free without ads: the glyph looks ready and the ad badge goes.
+        if (Image* glyph = ButtonHelpImage.Get()) glyph->Color = ico;
+        if (Object* help = ButtonHelp.Get()) {
+            if (Object* badge = help->FindChild("ImageAds")) {
+                if (auto* image = badge->GetComponent<Image>()) image->SetEnabled(false);
+            }
+        }
+    }
+}
+
+}  // namespace tandrel

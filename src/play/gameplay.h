@@ -1,0 +1,129 @@
+// The play-screen controller: starts a level from its template behind the closed curtain,
+// scales and places it for the screen, counts its differences, nudges a stuck player towards
+// the help button, counts the finds and declares the win, colours the play screen with the
+// level's colours, and leaves the level through the curtain.
+//
+// It sits on the scene object tagged "GamePlayScript" of the "Menu" scene, which stays active
+// while the gameplay canvas is hidden (the help readiness check runs for the scene's life).
+//
+// The operations are split by subject:
+//   gameplay.cpp          level lifecycle, found counter and win, Back key, colour pass
+//   gameplay_zoom.cpp     zoom button and its animations
+//   gameplay_hints.cpp    hints, rewarded help, help readiness tint
+//   gameplay_victory.cpp  win panel, badges, stamp, game-complete panel, rating
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+#include "engine/routine.h"
+
+namespace tandrel {
+
+class Object;
+class Template;
+class Image;
+class Text;
+class AudioSource;
+
+class Gameplay : public Component {
+    TANDREL_COMPONENT(Gameplay)
+public:
+    // Scene references, by the names the scene file uses.
+    Ref<Object> ClickBlocker;          // full-screen tap blocker, shown at level start
+    Ref<Object> CanvasGameplay;        // the gameplay canvas
+    Ref<Object> CanvasMenu;            // the menu canvas
+    Ref<Object> TextBubblesCount;      // label with the number of popped bubbles
+    Ref<Object> BubbleGenerator;       // carries the BubbleGenerator component
+    std::vector<Ref<Object>> DiffIcon; // found counter, one icon per difference slot (5)
+    std::vector<Ref<Object>> Achives;  // achievement badges, slowest to fastest (5)
+    Ref<Object> PictureScene;          // the current level's instance; set here, not in the scene
+    Ref<Object> PictureScenePanel;     // parent of the level instance
+    std::shared_ptr<const Template> DiffZonePointerPref;  // hint pointer
+    Ref<Object> Emoji;                 // emoji shown on a fast win
+    Ref<Object> StampCompleted;        // the completion stamp (button)
+    Ref<Object> ButtonExit;            // leave during play
+    Ref<Object> ButtonExitWin;         // leave after a win
+    Ref<Object> ButtonHelp;            // help; a child carries the nudge animation
+    Ref<Image> ButtonHelpImage;        // the help glyph; ICO_color when help is ready
+    Ref<Object> ButtonZoom;
+    Ref<Object> ButtonZoomImagePlus;
+    Ref<Object> ButtonZoomImageMinus;
+    Ref<Object> ButtonRate;            // game-complete panel: rate
+    Ref<Object> ButtonNotRate;         // game-complete panel: no thanks
+    Ref<Object> ButtonOkRate;          // game-complete panel: already rated
+    Ref<Object> ButtonAchiveRate;      // rate offer shown with the two best badges
+    Ref<Object> PanelGameWin;          // shown when the last level is won
+    Ref<Object> TextCongratulations;
+    Ref<Object> PanelBackground;
+    Ref<Object> PanelBottom;           // placed at level start from the "AnchorY" object
+    Ref<Object> PanelWin;              // victory panel, with its jingle
+    Ref<Object> ButtonNext;            // on to the next level
+    Ref<Text> TextLevelNumber;         // "n/748"
+    Ref<Object> PanelPictures;         // frame of the picture pair
+    Ref<Object> Curtains;              // carries the Curtain component
+    float ScaleCoefInternal = 1;       // divisor of the level scale on screens up to 1.77 : 1
+    Ref<Object> AnalyticsObject;       // carries the AnalyticsReporter
+    Ref<AudioSource> AudioClickSound;  // click sound of the buttons
+
+    // Level lifecycle (gameplay.cpp).
+    void StartGameplay();
+    void ExitGameplay();
+    void SceneLoader();
+    void PlayNext();
+    void BackToMenuWin();
+    void BackToMenu();
+    void CloseCurtains(const std::string& NS);
+    Routine SceneStarter();
+    Routine TroubleCounterDown();
+
+    // Found counter and win (gameplay.cpp).
+    void DiffCountVizualizator();
+
+    // Play-screen colour pass, called by name 0.1 s after a level is created (gameplay.cpp).
+    void AdaptiveColorizer();
+
+    // Zoom (gameplay_zoom.cpp).
+    void ZoomButton();
+    Routine ZoomOn();
+    Routine ZoomOff();
+    void TutorialZoomNeutralizatorOff();
+
+    // Hints and rewarded help (gameplay_hints.cpp).
+    void ShowRewardAd();
+    void Helper();
+    void CheckRewardLoverPlayer();
+    Routine HelpButtonChecker();
+
+    // Victory, achievements and rating (gameplay_victory.cpp).
+    void VictoryShow();
+    void ButtonNextAnim();
+    void ShowGameWinPanel();
+    void ShowAchive();
+    void ShowStamp();
+    void ButtonRateGame1();
+    void ButtonRateGame2();
+    void ButtonNotRateGame();
+
+    void OnStart() override;
+    void OnUpdate() override;
+
+    // Levels skipped one after another because their template was missing or broken; reset by
+    // every level that loads.
+    [[nodiscard]] int SkippedInARow() const { return skippedInARow_; }
+
+private:
+    // Plays the click sound when sound effects are on.
+    void PlayClick();
+    // Sets a button's interactable flag on the object, if it has one.
+    static void SetButton(const Ref<Object>& object, bool interactable);
+    // The level whose template is missing or broken counts as won; the next one starts.
+    void SkipMissingLevel(const std::string& path);
+
+    int skippedInARow_ = 0;
+};
+
+}  // namespace tandrel

@@ -1,0 +1,103 @@
+// Gameplay: hints. The help button points at the lowest-numbered difference not found yet, on
+// both pictures, for 10 seconds; it is paid for by a rewarded ad unless ads are off. Its glyph
+// shows whether a rewarded ad is ready.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets/audio_source.h"
+#include "engine/widgets/image.h"
+#include "play/gameplay.h"
+#include "play/pictures.h"
+#include "services/ads_controller.h"
+#include "state/core.h"
+
+namespace tandrel {
+namespace {
+
+constexpr double kPointerLife = 10;
+
+Object* PlacePointer(Engine& engine, const Template& pointer, Object& picture, const Ref<Object>& zone, bool withSound) {
+    Object* made = engine.Instantiate(pointer, &picture);
+    if (made == nullptr) return nullptr;
+    if (const Object* z = zone.Get()) made->SetWorldPosition(z->WorldPosition());
+    if (auto* image = made->GetComponent<Image>()) image->Color = Core::ButtonIconColor;
+    if (withSound && Core::SoundsEnable) {
+        if (auto* sound = made->GetComponent<AudioSource>()) sound->Play();
+    }
+    engine.Destroy(*made, kPointerLife);
+    return made;
+}
+
+}  // namespace
+
+void Gameplay::ShowRewardAd() {
+    if (Core::NoAds) {
+        Helper();
+        return;
+    }
+    if (AdsController::instance == nullptr) return;
+    // The hint comes only if this screen is still there when the ad completes.
+    AdsController::instance->ShowRewarded([self = HandleAs<Gameplay>()] {
+        if (Gameplay* g = self.Get()) g->Helper();
+    });
+}
+
+void Gameplay::Helper() {
+    CheckRewardLoverPlayer();
+    Core::AdsPenaltyCounter = 0;
+    Core::TroubleCounter = 2 * Core::TroubleCounterSart;
+
+    Object* level = PictureScene.Get();
+    Object* pictureA = level != nullptr ? level->FindPath("ScrollViewA/Viewport/ImagePictureA") : nullptr;
+    Object* pictureB = level != nullptr ? level->FindPath("ScrollViewB/Viewport/ImagePictureB") : nullptr;
+    if (pictureA == nullptr || pictureB == nullptr) return;
+
+    int chosen = 0;
+    for (int n = 1; n <= 5 && chosen == 0; ++n) {
+        const Object* zone = pictureA->FindChild("Zone" + std::to_string(n) + "a");
+        const auto* image = zone != nullptr ? zone->GetComponent<Image>() : nullptr;
+        if (image != nullptr && image->Color.A == 0) chosen = n;
+    }
+    if (chosen == 0) return;  // every marker shows: only the counters change
+
+    StartRoutine("ZoomOff");
+    const auto* pictures = level->GetComponentInChildren<Pictures>(true);
+    if (!DiffZonePointerPref || pictures == nullptr) return;
+    const auto slot = static_cast<size_t>(chosen - 1);
+    const Ref<Object> zoneA = slot < pictures->DiffZoneA.size() ? pictures->DiffZoneA[slot] : Ref<Object>{};
+    const Ref<Object> zoneB = slot < pictures->DiffZoneB.size() ? pictures->DiffZoneB[slot] : Ref<Object>{};
+    PlacePointer(GetEngine(), *DiffZonePointerPref, *pictureA, zoneA, true);
+    PlacePointer(GetEngine(), *DiffZonePointerPref, *pictureB, zoneB, false);
+}
+
+void Gameplay::CheckRewardLoverPlayer() {
+    ISettingsStore& settings = GetEngine().Settings();
+    if (!settings.Has(keys::RewardLover)) {
+        settings.SetInt(keys::RewardLover, 1);
+        return;
+    }
+    const int a = settings.GetInt(keys::RewardLover);
+    if (IAnalyticsService* analytics = GetEngine().GetPlatform().Analytics) {
+        if (a == 29) {
+            analytics->LogEvent("RewardLover_30");
+        } else if (a == 4) {
+            analytics->LogEvent("RewardLover_05");
+        }
+    }
+    settings.SetInt(keys::RewardLover, a + 1);
+}
+
+Routine Gameplay::HelpButtonChecker() {
+    for (;;) {
+        const bool ready = AdsController::_manager != nullptr && AdsController::_manager->IsRewardedReady();
+        if (Object* help = ButtonHelp.Get()) {
+            if (Object* glyph = help->FindChild("Image")) {
+                if (auto* image = glyph->GetComponent<Image>()) image->Color = ready ? Core::ICO_color : Core::BKG_color;
+            }
+        }
+        co_await Seconds(3);
+    }
+}
+
+}  // namespace tandrel

@@ -1,0 +1,81 @@
+// Gameplay: the zoom button and its ten-step zoom animations. The zoomed objects are the
+// level's two pictures, found by name under the level instance on every use.
+#include "engine/engine.h"
+#include "play/gameplay.h"
+#include "state/core.h"
+
+namespace tandrel {
+namespace {
+
+constexpr int kZoomSteps = 10;
+
+// Picture A and picture B of the level in play, or nullptr when the level lacks them.
+Object* Picture(const Ref<Object>& scene, const char* path) {
+    Object* level = scene.Get();
+    return level != nullptr ? level->FindPath(path) : nullptr;
+}
+
+bool FindPictures(Gameplay& g, Object*& a, Object*& b) {
+    a = Picture(g.PictureScene, "ScrollViewA/Viewport/ImagePictureA");
+    b = Picture(g.PictureScene, "ScrollViewB/Viewport/ImagePictureB");
+    if (a != nullptr && b != nullptr) return true;
+    if (g.PictureScene) g.GetEngine().LogError("the level has no ImagePictureA or ImagePictureB: zoom does nothing");
+    return false;
+}
+
+void SetFace(const Ref<Object>& plus, const Ref<Object>& minus, bool zoomedIn) {
+    if (Object* p = plus.Get()) p->SetActive(!zoomedIn);
+    if (Object* m = minus.Get()) m->SetActive(zoomedIn);
+}
+
+}  // namespace
+
+void Gameplay::ZoomButton() {
+    PlayClick();
+    // The face decides, not the current scale.
+    const Object* plus = ButtonZoomImagePlus.Get();
+    StartRoutine(plus != nullptr && plus->ActiveSelf() ? "ZoomOn" : "ZoomOff");
+}
+
+Routine Gameplay::ZoomOn() {
+    Object* a = nullptr;
+    Object* b = nullptr;
+    if (!FindPictures(*this, a, b)) co_return;
+    SetButton(ButtonZoom, false);
+    const float step = (Core::MaxZoom - a->LocalScale.X) / kZoomSteps;
+    for (int i = 0; i < kZoomSteps; ++i) {
+        if (!FindPictures(*this, a, b)) co_return;  // the level went meanwhile
+        const float sa = a->LocalScale.X + step;
+        const float sb = b->LocalScale.X + step;
+        a->LocalScale = {sa, sa, 1};
+        b->LocalScale = {sb, sb, 1};
+        co_await Seconds(0.02);
+    }
+    SetFace(ButtonZoomImagePlus, ButtonZoomImageMinus, true);
+    SetButton(ButtonZoom, true);
+}
+
+Routine Gameplay::ZoomOff() {
+    Object* a = nullptr;
+    Object* b = nullptr;
+    if (!FindPictures(*this, a, b)) co_return;
+    SetButton(ButtonZoom, false);
+    const float step = (a->LocalScale.X - Core::MinZoom) / kZoomSteps;
+    for (int i = 0; i < kZoomSteps; ++i) {
+        if (!FindPictures(*this, a, b)) co_return;
+        const float sa = a->LocalScale.X - step;
+        const float sb = b->LocalScale.X - step;
+        a->LocalScale = {sa, sa, 1};
+        b->LocalScale = {sb, sb, 1};
+        co_await Seconds(0.02);
+    }
+    SetFace(ButtonZoomImagePlus, ButtonZoomImageMinus, false);
+    SetButton(ButtonZoom, true);
+}
+
+void Gameplay::TutorialZoomNeutralizatorOff() {
+    if (Object* zoom = ButtonZoom.Get()) zoom->SetActive(true);
+    if (Object* help = ButtonHelp.Get()) help->SetActive(true);
+}
+
+}  // namespace tandrel

@@ -1,0 +1,82 @@
+#include "play/pinch_zoom.h"
+
+#include "engine/engine.h"
+#include "engine/widgets/scroll_rect.h"
+#include "state/core.h"
+
+namespace tandrel {
+
+const TypeInfo& PinchZoom::StaticType() {
+    static const TypeInfo info = TypeBuilder<PinchZoom>("PinchZoom")
+                                     .Field("ZoomSpeed", &PinchZoom::ZoomSpeed)
+                                     .Field("PhotoA", &PinchZoom::PhotoA)
+                                     .Field("PhotoB", &PinchZoom::PhotoB)
+                                     .Field("ScrollViewA", &PinchZoom::ScrollViewA)
+                                     .Field("ScrollViewB", &PinchZoom::ScrollViewB)
+                                     .Method("ZoomTimerCounter", &PinchZoom::ZoomTimerCounter)
+                                     .RoutineNamed("ScrollManager", &PinchZoom::ScrollManager)
+                                     .Build();
+    return info;
+}
+
+namespace {
+ScrollRect* ScrollOf(const Ref<Object>& view) {
+    Object* o = view.Get();
+    return o != nullptr ? o->GetComponent<ScrollRect>() : nullptr;
+}
+}  // namespace
+
+void PinchZoom::OnStart() {
+    wired_ = PhotoA && PhotoB && ScrollOf(ScrollViewA) != nullptr && ScrollOf(ScrollViewB) != nullptr;
+    if (!wired_) {
+        GetEngine().LogError("PinchZoom of " + GetObject().PathFromRoot() +
+                             " lacks its pictures or scroll views: pinch zoom is off for this level");
+        return;
+    }
+    if (Object* photoA = PhotoA.Get()) Core::MinZoom = photoA->LocalScale.X;
+    InvokeRepeating("ZoomTimerCounter", 1.0, 0.1);
+}
+
+void PinchZoom::ZoomTimerCounter() {
+    if (Core::ZoomTimer > 0) --Core::ZoomTimer;
+}
+
+void PinchZoom::OnUpdate() {
+    if (!wired_) return;
+    const Input& input = GetEngine().GetInput();
+    if (input.TouchCount() != 2) return;
+    Core::ZoomTimer = 10;
+    // Started once per pause: while it runs, scrolling is off and this test fails.
+    if (ScrollRect* a = ScrollOf(ScrollViewA); a != nullptr && a->Enabled()) StartRoutine("ScrollManager");
+
+    touchZero = input.GetTouch(0);
+    touchOne = input.GetTouch(1);
+    touchZeroPrevPos = touchZero.Position - touchZero.DeltaPosition;
+    touchOnePrevPos = touchOne.Position - touchOne.DeltaPosition;
+    const float previous = (touchZeroPrevPos - touchOnePrevPos).Length();
+    const float current = (touchZero.Position - touchOne.Position).Length();
+    const float d = (previous - current) / 1000.0f;
+
+    Object* photoA = PhotoA.Get();
+    Object* photoB = PhotoB.Get();
+    if (photoA == nullptr || photoB == nullptr) return;  // the level went meanwhile
+    const Vec3 scale = photoA->LocalScale;
+    ZoomVector = {scale.X - d * ZoomSpeed, scale.Y - d * ZoomSpeed, 1};
+    if (ZoomVector.X < Core::MinZoom) ZoomVector = {Core::MinZoom, Core::MinZoom, 1};
+    if (ZoomVector.X > Core::MaxZoom) ZoomVector = {Core::MaxZoom, Core::MaxZoom, 1};
+    photoA->LocalScale = ZoomVector;
+    photoB->LocalScale = ZoomVector;
+}
+
+Routine PinchZoom::ScrollManager() {
+    ScrollRect* a = ScrollOf(ScrollViewA);
+    ScrollRect* b = ScrollOf(ScrollViewB);
+    if (a != nullptr) a->SetEnabled(false);
+    if (b != nullptr) b->SetEnabled(false);
+    co_await Seconds(0.4);
+    // The views may have gone with the level meanwhile.
+    if ((a = ScrollOf(ScrollViewA)) != nullptr) a->SetEnabled(true);
+    if ((b = ScrollOf(ScrollViewB)) != nullptr) b->SetEnabled(true);
+}
+
+}  // namespace tandrel

@@ -1,0 +1,264 @@
+#include "transition/curtain.h"
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/widgets/audio_source.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "menu/menu.h"
+#include "menu/panel_levels.h"
+#include "menu/photo_for_levels_manager.h"
+#include "services/ads_controller.h"
+#include "state/core.h"
+
+namespace tandrel {
+
+namespace {
+// Below this the fading music is taken as silent.
+constexpr float kSilentVolume = 0.0065f;
+}  // namespace
+
+void Curtain::OnStart() {
+    if (OmComponent.size() < kLogoPieces || OmComponentImg.size() < kLogoPieces) {
+        GetEngine().LogError("Curtain: the logo needs 9 pieces in OmComponent and in OmComponentImg");
+    }
+    StartRoutine("Starter");
+}
+
+float Curtain::Travel() const {
+    const int width = Core::ScreenWidth;
+    return static_cast<float>(width / 2) + static_cast<float>(width) / (100.0f / OpenWidth);
+}
+
+void Curtain::MoveX(Object* object, float dx) {
+    if (object == nullptr) return;
+    const Vec3 world = object->WorldPosition();
+    object->SetWorldPosition({world.X + dx, world.Y, 0});
+}
+
+Component* Curtain::Find(const Ref<Object>& holder, const char* type, const char* field) {
+    Object* object = holder.Get();
+    Component* component = object != nullptr ? object->GetComponent(type) : nullptr;
+    if (component == nullptr) GetEngine().LogError(std::string("Curtain: ") + field + " carries no " + type);
+    return component;
+}
+
+void Curtain::CallOn(const Ref<Object>& holder, const char* type, const char* field, const char* method) {
+    if (Component* component = Find(holder, type, field)) component->Call(method);
+}
+
+void Curtain::PlayCurtainSound(float minPitch, float maxPitch) {
+    auto* sound = GetObject().GetComponent<AudioSource>();
+    if (sound == nullptr) return;
+    sound->SetPitch(GetEngine().RandomFloat(minPitch, maxPitch));
+    if (Core::SoundsEnable) sound->Play();
+}
+
+void Curtain::OpenCurtains() { StartRoutine("CurtainOpener"); }
+
+void Curtain::CloseCurtains(std::string NextScene) {
+    NextSceneName = std::move(NextScene);
+    StartRoutine("CurtainCloser");
+}
+
+Routine Curtain::Starter() {
+    LogoRepainter();
+    co_await Seconds(0.05);
+
+    auto screen = [this] { return GetEngine().Host().Screen(); };
+    int counter = 20;
+    while ((screen().Width == 0 || screen().Height == 0) && counter > 0) {
+        --counter;
+        co_await Seconds(0.1);
+    }
+    const ScreenSize size = screen();
+    if (size.Width != 0 && size.Height != 0) {
+        Core::ScreenWidth = size.Width;
+        Core::ScreenHeight = size.Height;
+    } else {
+        Core::ScreenWidth = 1080;
+        Core::ScreenHeight = 1920;
+    }
+
+    LogoStarter();
+    if (Object* left = cL.Get()) CloseXL = left->WorldPosition().X;
+    if (Object* right = cR.Get()) CloseXR = right->WorldPosition().X;
+    const float travel = Travel();
+    OpenXL = CloseXL - travel;
+    OpenXR = CloseXR + travel;
+    positionsKnown_ = true;
+    if (Open) {
+        MoveX(cL.Get(), OpenXL - CloseXL);
+        MoveX(cR.Get(), OpenXR - CloseXR);
+    }
+}
+
+Routine Curtain::CurtainCloser() {
+    ButtonBlocker(false);
+    Core::CurtainInProgress = true;
+    Phase = 0;
+    AudioSource* music = Music.Get();
+    if (music != nullptr) music->SetVolume(Core::MusicVolume);
+    PlayCurtainSound(1.2f, 1.4f);
+
+    const int steps = Steps();
+    while (Phase < steps) {
+        ++Phase;
+        MoveX(cL.Get(), (CloseXL - OpenXL) / static_cast<float>(steps));
+        MoveX(cR.Get(), (CloseXR - OpenXR) / static_cast<float>(steps));
+        LogoMoverClose();
+        if ((music = Music.Get()) != nullptr) {
+            // One step short of silence: after the last step a trace of the music stays.
+            float volume = music->Volume;
+            if (volume < kSilentVolume) volume = 0;
+            volume -= Core::MusicVolume / static_cast<float>(steps + 1);
+            if (volume < kSilentVolume) volume = 0;
+            music->SetVolume(volume);
+        }
+        co_await EndOfFrame();
+    }
+
+    if ((music = Music.Get()) != nullptr) Core::MusicPlayProgress = music->GetTime();
+    co_await Seconds(0.2);
+
+    if (NextSceneName == "Quit") {
+        GetEngine().Quit();
+    } else if (NextSceneName == "Menu") {
+        CallOn(GameplayScript, "Gameplay", "GameplayScript", "ExitGameplay");
+        CallOn(MenuScript, "Menu", "MenuScript", "ComeBack");
+    } else if (NextSceneName == "Gameplay") {
+        CallOn(GameplayScript, "Gameplay", "GameplayScript", "ExitGameplay");
+        co_await Seconds(0.2);
+        CallOn(GameplayScript, "Gameplay", "GameplayScript", "StartGameplay");
+    }
+
+    co_await Seconds(0.2);
+    LogoStarter();
+    co_await Seconds(0.1);
+    OpenCurtains();
+}
+
+Routine Curtain::CurtainOpener() {
+    co_await Seconds(0.1);
+    // The first opening may come before the screen has been measured: the open X must be known
+    // before the halves move.
+    while (!positionsKnown_) co_await NextFrame();
+
+    ButtonBlocker(false);
+    Core::CurtainInProgress = true;
+    co_await Seconds(0.1);
+
+    if (Core::CurtainAdShow && !Core::NoAds) {
+        co_await Seconds(0.1);
+        if (Component* ads = AdsController::instance) ads->Call("ShowInterstitial");
+        co_await Seconds(2);
+    }
+
+    Phase = 0;
+    if (AudioSource* music = Music.Get()) {
+        music->SetTime(Core::MusicPlayProgress);
+        music->SetVolume(0);
+        ISettingsStore& settings = GetEngine().Settings();
+        bool play = false;
+        if (!settings.Has(keys::Music)) {
+            settings.SetInt(keys::Music, 1);
+            play = true;
+        } else {
+            play = settings.GetInt(keys::Music, 0) == 1;
+        }
+        // Playing a source that already plays would restart it from the beginning.
+        if (play && !music->IsPlaying()) music->Play();
+    }
+    PlayCurtainSound(0.8f, 1.2f);
+
+    const int steps = Steps();
+    while (Phase < steps) {
+        ++Phase;
+        MoveX(cL.Get(), -(CloseXL - OpenXL) / static_cast<float>(steps));
+        MoveX(cR.Get(), -(CloseXR - OpenXR) / static_cast<float>(steps));
+        LogoMoverOpen();
+        if (AudioSource* music = Music.Get()) music->SetVolume(music->Volume + Core::MusicVolume / static_cast<float>(steps));
+        co_await EndOfFrame();
+    }
+
+    Core::TroubleCounter = Core::TroubleCounterSart;
+    Core::AchivesTimer = 0;
+    Core::AchivesTimerSumm = 0;
+    LogoRepainter();
+    Core::CurtainInProgress = false;
+    ButtonBlocker(true);
+}
+
+void Curtain::ButtonBlocker(bool Block) {
+    for (const Ref<Button>& ref : ButtonForBan) {
+        if (Button* button = ref.Get()) button->Interactable = Block;
+    }
+
+    Object* canvas = CanvasMenu.Get();
+    Object* holder = PanelLevels.Get();
+    auto* panel = holder != nullptr ? holder->GetComponent<tandrel::PanelLevels>() : nullptr;
+    if (canvas != nullptr && canvas->ActiveSelf() && panel != nullptr) {
+        // Never two updaters at once: a start always replaces the one that runs.
+        panel->StopRoutine("PanelLevelsUpdater");
+        if (Block && holder->ActiveInHierarchy()) panel->StartRoutine("PanelLevelsUpdater");
+    }
+
+    Object* menuObject = MenuScript.Get();
+    auto* menu = menuObject != nullptr ? menuObject->GetComponent<Menu>() : nullptr;
+    if (menu == nullptr) return;
+    for (const Ref<Object>& tile : menu->PS) {
+        Object* t = tile.Get();
+        Object* script = t != nullptr ? t->FindChild("Script") : nullptr;
+        auto* photo = script != nullptr ? script->GetComponent<PhotoForLevelsManager>() : nullptr;
+        if (photo != nullptr) photo->PictureButtonActive(Block);
+    }
+}
+
+void Curtain::LogoStarter() {
+    OmComponentStartX.assign(kLogoPieces, 0);
+    OmComponentFinishX.assign(kLogoPieces, 0);
+    OmLeft.assign(kLogoPieces, false);
+    const float travel = Travel();
+    for (size_t i = 0; i < kLogoPieces; ++i) {
+        Object* piece = i < OmComponent.size() ? OmComponent[i].Get() : nullptr;
+        const float startX = piece != nullptr ? piece->WorldPosition().X : 0;
+        OmComponentStartX[i] = startX;
+        if (GetEngine().RandomInt(-1, 1) == -1) {
+            OmLeft[i] = true;
+            OmComponentFinishX[i] = startX - travel;
+        } else {
+            OmLeft[i] = false;
+            OmComponentFinishX[i] = startX + travel;
+        }
+    }
+}
+
+void Curtain::LogoMoverClose() {
+    const auto steps = static_cast<float>(Steps());
+    for (size_t i = 0; i < kLogoPieces && i < OmComponent.size() && i < OmComponentStartX.size(); ++i) {
+        MoveX(OmComponent[i].Get(), (OmComponentFinishX[i] - OmComponentStartX[i]) / steps);
+    }
+}
+
+void Curtain::LogoMoverOpen() {
+    const auto steps = static_cast<float>(Steps());
+    for (size_t i = 0; i < kLogoPieces && i < OmComponent.size() && i < OmComponentStartX.size(); ++i) {
+        MoveX(OmComponent[i].Get(), (OmComponentStartX[i] - OmComponentFinishX[i]) / steps);
+    }
+}
+
+void Curtain::LogoRepainter() {
+    Engine& engine = GetEngine();
+    for (size_t i = 0; i < kLogoPieces && i < OmComponentImg.size(); ++i) {
+        Object* piece = OmComponentImg[i].Get();
+        auto* image = piece != nullptr ? piece->GetComponent<Image>() : nullptr;
+        if (image == nullptr) continue;
+        const float r = engine.RandomFloat(0.5f, 1);
+        const float g = engine.RandomFloat(0.5f, 1);
+        const float b = engine.RandomFloat(0.5f, 1);
+        image->Color = {r, g, b, 1};
+    }
+}
+
+}  // namespace tandrel

@@ -1,0 +1,74 @@
+// The curtain: two halves and a nine-piece logo that close over the screen for every switch
+// between menu and play, perform the switch their caller named ("Menu", "Gameplay", "Quit")
+// while closed, and open again by themselves, fading the music down and back up. While it
+// moves, its buttons and the reached level tiles are disabled and `Core::CurtainInProgress`
+// is set. It also measures the screen once for the whole game.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace tandrel {
+
+class AudioSource;
+class Button;
+
+class Curtain : public Component {
+    TANDREL_COMPONENT(Curtain)
+public:
+    Ref<Object> cL;
+    Ref<Object> cR;
+    float CloseXL = 0;
+    float CloseXR = 0;
+    float OpenXL = 0;
+    float OpenXR = 0;
+    int Discretizator = 10;
+    float OpenWidth = 35;
+    int Phase = 0;
+    bool Open = false;
+    Ref<Object> MenuScript;
+    Ref<Object> GameplayScript;
+    Ref<Object> CanvasMenu;
+    Ref<AudioSource> Music;
+    std::string NextSceneName;
+    std::vector<bool> OmLeft;
+    std::vector<Ref<Object>> OmComponent;
+    std::vector<Ref<Object>> OmComponentImg;
+    std::vector<float> OmComponentStartX;
+    std::vector<float> OmComponentFinishX;
+    std::vector<Ref<Button>> ButtonForBan;
+    Ref<Object> PanelLevels;
+
+    static constexpr int kLogoPieces = 9;
+
+    void OnStart() override;
+
+    void OpenCurtains();
+    void CloseCurtains(std::string NextScene);
+    // `Block` true makes the buttons usable again; false disables them.
+    void ButtonBlocker(bool Block);
+    void LogoStarter();
+    void LogoMoverOpen();
+    void LogoMoverClose();
+    void LogoRepainter();
+
+    Routine Starter();
+    Routine CurtainCloser();
+    Routine CurtainOpener();
+
+private:
+    // How far a half and a logo piece travel: half the screen plus OpenWidth percent of it.
+    [[nodiscard]] float Travel() const;
+    [[nodiscard]] int Steps() const { return Discretizator > 0 ? Discretizator : 1; }
+    [[nodiscard]] Component* Find(const Ref<Object>& holder, const char* type, const char* field);
+    void CallOn(const Ref<Object>& holder, const char* type, const char* field, const char* method);
+    void PlayCurtainSound(float minPitch, float maxPitch);
+    static void MoveX(Object* object, float dx);
+
+    bool positionsKnown_ = false;
+};
+
+}  // namespace tandrel

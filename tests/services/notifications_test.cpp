@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "services/notifications.h"
+#include "services_fixture.h"
+
+namespace tandrel {
+namespace {
+
+using testing::ServicesFixture;
+
+void Focus(ServicesFixture& f, bool gained) {
+    f.E->GetInput().QueueFocus(gained);
+    f.Frames(1);
+}
+
+std::vector<std::string> FireTimes(const ServicesFixture& f) {
+    std::vector<std::string> times;
+    for (const auto& s : f.Notifications.ScheduledNotes()) times.push_back(s.Note.FireTime.Format());
+    return times;
+}
+
+// A run launched at `launch` in the given culture, its services scene loaded and started.
+void Launch(ServicesFixture& f, const std::string& culture = "en_US", LocalDateTime launch = {2026, 3, 1, 9, 59, 58}) {
+    f.Host.SetCulture(culture);
+    f.Host.SetLaunchTime(launch);
+    f.Load("Services");
+    f.Frames(1);
+}
+
+TEST(NotificationsSchedule, EightWeeklyRemindersCountedFromTheLastFocusGain) {
+    ServicesFixture f;
+    Core::OS = "Android";
+    Launch(f);
+    Focus(f, false);  // an early loss, counted from the start (09:59:58)
+    ASSERT_EQ(f.Notifications.ScheduledNotes().size(), 8U);
+    EXPECT_EQ(f.Notifications.ScheduledNotes().front().Note.FireTime.Format(), "2026-03-08T09:59:58");
+
+    f.Run(2.0 - f.E->Time());  // the clock reads 10:00:00
+    Focus(f, true);
+    f.Run(5 * 60);
+    const int cancelsBefore = f.Notifications.Cancels();
+    Focus(f, false);
+
+    EXPECT_EQ(f.Notifications.Cancels(), cancelsBefore + 1);
+    EXPECT_EQ(FireTimes(f), (std::vector<std::string>{"2026-03-08T10:00:00", "2026-03-15T10:00:00",
+                                                      "2026-03-22T10:00:00", "2026-03-29T10:00:00",
+                                                      "2026-04-05T10:00:00", "2026-04-12T10:00:00",
+                                                      "2026-04-19T10:00:00", "2026-04-26T10:00:00"}));
+    for (const auto& s : f.Notifications.ScheduledNotes()) {
+        EXPECT_EQ(s.Channel, "QVR");
+        EXPECT_EQ(s.Note.Title, "Tandrel");
+        EXPECT_EQ(s.Note.Text, "New levels are waiting for you!");
+        EXPECT_EQ(s.Note.SmallIcon, "icon_48");
+        EXPECT_EQ(s.Note.LargeIcon, "icon_192");
+    }
+}
+
+TEST(NotificationsSchedule, ChannelIsRegisteredOnceAtStartWithHighImportance) {
+    ServicesFixture f;
+    Launch(f);
+    ASSERT_EQ(f.Notifications.Channels().size(), 1U);
+    const NotificationChannel& channel = f.Notifications.Channels()[0];
+    EXPECT_EQ(channel.Id, "QVR");
+    EXPECT_EQ(channel.Name, "QVR Notifications");
+    EXPECT_EQ(channel.Description, "QVR Notifications");
+    EXPECT_EQ(channel.Level, Importance::High);
+    EXPECT_FALSE(channel.CanBypassDnd || channel.CanShowBadge || channel.EnableLights || channel.EnableVibration);
+    EXPECT_TRUE(f.Notifications.ScheduledNotes().empty());  // nothing while the app has focus
+}
+
+TEST(NotificationsSchedule, RepeatedFocusLossesLeaveExactlyEight) {
+    ServicesFixture f;
+    Launch(f);
+    for (int i = 0; i < 4; ++i) Focus(f, false);
+    EXPECT_EQ(f.Notifications.ScheduledNotes().size(), 8U);
+    EXPECT_EQ(f.Notifications.Cancels(), 4);
+}
+
+TEST(NotificationsSchedule, ProgressAboveTheLastLevelCancelsWithoutRescheduling) {
+    struct Case {
+        const char* Label;
+        int Progress;  // -1: no key
+        size_t Expected;
+    };
+    const std::vector<Case> cases{
+        {"no progress key", -1, 8},
+        {"first level", 0, 8},
+        {"last level reached", 747, 8},
+        {"every level won", 748, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        ServicesFixture f;
+        if (c.Progress >= 0) f.Settings.SetInt("Progress", c.Progress);
+        Launch(f);
+        f.Notifications.Send({"stale", "", "", "", {}}, "QVR");  // one left from an earlier run
+        Focus(f, false);
+        EXPECT_EQ(f.Notifications.Cancels(), 1);
+        EXPECT_EQ(f.Notifications.ScheduledNotes().size(), c.Expected);
+    }
+}
+
+TEST(NotificationsSwitchedOff, TheListedCulturesAndIosGetNoChannelAndNoReminders) {
+    struct Case {
+        const char* Culture;
+        const char* Os;
+        bool Reminders;
+    };
+    const std::vector<Case> cases{
+        {"ar", "Android", false},    {"ar_AA", "Android", false}, {"ar_AR", "Android", false},
+        {"ar_EG", "Android", false}, {"th", "Android", false},    {"th_TH", "Android", false},
+        {"en_US", "IOS", false},
+        // Compared exactly: other spellings and other Arabic or Thai cultures keep reminders.
+        {"ar_SA", "Android", true},  {"AR", "Android", true},     {"ar-EG", "Android", true},
+        {"th_th", "Android", true},  {"", "Android", true},       {"en_US", "Android", true},
+        {"en_US", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Culture) + " / " + c.Os);
+        ServicesFixture f;
+        Core::OS = c.Os;
+        Launch(f, c.Culture);
+        Focus(f, false);
+        auto* component = f.Find<Notifications>("Services");
+        EXPECT_EQ(component != nullptr, c.Reminders);
+        EXPECT_EQ(f.Notifications.Channels().size(), c.Reminders ? 1U : 0U);
+        EXPECT_EQ(f.Notifications.ScheduledNotes().size(), c.Reminders ? 8U : 0U);
+        EXPECT_EQ(f.Notifications.Cancels(), c.Reminders ? 1 : 0);
+        EXPECT_FALSE(f.AnyErrorLine());
+    }
+}
+
+}  // namespace
+}  // namespace tandrel
