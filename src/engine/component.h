@@ -85,6 +85,8 @@ private:
     bool startQueued_ = false;
     bool removed_ = false;
     bool inUpdateList_ = false;
+    bool hadRoutines_ = false;  // ever started a routine: only then has stopping anything to do
+    bool hadCalls_ = false;     // ever asked for a delayed or repeating call
 };
 
 // A checked handle downcast: empty when the component is of another type.

@@ -7,6 +7,7 @@
 #include "engine/input_router.h"
 #include "engine/resources.h"
 #include "engine/tree.h"
+#include "engine/tree_cloner.h"
 #include "engine/widgets/body2d.h"
 
 namespace tandrel {
@@ -84,7 +85,7 @@ Object& Engine::CreateChild(Object& parent, std::string name) {
 }
 
 Object* Engine::Instantiate(const Template& source, Object* parent) {
-    std::unique_ptr<Object> copy = CloneTree(*this, source.Root());
+    std::unique_ptr<Object> copy = TreeCloner::Clone(*this, source);
     if (!copy) return nullptr;
     Object& ref = *copy;
     if (parent != nullptr) {
@@ -108,15 +109,32 @@ void Engine::RemoveComponent(Component& component) {
     componentRemovals_.push_back(component.object_->Handle());
 }
 
-void Engine::OnAttached(Object& object) {
-    // Mark the subtree live; prototypes never are.
-    std::vector<Object*> stack{&object};
+// Marks a subtree as part of the running game; prototypes never are.
+void Engine::MarkLive(Object& object, std::vector<Object*>& stack) {
+    stack.assign(1, &object);
     while (!stack.empty()) {
         Object* at = stack.back();
         stack.pop_back();
         at->live_ = true;
         for (auto& child : at->children_) stack.push_back(child.get());
     }
+}
+
+void Engine::AttachRoots(std::vector<std::unique_ptr<Object>> roots) {
+    std::vector<Object*> tops;
+    std::vector<Object*> stack;
+    for (auto& root : roots) {
+        root->parent_ = nullptr;
+        MarkLive(*root, stack);
+        if (root->activeSelf_) tops.push_back(root.get());
+        roots_.push_back(std::move(root));
+    }
+    ActivateTrees(tops);
+}
+
+void Engine::OnAttached(Object& object) {
+    std::vector<Object*> stack;
+    MarkLive(object, stack);
     const bool parentActive = object.parent_ == nullptr || object.parent_->activeInHierarchy_;
     if (parentActive && object.activeSelf_) ActivateTree(object);
 }
@@ -159,39 +177,66 @@ void Engine::OnComponentEnabledChanged(Component& component) {
     if (!component.enabled_ && component.enabledCalled_) DisableComponent(component);
 }
 
+// Activation marks the whole subtree active first and calls the components afterwards, in tree
+// order: while OnCreate and OnEnable run, every object that wakes with them already reads as
+// active, so lookups by tag or name in those calls find their neighbours.
 void Engine::ActivateTree(Object& object) {
-    object.activeInHierarchy_ = true;
-    // Index loops: a callback may add components or children.
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        if (c.removed_) continue;
-        if (!c.created_) {
-            c.created_ = true;
-            c.OnCreate();
-            if (!object.activeInHierarchy_) return;  // the callback deactivated the object
-        }
-        if (c.enabled_ && !c.removed_ && !c.enabledCalled_) {
-            EnableComponent(c);
-            if (!object.activeInHierarchy_) return;
+    std::vector<Object*> one{&object};
+    ActivateTrees(one);
+}
+
+void Engine::ActivateTrees(const std::vector<Object*>& tops) {
+    std::vector<Ref<Object>> woken;
+    std::vector<Object*> stack;
+    for (auto top = tops.rbegin(); top != tops.rend(); ++top) stack.push_back(*top);
+    while (!stack.empty()) {
+        Object* at = stack.back();
+        stack.pop_back();
+        at->activeInHierarchy_ = true;
+        woken.push_back(at->Handle());
+        for (auto it = at->children_.rbegin(); it != at->children_.rend(); ++it) {
+            Object* child = it->get();
+            if (child->activeSelf_ && !child->activeInHierarchy_) stack.push_back(child);
         }
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) {
-        Object& child = *object.children_[i];
-        if (child.activeSelf_ && !child.activeInHierarchy_) ActivateTree(child);
-        if (!object.activeInHierarchy_) return;
+    // A callback may deactivate, add or reparent objects, and add components: resolve again
+    // before every call and go by index.
+    for (const Ref<Object>& ref : woken) {
+        for (size_t i = 0;; ++i) {
+            Object* o = ref.Get();
+            if (o == nullptr || !o->activeInHierarchy_ || i >= o->components_.size()) break;
+            Component& c = *o->components_[i];
+            if (c.removed_) continue;
+            if (!c.created_) {
+                c.created_ = true;
+                c.OnCreate();
+                if (c.removed_ || !o->activeInHierarchy_) continue;
+            }
+            if (c.enabled_ && !c.enabledCalled_) EnableComponent(c);
+        }
     }
 }
 
 void Engine::DeactivateTree(Object& object) {
-    object.activeInHierarchy_ = false;
-    for (size_t i = 0; i < object.components_.size(); ++i) {
-        Component& c = *object.components_[i];
-        if (c.enabledCalled_) DisableComponent(c);
-        StopAllRoutines(c);
+    std::vector<Ref<Object>> stopped;
+    std::vector<Object*> stack{&object};
+    while (!stack.empty()) {
+        Object* at = stack.back();
+        stack.pop_back();
+        if (!at->activeInHierarchy_) continue;
+        at->activeInHierarchy_ = false;
+        stopped.push_back(at->Handle());
+        for (auto it = at->children_.rbegin(); it != at->children_.rend(); ++it) stack.push_back(it->get());
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) {
-        Object& child = *object.children_[i];
-        if (child.activeInHierarchy_) DeactivateTree(child);
+    for (const Ref<Object>& ref : stopped) {
+        for (size_t i = 0;; ++i) {
+            Object* o = ref.Get();
+            if (o == nullptr || i >= o->components_.size()) break;
+            Component& c = *o->components_[i];
+            if (c.removed_) continue;
+            if (c.enabledCalled_) DisableComponent(c);
+            StopAllRoutines(c);
+        }
     }
 }
 
@@ -211,6 +256,7 @@ void Engine::DisableComponent(Component& c) {
 
 void Engine::EndComponent(Component& c) {
     StopAllRoutines(c);
+    if (!c.hadCalls_) return;
     for (auto& call : calls_) {
         if (call.Owner.Get() == &c) call.Done = true;
     }
@@ -268,6 +314,7 @@ bool Engine::StartRoutine(Component& owner, std::string_view name) {
         LogError("routine " + std::string(name) + " cannot start: " + owner.object_->PathFromRoot() + " is inactive");
         return false;
     }
+    owner.hadRoutines_ = true;
     auto task = std::make_unique<Task>();
     task->Owner = this;
     task->OwnerComponent = owner.Handle();
@@ -288,6 +335,7 @@ void Engine::StopRoutine(Component& owner, std::string_view name) {
 }
 
 void Engine::StopAllRoutines(Component& owner) {
+    if (!owner.hadRoutines_) return;
     for (auto& t : tasks_) {
         if (!t->Finished && t->OwnerComponent.Get() == &owner) t->Finished = true;
     }
@@ -361,6 +409,7 @@ void Engine::Invoke(Component& owner, std::string_view method, double delay, dou
         LogError(owner.Type().Name + " has no method named " + std::string(method));
         return;
     }
+    owner.hadCalls_ = true;
     calls_.push_back({owner.Handle(), std::string(method), time_ + std::max(0.0, delay), period, ++callSeq_});
 }
 
@@ -451,12 +500,13 @@ bool Engine::LoadSceneNow(const std::string& name) {
     }
     for (Object* root : doomed) DestroyNow(*root);
     sceneName_ = name;
-    for (const auto& root : scene->Root().Children()) {
-        std::unique_ptr<Object> copy = CloneTree(*this, *root);
-        Object& ref = *copy;
-        roots_.push_back(std::move(copy));
-        OnAttached(ref);
-    }
+    // One copy of the whole scene, so that references from one root into another are remapped
+    // to the new objects; then every root joins at once and wakes in one pass.
+    std::unique_ptr<Object> holder = TreeCloner::Clone(*this, *scene);
+    std::vector<std::unique_ptr<Object>> fresh = std::move(holder->children_);
+    holder->children_.clear();
+    holder.reset();
+    AttachRoots(std::move(fresh));
     return true;
 }
 

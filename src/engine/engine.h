@@ -140,6 +140,9 @@ private:
     };
 
     void ActivateTree(Object& object);
+    void ActivateTrees(const std::vector<Object*>& tops);  // tops: objects newly active, in tree order
+    void AttachRoots(std::vector<std::unique_ptr<Object>> roots);
+    static void MarkLive(Object& object, std::vector<Object*>& stack);
     void DeactivateTree(Object& object);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);

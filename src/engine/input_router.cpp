@@ -23,7 +23,7 @@ bool IsRaycastTarget(const Object& o) {
 
 void Visit(Object& o, Vec2 p, Object*& topmost) {
     if (!o.ActiveInHierarchy()) return;
-    if (const auto* mask = o.GetComponent<Mask>(); mask != nullptr && mask->Enabled() && !o.RectContains(p)) return;
+    if (const auto* mask = o.GetComponent<Mask>(); mask != nullptr && mask->IsActiveAndEnabled() && !o.RectContains(p)) return;
     if (IsRaycastTarget(o) && o.RectContains(p)) topmost = &o;
     for (const auto& child : o.Children()) Visit(*child, p, topmost);
 }
@@ -56,6 +56,8 @@ Button* InputRouter::ButtonFor(Object* target) {
 }
 
 void InputRouter::Route(const std::vector<PointerEvent>& events) {
+    // A frame without pointer events changes nothing here; skip the search for the EventSystem.
+    if (events.empty()) return;
     if (!InputEnabled()) {
         presses_.clear();
         return;

@@ -1,11 +1,13 @@
 #include "engine/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/tree.h"
+#include "engine/tree_cloner.h"
 
 namespace tandrel {
 
@@ -190,9 +192,15 @@ std::shared_ptr<const Template> ResourceStore::LoadTemplate(std::string_view pat
     if (auto it = templates_.find(path); it != templates_.end()) return it->second;
     const auto file = Resolve(path, {".json"});
     if (!file) return nullptr;
+    if (std::find(loading_.begin(), loading_.end(), path) != loading_.end()) {
+        engine_.LogError(file->string() + ": $: the template refers to itself through other templates");
+        return nullptr;
+    }
     const auto text = ReadFile(*file);
     if (!text) return nullptr;
+    loading_.emplace_back(path);
     TreeLoadResult result = LoadTree(engine_, std::string(path), file->string(), *text);
+    loading_.pop_back();
     if (!result.Tree) {
         engine_.LogError(result.Error);
         return nullptr;

@@ -11,11 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tandrel {
 
 class Engine;
 class Object;
+struct ClonePlan;
 
 // A picture knows its size from its file header; its pixels are decoded by the host that
 // draws it, which keeps what it made in HostData (freed with the picture).
@@ -62,9 +64,11 @@ public:
     [[nodiscard]] bool IsScene() const { return isScene_; }
 
 private:
+    friend class TreeCloner;
     std::string path_;
     std::unique_ptr<Object> root_;
     bool isScene_;
+    mutable std::unique_ptr<ClonePlan> plan_;  // made by the first instance
 };
 
 struct PictureSize {
@@ -111,6 +115,7 @@ private:
     std::map<std::string, std::shared_ptr<Picture>, std::less<>> pictures_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
+    std::vector<std::string> loading_;  // templates being built, to catch one that needs itself
 };
 
 }  // namespace tandrel

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
-#include <set>
-#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "engine/tree_cloner.h"
 #include "engine/widgets/animation.h"
 
 namespace tandrel {
@@ -36,6 +36,9 @@ struct PendingAction {
     std::string JsonPath;
     const Json* Node;
 };
+
+// Deeper trees are no content of ours, and would only exhaust the stack.
+constexpr int kMaxDepth = 64;
 
 class TreeBuilder {
 public:
@@ -70,7 +73,8 @@ public:
     [[noreturn]] static void Fail(const std::string& path, const std::string& message) { throw LoadError{path, message}; }
 
 private:
-    std::unique_ptr<Object> BuildObject(const Json& node, const std::string& path) {
+    std::unique_ptr<Object> BuildObject(const Json& node, const std::string& path, int depth = 0) {
+        if (depth > kMaxDepth) Fail(path, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
         if (!node.is_object()) Fail(path, "expected an object");
         if (!node.contains("name") || !node["name"].is_string()) Fail(path + ".name", "expected the object's name");
         auto object = std::make_unique<Object>(engine_, node["name"].get<std::string>());
@@ -95,7 +99,7 @@ private:
             } else if (key == "children") {
                 if (!value.is_array()) Fail(at, "expected an array of objects");
                 for (size_t i = 0; i < value.size(); ++i) {
-                    object->AddChild(BuildObject(value[i], at + "[" + std::to_string(i) + "]"));
+                    object->AddChild(BuildObject(value[i], at + "[" + std::to_string(i) + "]", depth + 1));
                 }
             } else {
                 Fail(at, "unknown key");
@@ -372,7 +376,12 @@ private:
     }
     static float Float(const Json& v, const std::string& at) {
         if (!v.is_number()) Fail(at, "expected a number");
-        return v.get<float>();
+        const auto d = v.get<double>();
+        // Beyond float range (or not finite) it would turn into infinities in every transform.
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+            Fail(at, "number out of range");
+        }
+        return static_cast<float>(d);
     }
     static std::string String(const Json& v, const std::string& at) {
         if (!v.is_string()) Fail(at, "expected a string");
@@ -405,112 +414,6 @@ private:
     std::vector<PendingAction> actions_;
 };
 
-// Copies every registered field of a component, remapping references into the copied tree.
-class Cloner {
-public:
-    explicit Cloner(Engine& engine) : engine_(engine) {}
-
-    std::unique_ptr<Object> Clone(const Object& source) {
-        std::unique_ptr<Object> copy = CopyStructure(source);
-        for (auto& [src, dst] : components_) CopyFields(*src, *dst);
-        return copy;
-    }
-
-private:
-    std::unique_ptr<Object> CopyStructure(const Object& source) {
-        auto copy = std::make_unique<Object>(engine_, source.Name());
-        objects_.emplace(&source, copy.get());
-        copy->SetTag(source.Tag());
-        copy->SetActive(source.ActiveSelf());
-        copy->LocalPosition = source.LocalPosition;
-        copy->LocalScale = source.LocalScale;
-        copy->LocalRotation = source.LocalRotation;
-        copy->Size = source.Size;
-        copy->Anchor = source.Anchor;
-        copy->Pivot = source.Pivot;
-        copy->Stretch = source.Stretch;
-        copy->SurvivesSceneLoad = source.SurvivesSceneLoad;
-        for (const auto& c : source.Components()) {
-            if (c->Removed() || !c->Type().Create) continue;
-            Component& made = copy->AddComponent(c->Type().Create());
-            made.SetEnabled(c->Enabled());
-            components_.emplace_back(c.get(), &made);
-            componentMap_.emplace(c.get(), &made);
-        }
-        for (const auto& child : source.Children()) copy->AddChild(CopyStructure(*child));
-        return copy;
-    }
-
-    Ref<Object> Map(const Ref<Object>& ref) const {
-        auto it = objects_.find(ref.Get());
-        return it == objects_.end() ? ref : it->second->Handle();
-    }
-    Ref<Component> Map(const Ref<Component>& ref) const {
-        auto it = componentMap_.find(ref.Get());
-        return it == componentMap_.end() ? ref : it->second->Handle();
-    }
-
-    void CopyFields(Component& src, Component& dst) {
-        for (const FieldDesc& f : src.Type().Fields) {
-            void* from = f.Address(src);
-            void* to = f.Address(dst);
-            switch (f.Kind) {
-                case FieldKind::Bool: Copy<bool>(from, to); break;
-                case FieldKind::Int: Copy<int>(from, to); break;
-                case FieldKind::Float: Copy<float>(from, to); break;
-                case FieldKind::String: Copy<std::string>(from, to); break;
-                case FieldKind::Color: Copy<Color>(from, to); break;
-                case FieldKind::Vec2: Copy<Vec2>(from, to); break;
-                case FieldKind::Vec3: Copy<Vec3>(from, to); break;
-                case FieldKind::TemplateRef: Copy<std::shared_ptr<const Template>>(from, to); break;
-                case FieldKind::PictureRef: Copy<std::shared_ptr<Picture>>(from, to); break;
-                case FieldKind::ClipRef: Copy<std::shared_ptr<AudioClip>>(from, to); break;
-                case FieldKind::StringArray: Copy<std::vector<std::string>>(from, to); break;
-                case FieldKind::BoolArray: Copy<std::vector<bool>>(from, to); break;
-                case FieldKind::IntArray: Copy<std::vector<int>>(from, to); break;
-                case FieldKind::FloatArray: Copy<std::vector<float>>(from, to); break;
-                case FieldKind::AnimationClips: Copy<std::vector<AnimationClip>>(from, to); break;
-                case FieldKind::ObjectRef:
-                    *static_cast<Ref<Object>*>(to) = Map(*static_cast<Ref<Object>*>(from));
-                    break;
-                case FieldKind::ComponentRef:
-                    f.RefOps.Set(to, 0, Map(f.RefOps.Get(from, 0)));
-                    break;
-                case FieldKind::ObjectRefArray: {
-                    const auto& in = *static_cast<std::vector<Ref<Object>>*>(from);
-                    auto& out = *static_cast<std::vector<Ref<Object>>*>(to);
-                    out.clear();
-                    for (const auto& r : in) out.push_back(Map(r));
-                    break;
-                }
-                case FieldKind::ComponentRefArray: {
-                    const size_t n = f.RefOps.Size(from);
-                    f.RefOps.Resize(to, n);
-                    for (size_t i = 0; i < n; ++i) f.RefOps.Set(to, i, Map(f.RefOps.Get(from, i)));
-                    break;
-                }
-                case FieldKind::Actions: {
-                    const auto& in = *static_cast<std::vector<PressAction>*>(from);
-                    auto& out = *static_cast<std::vector<PressAction>*>(to);
-                    out = in;
-                    for (auto& a : out) a.Target = Map(a.Target);
-                    break;
-                }
-            }
-        }
-    }
-
-    template <class T>
-    static void Copy(void* from, void* to) {
-        *static_cast<T*>(to) = *static_cast<const T*>(from);
-    }
-
-    Engine& engine_;
-    std::unordered_map<const Object*, Object*> objects_;
-    std::unordered_map<const Component*, Component*> componentMap_;
-    std::vector<std::pair<Component*, Component*>> components_;
-};
-
 }  // namespace
 
 TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const std::string& fileLabel,
@@ -540,6 +443,6 @@ TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const s
     return result;
 }
 
-std::unique_ptr<Object> CloneTree(Engine& engine, const Object& source) { return Cloner(engine).Clone(source); }
+std::unique_ptr<Object> CloneTree(Engine& engine, const Object& source) { return TreeCloner::Clone(engine, source); }
 
 }  // namespace tandrel

@@ -239,7 +239,7 @@ Routine Gameplay::TroubleCounterDown() {
             const Image* glyph = ButtonHelpImage.Get();
             if (glyph != nullptr && glyph->Color == Core::ICO_color && !Core::Win) {
                 if (const Object* help = ButtonHelp.Get()) {
-                    if (auto* nudge = help->GetComponentInChildren<Animation>(true)) nudge->Play();
+                    if (auto* nudge = help->GetComponentInChildren<Animation>()) nudge->Play();
                 }
             }
         }

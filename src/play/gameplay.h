@@ -111,10 +111,6 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-    // Levels skipped one after another because their template was missing or broken; reset by
-    // every level that loads.
-    [[nodiscard]] int SkippedInARow() const { return skippedInARow_; }
-
 private:
     // Plays the click sound when sound effects are on.
     void PlayClick();
@@ -123,6 +119,8 @@ private:
     // The level whose template is missing or broken counts as won; the next one starts.
     void SkipMissingLevel(const std::string& path);
 
+    // Levels skipped one after another because their template was missing or broken; reset by
+    // every level that loads.
     int skippedInARow_ = 0;
 };
 

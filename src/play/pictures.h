@@ -47,8 +47,9 @@ public:
     void OnUpdate() override;
 
 private:
-    // A miss on one picture: `tapped` gets the marker at the finger, `other` the twin marker.
-    void ClickMiss(const Ref<ScrollRect>& scroll, const Ref<Object>& tapped, const Ref<Object>& other);
+    // A miss on one picture: `tapped` is the picture whose marker sits at the finger.
+    void ClickMiss(const Ref<ScrollRect>& scroll, const Ref<Object>& tapped);
+    bool syncing_ = false;
 };
 
 }  // namespace tandrel

@@ -54,8 +54,10 @@ public:
 private:
     void Apply(const AnimationClip& clip, float t);
     void PlayDefault() { Play(); }
+    void RaiseEvent(const std::string& method);
     int playing_ = -1;
     float time_ = 0;
+    bool fresh_ = false;  // played, and not yet advanced: events at its time 0 are still due
     int plays_ = 0;
 };
 

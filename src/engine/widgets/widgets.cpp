@@ -244,6 +244,7 @@ void Animation::Play(const std::string& clip) {
     if (playing_ == index) return;  // already playing: goes on undisturbed
     playing_ = index;
     time_ = 0;
+    fresh_ = true;
     ++plays_;
     Apply(Clips[static_cast<size_t>(index)], 0);
 }
@@ -256,36 +257,53 @@ void Animation::OnStart() {
 
 void Animation::OnUpdate() {
     if (playing_ < 0) return;
-    const AnimationClip& clip = Clips[static_cast<size_t>(playing_)];
+    const auto clipIndex = static_cast<size_t>(playing_);
+    const int plays = plays_;
+    const float length = Clips[clipIndex].Length;
+    const bool loop = Clips[clipIndex].Loop && length > 0;
     const float before = time_;
+    const bool fresh = fresh_;
+    fresh_ = false;
     time_ += static_cast<float>(GetEngine().DeltaTime());
-    const bool ended = time_ >= clip.Length;
-    const float until = ended ? clip.Length : time_;
-    // Events in (before, until]; a clip's events at 0 fire as it starts.
-    for (const AnimationEvent& e : clip.Events) {
-        if ((e.Time > before || (before == 0 && e.Time == 0)) && e.Time <= until) {
-            bool called = false;
-            for (const auto& c : GetObject().Components()) {
-                if (!c->Removed() && c->Type().FindMethod(e.Method) != nullptr) {
-                    c->Call(e.Method);
-                    called = true;
-                }
-            }
-            if (!called) GetEngine().LogError(GetObject().PathFromRoot() + ": no component answers " + e.Method);
-            if (playing_ < 0) return;  // an event stopped the animation
+
+    // Events in (from, to], or [from, to] as a lap begins; false once an event played, replayed
+    // or stopped a clip, which then owns the object from here on.
+    auto fire = [&](float from, float to, bool lapStart) {
+        for (size_t i = 0; i < Clips[clipIndex].Events.size(); ++i) {
+            const float at = Clips[clipIndex].Events[i].Time;
+            if (!(at > from || (lapStart && at >= from)) || at > to) continue;
+            const std::string method = Clips[clipIndex].Events[i].Method;
+            RaiseEvent(method);
+            if (playing_ != static_cast<int>(clipIndex) || plays_ != plays || clipIndex >= Clips.size()) return false;
         }
+        return true;
+    };
+
+    if (time_ < length) {
+        if (fire(before, time_, fresh)) Apply(Clips[clipIndex], time_);
+        return;
     }
-    if (ended) {
-        if (clip.Loop && clip.Length > 0) {
-            time_ = std::fmod(time_, clip.Length);
-            Apply(clip, time_);
-        } else {
-            Apply(clip, clip.Length);
-            playing_ = -1;
-        }
+    if (!fire(before, length, fresh)) return;
+    if (loop) {
+        time_ = std::fmod(time_, length);
+        if (fire(0, time_, true)) Apply(Clips[clipIndex], time_);
     } else {
-        Apply(clip, time_);
+        Apply(Clips[clipIndex], length);
+        playing_ = -1;
     }
+}
+
+void Animation::RaiseEvent(const std::string& method) {
+    bool called = false;
+    // By index: a called method may add components to the object.
+    for (size_t i = 0; i < GetObject().Components().size(); ++i) {
+        Component& c = *GetObject().Components()[i];
+        if (!c.Removed() && c.Type().FindMethod(method) != nullptr) {
+            c.Call(method);
+            called = true;
+        }
+    }
+    if (!called) GetEngine().LogError(GetObject().PathFromRoot() + ": no component answers " + method);
 }
 
 void Animation::Apply(const AnimationClip& clip, float t) {

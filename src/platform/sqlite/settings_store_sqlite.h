@@ -14,8 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/settings_store.h"
-
-struct sqlite3;
+#include "platform/sqlite/sqlite_database.h"
 
 namespace tandrel {
 
@@ -23,8 +22,12 @@ class SqliteSettingsStore : public ISettingsStore {
 public:
     using LogFn = std::function<void(LogLevel, std::string_view)>;
 
-    // Opens or creates the store file. Returns nullptr only when no store can be made at all
-    // (the folder cannot be written), after an error line.
+    // The store file's name in a data folder.
+    static constexpr const char* kFileName = "settings.db";
+
+    // Opens or creates the store file (and its folder). Returns nullptr only when no store can
+    // be made at all (the folder cannot be written), after an error line. A failed write later
+    // is an error line too; it never throws.
     static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& file, LogFn log);
     // A store that lives in memory for the life of the object.
     static std::unique_ptr<SqliteSettingsStore> OpenInMemory();
@@ -45,8 +48,12 @@ public:
     [[nodiscard]] std::vector<std::pair<std::string, std::variant<int, std::string>>> All() const;
 
 private:
-    SqliteSettingsStore(sqlite3* db, LogFn log);
-    sqlite3* db_;
+    struct Statements;
+    SqliteSettingsStore(sqlite::Database db, std::unique_ptr<Statements> statements, LogFn log);
+    void Failed(std::string_view action, std::string_view key, const std::exception& error) const;
+
+    sqlite::Database db_;
+    std::unique_ptr<Statements> statements_;
     LogFn log_;
 };
 

@@ -1,0 +1,120 @@
+// The desktop host: the game's window (SDL2), the real clock capped at the game's frame rate,
+// the local time, the culture from the user's locale, random numbers seeded from the clock,
+// and the log on standard error.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace tandrel {
+
+// The culture name of a POSIX locale value: "ar_EG.UTF-8" → "ar_EG", "de_DE@euro" → "de_DE".
+// "C", "POSIX" and an empty value have no culture of their own: "en_US".
+std::string CultureFromLocale(std::string_view locale);
+// The culture of this process: the first of LC_ALL, LC_MESSAGES and LANG that is set.
+std::string CultureFromEnvironment();
+
+// Keeps frames at most 1 / target frame rate apart on a monotonic clock in seconds. A late
+// frame starts at once and the schedule restarts from it, so one slow frame (a level load)
+// is not followed by a burst of fast ones.
+class FramePacer {
+public:
+    // How long to wait, from `now`, before the next frame may begin.
+    [[nodiscard]] double WaitFor(double now, int targetFrameRate) const;
+    // The frame begins at `now`: returns the seconds it advances the game clock by, the real
+    // time since the previous frame, at most kMaxStep (a stall must not skip game time).
+    double Begin(double now, int targetFrameRate);
+
+    static constexpr double kMaxStep = 1.0 / 3.0;
+
+private:
+    std::optional<double> due_;   // when the next frame is due
+    std::optional<double> last_;  // when the previous frame began
+};
+
+// The window and its renderer. Closing the window asks the game to quit (see DesktopInput).
+class DesktopWindow {
+public:
+    struct Options {
+        int Width = 540;
+        int Height = 960;
+        bool FullScreen = false;
+        bool Hidden = false;  // for benchmarks and tests that draw without showing
+    };
+    // Creates the window with SDL's default accelerated renderer (software when there is
+    // none). Returns nullopt and fills `error` when SDL has no display.
+    static std::optional<DesktopWindow> Open(const Options& options, std::string& error);
+
+    DesktopWindow(DesktopWindow&& other) noexcept;
+    DesktopWindow& operator=(DesktopWindow&& other) noexcept;
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+    ~DesktopWindow();
+
+    [[nodiscard]] SDL_Window* Window() const { return window_; }
+    [[nodiscard]] SDL_Renderer* Renderer() const { return renderer_; }
+    // The drawable size in pixels: what the game reads as its screen.
+    [[nodiscard]] ScreenSize DrawableSize() const;
+    // Window coordinates (mouse events) to drawable pixels.
+    [[nodiscard]] float PixelsPerPoint() const;
+    void ToggleFullScreen();
+    void SetVSync(bool on);
+    [[nodiscard]] std::string RendererName() const;
+
+private:
+    DesktopWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+class DesktopHost : public IHost {
+public:
+    // `window` may be null (no screen: 0×0); `pumpEvents` runs after the frame's wait, so the
+    // input the frame reads is as fresh as it can be.
+    explicit DesktopHost(DesktopWindow* window);
+
+    void SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    [[nodiscard]] bool QuitRequested() const { return quit_; }
+    [[nodiscard]] int TargetFrameRate() const { return targetFrameRate_; }
+    [[nodiscard]] bool NeverSleep() const { return neverSleep_; }
+    [[nodiscard]] int VSyncCount() const { return vsync_; }
+    // Seconds on the monotonic clock the pacer uses.
+    [[nodiscard]] static double MonotonicSeconds();
+
+    double AdvanceFrame(int targetFrameRate) override;
+    [[nodiscard]] LocalDateTime LocalNow() const override;
+    [[nodiscard]] ScreenSize Screen() const override;
+    [[nodiscard]] std::string CultureName() const override { return culture_; }
+    [[nodiscard]] std::string Version() const override;
+    void SetTargetFrameRate(int framesPerSecond) override;
+    void SetVSyncCount(int count) override;
+    void SetNeverSleep(bool neverSleep) override;
+    void Quit() override { quit_ = true; }
+    float RandomFloat(float a, float b) override;
+    int RandomInt(int a, int b) override;
+    void Log(LogLevel level, std::string_view text) override;
+
+private:
+    DesktopWindow* window_;
+    std::function<void()> pump_;
+    FramePacer pacer_;
+    std::string culture_;
+    std::mt19937_64 random_;
+    int targetFrameRate_ = 30;
+    int vsync_ = 1;
+    bool neverSleep_ = false;
+    bool quit_ = false;
+};
+
+// The local date and time now, from the C library's idea of the time zone.
+LocalDateTime LocalClockNow();
+
+}  // namespace tandrel

@@ -1,0 +1,61 @@
+#include "play/zone_diff.h"
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
+#include "play/gameplay.h"
+#include "state/core.h"
+
+namespace tandrel {
+
+namespace {
+
+void SetAlpha(Object* zone, float alpha) {
+    if (zone == nullptr) return;
+    if (auto* image = zone->GetComponent<Image>()) image->Color = image->Color.WithAlpha(alpha);
+}
+
+void DisableButton(Object* zone) {
+    if (zone == nullptr) return;
+    if (auto* button = zone->GetComponent<Button>()) button->Interactable = false;
+}
+
+}  // namespace
+
+void ZoneDiff::OnStart() {
+    SetAlpha(&GetObject(), 0);
+    SetAlpha(AnotherZone.Get(), 0);
+}
+
+void ZoneDiff::ClickZoneButton() {
+    Object& self = GetObject();
+    // The pair's disabled buttons keep taps from finding it twice; a call by name must not
+    // either.
+    if (const auto* own = self.GetComponent<Button>(); own != nullptr && !own->Interactable) return;
+
+    Engine& engine = GetEngine();
+    Core::TroubleCounter = Core::TroubleCounterSart;
+    for (Object* pointer : engine.FindAllWithTag(names::TagDiffZonePointer)) engine.Destroy(*pointer, 0.2);
+    if (ExplosiveAnimatorPref) engine.Instantiate(*ExplosiveAnimatorPref, &self);
+
+    Object* twin = AnotherZone.Get();
+    SetAlpha(&self, 1);
+    SetAlpha(twin, 1);
+    DisableButton(&self);
+    DisableButton(twin);
+
+    Core::DiffCount += 1;
+    if (Core::AchivesTimerSumm == 0) {
+        Core::AchivesTimerSumm = Core::AchivesTimer;
+    } else {
+        Core::AchivesTimerSumm = (Core::AchivesTimerSumm + Core::AchivesTimer) / 2;
+    }
+    Core::AchivesTimer = 0;
+
+    if (Object* script = engine.FindWithTag(names::TagGamePlayScript)) {
+        if (auto* gameplay = script->GetComponent<Gameplay>()) gameplay->DiffCountVizualizator();
+    }
+}
+
+}  // namespace tandrel

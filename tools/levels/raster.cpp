@@ -1,0 +1,122 @@
+#include "raster.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tandrel::levels {
+namespace {
+
+const std::array<double, 256>& LinearTable() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            t[static_cast<size_t>(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table;
+}
+
+double LightnessOfLinear(double r, double g, double b) {
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double f = y > 216.0 / 24389.0 ? std::cbrt(y) : (24389.0 / 27.0 * y + 16) / 116.0;
+    return 116.0 * f - 16.0;
+}
+
+double ToLinear(double c) {
+    c = std::clamp(c, 0.0, 1.0);
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+}  // namespace
+
+double Lightness(uint32_t pixel) {
+    const auto& t = LinearTable();
+    return LightnessOfLinear(t[Red(pixel)], t[Green(pixel)], t[Blue(pixel)]);
+}
+
+double Lightness(Rgb c) { return LightnessOfLinear(ToLinear(c.R), ToLinear(c.G), ToLinear(c.B)); }
+
+Hsl ToHsl(Rgb c) {
+    const double mx = std::max({c.R, c.G, c.B});
+    const double mn = std::min({c.R, c.G, c.B});
+    Hsl out;
+    out.L = (mx + mn) / 2;
+    const double d = mx - mn;
+    if (d < 1e-9) return out;
+    out.S = out.L > 0.5 ? d / (2 - mx - mn) : d / (mx + mn);
+    double h = 0;
+    if (mx == c.R) h = (c.G - c.B) / d + (c.G < c.B ? 6 : 0);
+    else if (mx == c.G) h = (c.B - c.R) / d + 2;
+    else h = (c.R - c.G) / d + 4;
+    out.H = h * 60;
+    return out;
+}
+
+Rgb FromHsl(Hsl c) {
+    const double h = std::fmod(std::fmod(c.H, 360.0) + 360.0, 360.0) / 360.0;
+    const double s = std::clamp(c.S, 0.0, 1.0);
+    const double l = std::clamp(c.L, 0.0, 1.0);
+    if (s < 1e-9) return {l, l, l};
+    const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+    const double p = 2 * l - q;
+    auto channel = [&](double t) {
+        if (t < 0) t += 1;
+        if (t > 1) t -= 1;
+        if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+        if (t < 0.5) return q;
+        if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+        return p;
+    };
+    return {channel(h + 1.0 / 3), channel(h), channel(h - 1.0 / 3)};
+}
+
+Rgb Mix(Rgb a, Rgb b, double t) { return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t}; }
+
+Raster Composite(const Raster& base, const Raster& layer) {
+    Raster out = base;
+    if (layer.Width != base.Width || layer.Height != base.Height) return out;
+    for (size_t i = 0; i < out.Px.size(); ++i) {
+        const uint32_t top = layer.Px[i];
+        const uint32_t a = Alpha(top);
+        if (a == 0) continue;
+        if (a == 255) {
+            out.Px[i] = top;
+            continue;
+        }
+        const uint32_t under = out.Px[i];
+        auto blend = [a](uint32_t over, uint32_t below) { return (over * a + below * (255 - a) + 127) / 255; };
+        out.Px[i] = Pack(255, blend(Red(top), Red(under)), blend(Green(top), Green(under)), blend(Blue(top), Blue(under)));
+    }
+    return out;
+}
+
+Raster Downscale(const Raster& source, int width, int height) {
+    Raster out(width, height);
+    for (int y = 0; y < height; ++y) {
+        const int y0 = y * source.Height / height;
+        const int y1 = std::max(y0 + 1, (y + 1) * source.Height / height);
+        for (int x = 0; x < width; ++x) {
+            const int x0 = x * source.Width / width;
+            const int x1 = std::max(x0 + 1, (x + 1) * source.Width / width);
+            uint64_t a = 0, r = 0, g = 0, b = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                for (int sx = x0; sx < x1; ++sx) {
+                    const uint32_t p = source.At(sx, sy);
+                    a += Alpha(p);
+                    r += Red(p);
+                    g += Green(p);
+                    b += Blue(p);
+                }
+            }
+            const uint64_t n = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(x1 - x0);
+            out.At(x, y) = Pack(static_cast<uint32_t>((a + n / 2) / n), static_cast<uint32_t>((r + n / 2) / n),
+                                static_cast<uint32_t>((g + n / 2) / n), static_cast<uint32_t>((b + n / 2) / n));
+        }
+    }
+    return out;
+}
+
+}  // namespace tandrel::levels
