@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Clock, SecondsWait,
                                            WaitCase{"Zero", 1, 0, 1}, WaitCase{"JustOverThreeFrames", 1, 0.1001, 4},
                                            WaitCase{"AfterTenThousandFrames", 10000, 0.1, 3},
                                            WaitCase{"TwoSeconds", 5, 2.0, 60}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(Routines, EndOfFrameWaitsRunAfterTheFramesUpdatesAndChainIntoTheNextFrame) {
     testing::EngineFixture f;

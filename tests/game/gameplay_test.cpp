@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/widgets/animation.h"
+#include "engine/widgets/audio_source.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/effects.h"
 #include "engine/widgets/image.h"
@@ -279,8 +280,12 @@ TEST(GameplayLeave, BackKeyGoesToTheMenuOnlyDuringPlayOrAfterTheWin) {
         p.F.E->GetInput().QueueBack();
         p.F.Frames(1);
         EXPECT_EQ(p.Curtain->Targets.size(), c.GoesToMenu ? 1u : 0u) << c.Name;
-        if (c.GoesToMenu) EXPECT_EQ(p.Curtain->Targets[0], "Menu") << c.Name;
-        if (c.DisabledButton) EXPECT_FALSE(Interactable(p.Scene(std::string("CanvasGameplay/") + c.DisabledButton))) << c.Name;
+        if (c.GoesToMenu) {
+            EXPECT_EQ(p.Curtain->Targets[0], "Menu") << c.Name;
+        }
+        if (c.DisabledButton != nullptr) {
+            EXPECT_FALSE(Interactable(p.Scene(std::string("CanvasGameplay/") + c.DisabledButton))) << c.Name;
+        }
         // Leaving during play cancels the interstitial; leaving after a win past level 0 does not.
         EXPECT_EQ(Core::CurtainAdShow, !(c.GoesToMenu && !c.Win)) << c.Name;
     }
@@ -333,8 +338,9 @@ TEST(GameplayHelpNudge, PlaysWhenTheCountdownRunsOutWhileHelpIsReady) {
         Core::Win = c.Win;
         Core::TroubleCounter = 0;
         auto* nudge = p.Scene("CanvasGameplay/ButtonHelp/Nudge")->GetComponent<Animation>();
+        const int before = nudge->Plays();
         p.F.Run(1.0);
-        EXPECT_EQ(nudge->Plays(), c.Plays) << c.Name;
+        EXPECT_EQ(nudge->Plays() - before, c.Plays) << c.Name;
         EXPECT_GE(Core::TroubleCounter, Core::TroubleCounterSart - 1) << c.Name;
     }
 }

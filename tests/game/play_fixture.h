@@ -3,6 +3,7 @@
 // and stand-ins for the curtain and the bubble generator, which belong to other folders.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ public:
     explicit PlayFixture(std::filesystem::path content = PlayFixtureDir()) : F(std::move(content)) {
         Core::ResetForNewRun();
         AdsController::ResetForNewRun();
+        F.Host.SetEchoLog(std::getenv("TANDREL_ECHO") != nullptr);
         RegisterServiceComponents(F.E->Types());
         RegisterPlayComponents(F.E->Types());
         F.E->Types().Register<CurtainStub>();

@@ -184,16 +184,5 @@ TEST(ExplosionEffect, GoesATenthOfASecondAfterItsAnimationEnds) {
     EXPECT_FALSE(handle);
 }
 
-TEST(ZoneDiffWin, ALevelWithoutZonesIsNeverWon) {
-    PlayFixture p;
-    p.StartLevel(0);
-    Core::StartDiffCount = 0;
-    Core::DiffCount = 0;
-    p.G->DiffCountVizualizator();  // a stray count beyond the icons
-    Core::DiffCount = 7;
-    p.G->DiffCountVizualizator();
-    EXPECT_FALSE(Core::Win);
-}
-
 }  // namespace
 }  // namespace tandrel

@@ -780,8 +780,9 @@ double PerspectiveScale(const Scene& s, double bottom) {
     return 0.7 + 0.45 * t;
 }
 
-Item Place(const Scene& scene, Rng& r, Shape shape, double x, double bottom, double size) {
+Item Place(const Scene& scene, Rng& r, Shape shape, double x, double bottom, double size, bool sky) {
     Item it;
+    it.Sky = sky;
     it.Kind = shape;
     it.Size = size;
     it.X = x;
@@ -994,7 +995,7 @@ double SkyLimit(const Scene& scene) { return scene.Kind == Theme::Kitchen ? kShe
 
 Item MakeItem(const Scene& scene, Rng& rng, double x, double bottom, double size, bool sky) {
     const Shape shape = rng.Pick(sky ? SkyShapes(scene.Kind) : GroundShapes(scene.Kind));
-    return Place(scene, rng, shape, x, bottom, size);
+    return Place(scene, rng, shape, x, bottom, size, sky);
 }
 
 Scene ComposeScene(int level) {

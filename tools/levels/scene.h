@@ -54,7 +54,7 @@ struct Item {
     Rgb Accent;
     bool Mirror = false;
     bool Detail = false;  // the shape's optional feature: lit windows, apples, stripes, ...
-    int Variant = 0;
+    bool Sky = false;     // stands in the sky (or on a shelf) rather than on the ground
 };
 
 struct Box {

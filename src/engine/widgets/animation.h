@@ -40,6 +40,7 @@ class Animation : public Component {
 public:
     std::vector<AnimationClip> Clips;
     bool PlayOnStart = false;
+    bool PlayOnEnable = false;  // plays the first clip from its start each time the object shows
 
     // Plays the named clip (the first when empty) from its start; a clip that is already
     // playing goes on undisturbed.
@@ -49,6 +50,8 @@ public:
     [[nodiscard]] int Plays() const { return plays_; }
 
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnUpdate() override;
 
 private:

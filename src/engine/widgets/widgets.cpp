@@ -21,19 +21,31 @@
 namespace tandrel {
 
 const TypeInfo& Canvas::StaticType() {
-    static const TypeInfo info = TypeBuilder<Canvas>("Canvas").Field("SortOrder", &Canvas::SortOrder).Build();
+    static const TypeInfo info = TypeBuilder<Canvas>("Canvas")
+                                     .Field("SortOrder", &Canvas::SortOrder)
+                                     .Field("ReferenceWidth", &Canvas::ReferenceWidth)
+                                     .Field("ReferenceHeight", &Canvas::ReferenceHeight)
+                                     .Build();
     return info;
+}
+
+float Canvas::ScaleFactor() const {
+    if (ReferenceWidth <= 0 || ReferenceHeight <= 0) return 1;
+    const ScreenSize screen = GetEngine().Host().Screen();
+    if (screen.Width <= 0 || screen.Height <= 0) return 1;
+    return std::min(static_cast<float>(screen.Width) / ReferenceWidth, static_cast<float>(screen.Height) / ReferenceHeight);
 }
 
 void Canvas::FitScreen() {
     Object& o = GetObject();
     if (o.Parent() != nullptr) return;
     const ScreenSize screen = GetEngine().Host().Screen();
-    const Vec2 size{static_cast<float>(screen.Width), static_cast<float>(screen.Height)};
-    o.Size = size;
+    const Vec2 pixels{static_cast<float>(screen.Width), static_cast<float>(screen.Height)};
+    const float scale = ScaleFactor();
+    o.Size = {pixels.X / scale, pixels.Y / scale};
     o.Pivot = {0.5f, 0.5f};
-    o.LocalPosition = {size.X / 2, size.Y / 2, 0};
-    o.LocalScale = {1, 1, 1};
+    o.LocalPosition = {pixels.X / 2, pixels.Y / 2, 0};
+    o.LocalScale = {scale, scale, 1};
     o.LocalRotation = 0;
 }
 
@@ -222,6 +234,7 @@ const TypeInfo& Animation::StaticType() {
     static const TypeInfo info = TypeBuilder<Animation>("Animation")
                                      .Field("Clips", &Animation::Clips)
                                      .Field("PlayOnStart", &Animation::PlayOnStart)
+                                     .Field("PlayOnEnable", &Animation::PlayOnEnable)
                                      .Method("Play", &Animation::PlayDefault)
                                      .Method("PlayClip", &Animation::Play)
                                      .Method("Stop", &Animation::Stop)
@@ -253,6 +266,17 @@ void Animation::Stop() { playing_ = -1; }
 
 void Animation::OnStart() {
     if (PlayOnStart) Play();
+}
+
+void Animation::OnEnable() {
+    if (PlayOnEnable) {
+        playing_ = -1;  // from the start at every showing
+        Play();
+    }
+}
+
+void Animation::OnDisable() {
+    if (PlayOnEnable) playing_ = -1;
 }
 
 void Animation::OnUpdate() {

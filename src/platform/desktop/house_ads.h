@@ -94,6 +94,9 @@ private:
     SaleOfDataStatus saleOfData_ = SaleOfDataStatus::Unknown;
     std::optional<Showing> showing_;
     std::weak_ptr<HouseAdManager> showingFrom_;
+    // Managers and banners may outlive the service (the game keeps its handles to the end):
+    // they hold this token weakly and do nothing once it is gone.
+    std::shared_ptr<bool> alive_;
     std::vector<HouseBanner*> banners_;  // active banners, the latest on top
     int pressedClose_ = -2;              // the pointer that pressed the close button
 };

@@ -67,7 +67,12 @@ Operation OperationAt(int round, int i) {
     const std::string prefix = "r" + std::to_string(round) + "/";
     switch (i % 4) {
         case 0: return {Operation::NewInt, prefix + "n" + std::to_string(i), i * 7 - 3};
-        case 1: return {Operation::NewString, prefix + "s" + std::to_string(i), std::string(i * 13 % 300, 'a' + i % 26)};
+        case 1: {
+            // Now and then a value of several pages, so one write touches many pages at once.
+            const auto length = static_cast<size_t>(i % 20 == 1 ? 9000 + i : i * 13 % 300);
+            return {Operation::NewString, prefix + "s" + std::to_string(i),
+                    std::string(length, static_cast<char>('a' + i % 26))};
+        }
         case 2: return {Operation::Counter, "counter", round * 100000 + i};
         default: return {Operation::Remove, prefix + "n" + std::to_string(i - 3), 0};
     }
@@ -153,9 +158,9 @@ TEST(SettingsStoreCrashSafety, AKilledWriterLosesNoReportedWriteAndLeavesASoundF
         for (const auto& [key, value] : expected) {
             const auto it = stored.find(key);
             if (!value) {
-                ASSERT_EQ(it, stored.end()) << key << " was removed but is there";
+                ASSERT_TRUE(it == stored.end()) << key << " was removed but is there";
             } else {
-                ASSERT_NE(it, stored.end()) << key << " was reported written but is missing";
+                ASSERT_TRUE(it != stored.end()) << key << " was reported written but is missing";
                 ASSERT_EQ(it->second, *value) << key;
             }
         }

@@ -28,7 +28,8 @@ void WriteSampleStore(const fs::path& file) {
     LogLines log;
     auto store = SqliteSettingsStore::Open(file, log.Fn());
     ASSERT_NE(store, nullptr);
-    for (int i = 0; i < 300; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'a' + i % 26));
+    for (int i = 0; i < 60; ++i)
+        store->SetString("key" + std::to_string(i), std::string(300, static_cast<char>('a' + i % 26)));
     store.reset();
     ASSERT_FALSE(fs::exists(file.string() + "-wal"));
     ASSERT_GT(fs::file_size(file), 4u * 4096u);
@@ -102,7 +103,7 @@ TEST(DamagedStoreFile, IsMovedAsideReportedAndReplacedByAFreshStore) {
         auto store = SqliteSettingsStore::Open(file, log.Fn());
         ASSERT_NE(store, nullptr);
         ExpectOneMoveLine(log, file, Aside(file, 1));
-        EXPECT_EQ(ReadBytes(Aside(file, 1)), damagedBytes);
+        EXPECT_TRUE(ReadBytes(Aside(file, 1)) == damagedBytes) << "moved-aside bytes differ";
         ExpectFreshWorkingStore(*store, file);
     }
 }
@@ -129,9 +130,35 @@ TEST(DamagedStoreFile, NeverOverwritesAnEarlierMovedAsideFile) {
 TEST(DamagedStoreFile, ItsWriteAheadLogGoesAsideWithItAndIsNotReplayedIntoTheFreshStore) {
     ScratchFolder folder;
     const fs::path file = folder / "settings.db";
+    WriteSampleStore(folder / "live.db");
     {
         // A snapshot of a store that is still open: its latest writes are only in the log,
         // as after a killed process.
+        LogLines log;
+        auto live = SqliteSettingsStore::Open(folder / "live.db", log.Fn());
+        ASSERT_NE(live, nullptr);
+        for (int i = 0; i < 5; ++i) live->SetInt("recent" + std::to_string(i), i);
+        fs::copy_file(folder / "live.db", file);
+        fs::copy_file(folder / "live.db-wal", file.string() + "-wal");
+    }
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+    const std::string logBytes = ReadBytes(file.string() + "-wal");
+    // The pages the log does not hold again are lost.
+    fs::resize_file(file, fs::file_size(file) / 2);
+
+    LogLines log;
+    auto store = SqliteSettingsStore::Open(file, log.Fn());
+    ASSERT_NE(store, nullptr);
+    ExpectOneMoveLine(log, file, Aside(file, 1));
+    EXPECT_TRUE(ReadBytes(Aside(file, 1).string() + "-wal") == logBytes) << "moved-aside log differs";
+    ExpectFreshWorkingStore(*store, file);
+}
+
+// A page the log holds a newer copy of is not lost: SQLite reads that copy.
+TEST(DamagedStoreFile, AnOverwrittenPageThatTheLogStillHoldsIsNoDamage) {
+    ScratchFolder folder;
+    const fs::path file = folder / "settings.db";
+    {
         LogLines log;
         auto live = SqliteSettingsStore::Open(folder / "live.db", log.Fn());
         ASSERT_NE(live, nullptr);
@@ -139,16 +166,14 @@ TEST(DamagedStoreFile, ItsWriteAheadLogGoesAsideWithItAndIsNotReplayedIntoTheFre
         fs::copy_file(folder / "live.db", file);
         fs::copy_file(folder / "live.db-wal", file.string() + "-wal");
     }
-    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
-    const std::string logBytes = ReadBytes(file.string() + "-wal");
     Overwrite(file, 0, std::string(16, 'X'));
 
     LogLines log;
     auto store = SqliteSettingsStore::Open(file, log.Fn());
     ASSERT_NE(store, nullptr);
-    ExpectOneMoveLine(log, file, Aside(file, 1));
-    EXPECT_EQ(ReadBytes(Aside(file, 1).string() + "-wal"), logBytes);
-    ExpectFreshWorkingStore(*store, file);
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(store->GetInt("old49", -1), 49);
+    EXPECT_EQ(testing::IntegrityOf(file), "ok");
 }
 
 struct UnwritableCase {

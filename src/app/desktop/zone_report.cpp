@@ -1,0 +1,60 @@
+#include "app/desktop/zone_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <ostream>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/widgets/button.h"
+#include "play/zone_diff.h"
+
+namespace tandrel {
+namespace {
+
+// The panels the test looks at in its screenshots.
+constexpr const char* kReportedRects[] = {"PanelGDPR",      "PanelWin",       "PanelGameWin", "ImagePictureA",
+                                          "ImagePictureB",  "CanvasMenu",     "CanvasGameplay"};
+
+}  // namespace
+
+void ZoneReport::Tick(const Engine& engine, int screenHeight) {
+    using Json = nlohmann::json;
+    const auto h = static_cast<float>(screenHeight);
+    const float ppp = pixelsPerPoint_ > 0 ? pixelsPerPoint_ : 1;
+    auto point = [&](const Rect& r) {
+        return Json::array({std::lround((r.Left + r.Right) / 2 / ppp), std::lround((h - (r.Bottom + r.Top) / 2) / ppp)});
+    };
+    Json buttons = Json::object();
+    Json zones = Json::object();
+    Json rects = Json::object();
+    engine.ForEachObject([&](Object& o) {
+        const Rect r = o.ScreenRect();
+        const float cx = (r.Left + r.Right) / 2;
+        const float cy = (r.Bottom + r.Top) / 2;
+        const bool onScreen = cx >= 0 && cy >= 0 && cy <= h;
+        if (const auto* button = o.GetComponent<Button>(); button != nullptr && button->Enabled() && button->Interactable &&
+                                                           onScreen) {
+            if (o.GetComponent<ZoneDiff>() != nullptr) {
+                if (!zones.contains(o.Name())) zones[o.Name()] = point(r);
+            } else if (!buttons.contains(o.Name())) {
+                buttons[o.Name()] = point(r);
+            }
+        }
+        for (const char* name : kReportedRects) {
+            if (o.Name() == name && !rects.contains(name)) {
+                rects[name] = Json::array({std::lround(r.Left / ppp), std::lround((h - r.Top) / ppp),
+                                           std::lround(r.Right / ppp), std::lround((h - r.Bottom) / ppp)});
+            }
+        }
+    });
+    Json line = {{"scene", engine.SceneName()}, {"buttons", buttons}, {"zones", zones}, {"rects", rects}};
+    std::string now = line.dump();
+    if (now == last_) return;
+    last_ = std::move(now);
+    line["t"] = std::round(engine.Time() * 100) / 100;
+    out_ << line.dump() << std::endl;
+}
+
+}  // namespace tandrel
