@@ -133,15 +133,15 @@ bool IsConfinedPath(std::string_view path) {
 }
 
 ResourceStore::ResourceStore(Engine& engine, std::filesystem::path contentDir)
-    : engine_(engine), contentDir_(std::move(contentDir)) {
-    std::error_code ec;
-    canonicalDir_ = std::filesystem::weakly_canonical(contentDir_, ec);
-    if (ec) canonicalDir_ = contentDir_;
-}
+    : engine_(engine), contentDir_(std::move(contentDir)) {}
 
 std::optional<std::filesystem::path> ResourceStore::Resolve(std::string_view path,
                                                             std::initializer_list<const char*> extensions) const {
     if (!IsConfinedPath(path)) return std::nullopt;
+    // The folder as it is now: it may have been made, or moved behind a link, after the store.
+    std::error_code dirError;
+    const std::filesystem::path dir = std::filesystem::canonical(contentDir_, dirError);
+    if (dirError) return std::nullopt;
     for (const char* extension : extensions) {
         std::filesystem::path file = contentDir_ / (std::string(path) + extension);
         std::error_code ec;
@@ -149,8 +149,8 @@ std::optional<std::filesystem::path> ResourceStore::Resolve(std::string_view pat
         // A link may lead out of the folder: what it resolves to must still lie inside.
         const std::filesystem::path real = std::filesystem::canonical(file, ec);
         if (ec) continue;
-        auto [dirEnd, realIt] = std::mismatch(canonicalDir_.begin(), canonicalDir_.end(), real.begin(), real.end());
-        if (dirEnd != canonicalDir_.end()) continue;
+        auto [dirEnd, realIt] = std::mismatch(dir.begin(), dir.end(), real.begin(), real.end());
+        if (dirEnd != dir.end() || realIt == real.end()) continue;
         return file;
     }
     return std::nullopt;

@@ -111,7 +111,6 @@ public:
 private:
     Engine& engine_;
     std::filesystem::path contentDir_;
-    std::filesystem::path canonicalDir_;
     std::map<std::string, std::shared_ptr<Picture>, std::less<>> pictures_;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;

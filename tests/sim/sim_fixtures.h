@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/engine.h"
+#include "engine/object.h"
 #include "sim/sim_harness.h"
 #include "sim/sim_probes.h"
 

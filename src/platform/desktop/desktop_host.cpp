@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <limits>
 #include <thread>
+#include <utility>
 
 namespace tandrel {
 

@@ -1,10 +1,13 @@
 #include "platform/desktop/mixer_audio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/resources.h"
@@ -13,6 +16,27 @@ namespace tandrel {
 namespace {
 
 constexpr int kMixerChannels = 32;
+
+// Sound libraries below SDL (ALSA's) write their own complaints to standard error while SDL
+// looks for a device; the one line that matters is ours.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0) close(devNull);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
 
 int PitchKey(float pitch) { return static_cast<int>(std::lround(pitch * 100.0f)); }
 
@@ -60,12 +84,14 @@ std::vector<int16_t> ResampleForPitch(const int16_t* samples, size_t frames, int
 
 MixerAudioSink::MixerAudioSink(LogFn log) : log_(std::move(log)) {
     std::string problem;
+    std::optional<QuietStandardError> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = SDL_GetError();
     } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         problem = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    quiet.reset();
     if (!problem.empty()) {
         if (log_) log_(LogLevel::Info, "no sound device (" + problem + "): the game plays without sound");
         return;

@@ -1,0 +1,181 @@
+// The resource store: paths confined to the content folder, picture and sound headers, the
+// cache and its release of what nothing references.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets/image.h"
+#include "support/engine_fixture.h"
+
+namespace tandrel {
+namespace {
+
+std::string Be32(uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+std::string Be16(uint32_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
+std::string Le32(uint32_t v) {
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+std::string Le16(uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+
+std::string Png(uint32_t w, uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) + std::string("\x08\x06\0\0\0", 5) +
+           Be32(0);
+}
+// A baseline or progressive JPEG's first segments: JFIF, a quantisation table, the frame.
+std::string Jpeg(uint32_t w, uint32_t h, char frameMarker = '\xC0') {
+    const std::string app0 = std::string("\xFF\xE0", 2) + Be16(16) + std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+    const std::string dqt = std::string("\xFF\xDB", 2) + Be16(67) + std::string(65, '\x01');
+    const std::string sof = std::string("\xFF", 1) + frameMarker + Be16(17) + "\x08" + Be16(h) + Be16(w) +
+                            std::string("\x03\x01\x22\0\x02\x11\x01\x03\x11\x01", 10);
+    return std::string("\xFF\xD8", 2) + app0 + dqt + sof + std::string("\xFF\xDA", 2) + Be16(12);
+}
+std::string Wav(uint32_t byteRate, uint32_t dataBytes, uint16_t format = 1) {
+    const std::string fmt = std::string("fmt ") + Le32(16) + Le16(format) + Le16(1) + Le32(byteRate / 2) + Le32(byteRate) +
+                            Le16(2) + Le16(16);
+    return std::string("RIFF") + Le32(36 + dataBytes) + "WAVE" + fmt + "data" + Le32(dataBytes) + std::string(dataBytes, '\0');
+}
+
+TEST(PictureHeaders, ReadTheSizeOfPngAndJpeg) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        int Width, Height;
+    };
+    const Case cases[] = {
+        {"png", Png(640, 480), 640, 480},
+        {"jpeg", Jpeg(1024, 768), 1024, 768},
+        {"progressive jpeg", Jpeg(300, 200, '\xC2'), 300, 200},
+        {"jpeg with fill bytes", std::string("\xFF\xD8\xFF\xFF", 4) + Jpeg(5, 7).substr(3), 5, 7},
+    };
+    for (const Case& c : cases) {
+        const auto size = ReadPictureSize(c.Bytes);
+        ASSERT_TRUE(size) << c.Name;
+        EXPECT_EQ(size->Width, c.Width) << c.Name;
+        EXPECT_EQ(size->Height, c.Height) << c.Name;
+    }
+}
+
+TEST(PictureHeaders, RejectBrokenHeaders) {
+    const std::string png = Png(64, 64);
+    const std::string jpeg = Jpeg(64, 64);
+    std::string badChunk = png;
+    badChunk.replace(12, 4, "IDAT");
+    const std::string sosFirst = std::string("\xFF\xD8\xFF\xDA", 4) + Be16(12) + std::string(10, '\0');
+    const std::string noMarker = std::string("\xFF\xD8\x00\x10", 4) + std::string(20, '\0');
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"text", "not a picture at all"},
+        {"truncated png", png.substr(0, 20)},
+        {"png without IHDR first", badChunk},
+        {"png of zero width", Png(0, 10)},
+        {"png too large", Png(100000, 10)},
+        {"jpeg cut in its frame header", jpeg.substr(0, jpeg.find(std::string("\xFF\xC0", 2)) + 6)},
+        {"jpeg cut before its frame", jpeg.substr(0, 30)},
+        {"jpeg data before any frame", sosFirst},
+        {"jpeg segment without marker", noMarker},
+        {"jpeg of zero height", Jpeg(10, 0)},
+        {"jpeg segment shorter than its length field", std::string("\xFF\xD8\xFF\xE0\x00\x01", 6) + std::string(8, '\0')},
+    };
+    for (const auto& [name, bytes] : cases) EXPECT_FALSE(ReadPictureSize(bytes)) << name;
+}
+
+TEST(SoundHeaders, ReadThePlayingTimeOfPcmWav) {
+    EXPECT_NEAR(*ReadWavLength(Wav(8000, 4000)), 0.5, 1e-9);
+    // A header read alone: the file's size bounds the data.
+    const std::string full = Wav(8000, 16000);
+    EXPECT_NEAR(*ReadWavLength(full.substr(0, 44), full.size()), 2.0, 1e-9);
+    EXPECT_NEAR(*ReadWavLength(full.substr(0, 44), 44 + 8000), 1.0, 1e-9) << "a cut file plays what it holds";
+    EXPECT_FALSE(ReadWavLength(Wav(8000, 100, 3))) << "PCM only";
+    EXPECT_FALSE(ReadWavLength(Wav(0, 100)));
+    EXPECT_FALSE(ReadWavLength(full.substr(0, 30)));
+    EXPECT_FALSE(ReadWavLength("RIFF....WAVEdata" + Le32(4) + "abcd")) << "data before its format";
+    EXPECT_FALSE(ReadWavLength(""));
+}
+
+TEST(ContentPaths, StayInsideTheContentFolder) {
+    for (const char* good : {"Photos/p_0007a", "a", "scenes/Menu", "a.b/c"}) EXPECT_TRUE(IsConfinedPath(good)) << good;
+    for (const char* bad : {"", "..", "../x", "a/../b", "a/..", "/etc/passwd", "a//b", "./a", "a/./b", "a/", "a\\b", "C:/x"}) {
+        EXPECT_FALSE(IsConfinedPath(bad)) << bad;
+    }
+    EXPECT_FALSE(IsConfinedPath(std::string("a\0b", 3)));
+}
+
+struct Store {
+    testing::TempDir Content;
+    testing::TempDir Outside;
+    std::unique_ptr<testing::EngineFixture> F;
+    Store() {
+        Content.Write("Photos/p_0001a.png", Png(32, 16));
+        Content.Write("Photos/p_0001b.jpg", Jpeg(8, 4));
+        Content.Write("Photos/broken.png", "broken");
+        Content.Write("Sounds/Click.wav", Wav(8000, 800));
+        Content.Write("Templates/Tile.json",
+                      R"({ "object": { "name": "Tile", "components": [ { "type": "Image", "Picture": "Photos/p_0001a" } ] } })");
+        Outside.Write("secret.json", R"({ "object": { "name": "Secret" } })");
+        Outside.Write("secret.png", Png(1, 1));
+        F = std::make_unique<testing::EngineFixture>(Content.Path());
+    }
+    ResourceStore& R() const { return F->E->Resources(); }
+};
+
+TEST(ResourceStore, FindsPicturesSoundsAndTemplatesByPathWithoutExtension) {
+    Store s;
+    const auto a = s.R().LoadPicture("Photos/p_0001a");
+    const auto b = s.R().LoadPicture("Photos/p_0001b");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Width(), 32);
+    EXPECT_EQ(b->Height(), 4);
+    EXPECT_EQ(s.R().LoadPicture("Photos/p_0001a"), a) << "cached";
+    ASSERT_TRUE(s.R().LoadClip("Sounds/Click"));
+    EXPECT_NEAR(s.R().LoadClip("Sounds/Click")->Length(), 0.1, 1e-9);
+    EXPECT_TRUE(s.R().LoadTemplate("Templates/Tile"));
+    EXPECT_EQ(s.R().LoadPicture("Photos/none"), nullptr);
+    EXPECT_EQ(s.R().LoadPicture("Photos/broken"), nullptr);
+    EXPECT_TRUE(s.F->LogHas("broken picture"));
+}
+
+TEST(ResourceStore, RefusesPathsAndLinksThatLeadOutOfTheFolder) {
+    Store s;
+    namespace fs = std::filesystem;
+    fs::create_symlink(s.Outside.Path() / "secret.json", s.Content.Path() / "Link.json");
+    fs::create_directory_symlink(s.Outside.Path(), s.Content.Path() / "Out");
+    fs::create_symlink(s.Content.Path() / "Templates/Tile.json", s.Content.Path() / "Alias.json");
+    const std::string outside = s.Outside.Path().string();
+    const std::string up = "../" + s.Outside.Path().filename().string() + "/secret";
+    EXPECT_EQ(s.R().LoadTemplate("Link"), nullptr);
+    EXPECT_EQ(s.R().LoadTemplate("Out/secret"), nullptr);
+    EXPECT_EQ(s.R().LoadPicture("Out/secret"), nullptr);
+    EXPECT_EQ(s.R().LoadTemplate(up), nullptr);
+    EXPECT_EQ(s.R().LoadTemplate(outside + "/secret"), nullptr);
+    EXPECT_TRUE(s.R().LoadTemplate("Alias")) << "a link that stays inside is fine";
+}
+
+TEST(ResourceStore, UnloadUnusedReleasesWhatNothingReferences) {
+    Store s;
+    std::weak_ptr<Picture> shown;
+    std::weak_ptr<const Template> tile;
+    {
+        const auto loaded = s.R().LoadTemplate("Templates/Tile");
+        tile = loaded;
+        Object* instance = s.F->E->Instantiate(*loaded, nullptr);
+        shown = instance->GetComponent<Image>()->Picture;
+        (void)s.R().LoadPicture("Photos/p_0001b");
+        (void)s.R().LoadClip("Sounds/Click");
+    }
+    EXPECT_EQ(s.R().CachedCount(), 4u);
+    s.R().UnloadUnused();
+    EXPECT_TRUE(tile.expired());
+    EXPECT_FALSE(shown.expired()) << "the live instance's image still shows it";
+    EXPECT_EQ(s.R().CachedCount(), 1u);
+    EXPECT_EQ(s.R().LoadPicture("Photos/p_0001a"), shown.lock()) << "and it is still the cached one";
+    s.F->E->Destroy(*s.F->E->Find("Tile"));
+    s.F->Frames(1);
+    s.R().UnloadUnused();
+    EXPECT_TRUE(shown.expired());
+    EXPECT_EQ(s.R().CachedCount(), 0u);
+}
+
+}  // namespace
+}  // namespace tandrel

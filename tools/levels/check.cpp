@@ -1,0 +1,277 @@
+// tandrel-levels check: a content folder, file by file, as the game will read it.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "app/game_registration.h"
+#include "artwork.h"
+#include "codecs.h"
+#include "commands.h"
+#include "differences.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/tree.h"
+#include "level_maker.h"
+#include "level_template.h"
+#include "sounds.h"
+
+namespace tandrel::levels {
+namespace {
+
+using Json = nlohmann::json;
+
+// The engine's log while templates load: what it reports is a problem of the file.
+class CollectingHost : public IHost {
+public:
+    std::vector<std::string> Errors;
+    double AdvanceFrame(int targetFrameRate) override { return 1.0 / std::max(1, targetFrameRate); }
+    [[nodiscard]] LocalDateTime LocalNow() const override { return {2026, 1, 1, 12, 0, 0}; }
+    [[nodiscard]] ScreenSize Screen() const override { return {1080, 1920}; }
+    [[nodiscard]] std::string CultureName() const override { return "en_US"; }
+    [[nodiscard]] std::string Version() const override { return "check"; }
+    void SetTargetFrameRate(int) override {}
+    void SetVSyncCount(int) override {}
+    void SetNeverSleep(bool) override {}
+    void Quit() override {}
+    float RandomFloat(float a, float) override { return a; }
+    int RandomInt(int a, int) override { return a; }
+    void Log(LogLevel level, std::string_view text) override {
+        if (level == LogLevel::Error) Errors.emplace_back(text);
+    }
+};
+
+struct Problem {
+    std::string File;
+    std::string What;
+};
+
+class Checker {
+public:
+    explicit Checker(const CheckOptions& o) : o_(o), engine_(Platform{&host_, nullptr, nullptr, nullptr, nullptr, nullptr}, o.Dir) {
+        RegisterGameComponents(engine_.Types());
+        store_ = &engine_.Resources();
+        types_ = &engine_.Types();
+    }
+
+    std::vector<Problem> Run() {
+        std::vector<Problem> all;
+        const int count = o_.Levels.Last - o_.Levels.First + 1;
+        std::vector<std::vector<Problem>> perLevel(static_cast<size_t>(count));
+        std::atomic<int> next{0};
+        auto worker = [&] {
+            for (int i = next++; i < count; i = next++) perLevel[static_cast<size_t>(i)] = CheckLevelFiles(o_.Levels.First + i);
+        };
+        std::vector<std::thread> threads;
+        for (int j = 1; j < o_.Jobs; ++j) threads.emplace_back(worker);
+        worker();
+        for (auto& t : threads) t.join();
+        for (int i = 0; i < count; ++i) {
+            auto& p = perLevel[static_cast<size_t>(i)];
+            const int n = o_.Levels.First + i;
+            // The engine is not shared between threads: its loader runs here, in order.
+            LoadThroughEngine("Pictures/Picture_" + Digits4(n), false, p);
+            all.insert(all.end(), p.begin(), p.end());
+        }
+        CheckShared(all);
+        return all;
+    }
+
+private:
+    std::filesystem::path File(const std::string& relative) const { return o_.Dir / relative; }
+
+    // The file a resource path names, as the game's store finds it.
+    std::optional<std::filesystem::path> Resolve(const std::string& path, std::initializer_list<const char*> extensions) const {
+        return store_->Resolve(path, extensions);
+    }
+
+    std::optional<Raster> Decode(const std::string& path, std::vector<Problem>& out, const char* what) const {
+        const auto file = Resolve(path, {".png", ".jpg"});
+        if (!file) {
+            out.push_back({File(path).string() + ".(png|jpg)", std::string("missing: ") + what});
+            return std::nullopt;
+        }
+        std::string error;
+        auto bytes = ReadWholeFile(*file, error, 64u * 1024 * 1024);
+        if (!bytes) {
+            out.push_back({file->string(), error});
+            return std::nullopt;
+        }
+        Decoded d = DecodePicture(*bytes);
+        if (!d.Error.empty()) {
+            out.push_back({file->string(), d.Error});
+            return std::nullopt;
+        }
+        return std::move(d.Picture);
+    }
+
+    void CheckPictureHeader(const std::string& path, std::vector<Problem>& out, const char* what, int wantWidth = 0) const {
+        const auto file = Resolve(path, {".png", ".jpg"});
+        if (!file) {
+            out.push_back({File(path).string() + ".(png|jpg)", std::string("missing: ") + what});
+            return;
+        }
+        std::string error;
+        auto bytes = ReadWholeFile(*file, error, 64u * 1024 * 1024);
+        auto size = bytes ? PictureSizeOf(*bytes, error) : std::nullopt;
+        if (!size) {
+            out.push_back({file->string(), error});
+            return;
+        }
+        if (size->first > kMaxPictureSide || size->second > kMaxPictureSide) {
+            out.push_back({file->string(), "larger than " + std::to_string(kMaxPictureSide) + " pixels a side"});
+        }
+        if (wantWidth > 0 && size->first != wantWidth) {
+            out.push_back({file->string(), std::string(what) + " is " + std::to_string(size->first) + " pixels wide, not " + std::to_string(wantWidth)});
+        }
+    }
+
+    std::vector<Problem> CheckLevelFiles(int n) const {
+        std::vector<Problem> out;
+        const std::string nnnn = Digits4(n);
+        const std::string templatePath = "Pictures/Picture_" + nnnn;
+        const auto templateFile = Resolve(templatePath, {".json"});
+        TemplateReading reading;
+        bool haveTemplate = false;
+        if (!templateFile) {
+            out.push_back({File(templatePath).string() + ".json", "missing: the template of level " + std::to_string(n)});
+        } else {
+            std::string error;
+            auto text = ReadWholeFile(*templateFile, error, 16u * 1024 * 1024);
+            if (!text) {
+                out.push_back({templateFile->string(), error});
+            } else {
+                reading = ReadLevelTemplate(*text, n);
+                for (auto& p : reading.Problems) out.push_back({templateFile->string(), p});
+                haveTemplate = reading.Problems.empty();
+                const Json doc = Json::parse(*text, nullptr, false);
+                if (!doc.is_discarded()) CheckResources(doc, templateFile->string(), out);
+            }
+        }
+        const auto a = Decode("Photos/p_" + nnnn + "a", out, "picture A");
+        const auto layer = Decode("Photos/p_" + nnnn + "b", out, "the differences layer (picture B)");
+        CheckPictureHeader("Thumbs_128/p_" + nnnn + "a", out, "the thumbnail", kThumbWidth);
+        if (a && haveTemplate && (a->Width != reading.Level.PictureWidth || a->Height != reading.Level.PictureHeight)) {
+            out.push_back({File("Photos/p_" + nnnn + "a").string(), "picture A is " + std::to_string(a->Width) + "x" + std::to_string(a->Height) +
+                                                                      ", the template says " + std::to_string(reading.Level.PictureWidth) + "x" +
+                                                                      std::to_string(reading.Level.PictureHeight)});
+        } else if (a && layer && haveTemplate) {
+            const auto layerFile = Resolve("Photos/p_" + nnnn + "b", {".png", ".jpg"});
+            for (auto& p : ProveLevel(*a, *layer, reading.Level.Zones, nullptr)) out.push_back({layerFile->string(), p});
+        }
+        return out;
+    }
+
+    // Every picture, sound and template a file's components name must be in the folder.
+    void CheckResources(const Json& node, const std::string& file, std::vector<Problem>& out) const {
+        if (node.is_object()) {
+            if (node.contains("type") && node["type"].is_string()) CheckComponent(node, file, out);
+            for (const auto& [key, value] : node.items()) {
+                if (value.is_structured()) CheckResources(value, file, out);
+            }
+        } else if (node.is_array()) {
+            for (const Json& v : node) CheckResources(v, file, out);
+        }
+    }
+
+    void CheckComponent(const Json& component, const std::string& file, std::vector<Problem>& out) const {
+        const TypeInfo* type = types_->Find(component["type"].get<std::string>());
+        for (const auto& [key, value] : component.items()) {
+            if (key == "type" || !value.is_string()) continue;
+            const std::string path = value.get<std::string>();
+            const char* kind = nullptr;
+            std::initializer_list<const char*> ext = {".png", ".jpg"};
+            if (type != nullptr) {
+                const FieldDesc* field = type->FindField(key);
+                if (field == nullptr) continue;  // the loader reports it
+                if (field->Kind == FieldKind::PictureRef) kind = "picture";
+                else if (field->Kind == FieldKind::ClipRef) kind = "sound";
+            } else {
+                // A type this build does not know yet: judge by the folder the value names.
+                if (path.starts_with("UI/") || path.starts_with("Emoji/") || path.starts_with("Photos/") || path.starts_with("Thumbs_128/")) kind = "picture";
+                else if (path.starts_with("Sounds/")) kind = "sound";
+                else if (path.starts_with("templates/") || path.starts_with("Pictures/")) kind = "template";
+            }
+            if (kind == nullptr) continue;
+            if (std::string(kind) == "sound") ext = {".wav"};
+            if (std::string(kind) == "template") ext = {".json"};
+            if (!Resolve(path, ext)) out.push_back({file, std::string("names the ") + kind + " \"" + path + "\", which is not in the folder"});
+        }
+    }
+
+    void LoadThroughEngine(const std::string& resource, bool scene, std::vector<Problem>& out) {
+        const auto file = Resolve(resource, {".json"});
+        if (!file) return;  // reported with the level or not expected
+        std::string error;
+        auto text = ReadWholeFile(*file, error, 16u * 1024 * 1024);
+        if (!text) return;
+        host_.Errors.clear();
+        TreeLoadResult result = LoadTree(engine_, resource, file->string(), *text);
+        if (!result.Tree) out.push_back({file->string(), result.Error});
+        else if (result.Tree->IsScene() != scene) out.push_back({file->string(), scene ? "expected a scene (\"objects\")" : "expected a template (\"object\")"});
+        for (auto& e : host_.Errors) out.push_back({file->string(), e});
+    }
+
+    void CheckShared(std::vector<Problem>& out) {
+        for (int k = 0; k < kEmojiCount; ++k) CheckPictureHeader("Emoji/" + Digits4(k), out, "an emoji picture");
+        for (const std::string& name : InterfacePictureNames()) CheckPictureHeader("UI/" + name, out, "an interface picture");
+        for (const std::string& name : SoundNames()) {
+            const auto file = Resolve("Sounds/" + name, {".wav"});
+            if (!file) {
+                out.push_back({File("Sounds/" + name).string() + ".wav", "missing: a sound"});
+                continue;
+            }
+            std::string error;
+            auto bytes = ReadWholeFile(*file, error, 64u * 1024 * 1024);
+            const auto length = bytes ? ReadWavLength(*bytes, bytes->size()) : std::nullopt;
+            if (!length) out.push_back({file->string(), bytes ? "not a PCM WAV file" : error});
+            else if (name == "music" && *length < kMinMusicSeconds) out.push_back({file->string(), "the music is shorter than 60 s"});
+        }
+        for (const char* folder : {"scenes", "templates"}) {
+            std::error_code ec;
+            const auto dir = o_.Dir / folder;
+            if (!std::filesystem::is_directory(dir, ec)) continue;
+            std::vector<std::filesystem::path> files;
+            for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+                if (entry.path().extension() == ".json") files.push_back(entry.path());
+            }
+            std::sort(files.begin(), files.end());
+            for (const auto& f : files) {
+                const std::string resource = std::string(folder) + "/" + f.stem().string();
+                LoadThroughEngine(resource, std::string(folder) == "scenes", out);
+                std::string error;
+                if (auto text = ReadWholeFile(f, error, 16u * 1024 * 1024)) {
+                    const Json doc = Json::parse(*text, nullptr, false);
+                    if (!doc.is_discarded()) CheckResources(doc, f.string(), out);
+                }
+            }
+        }
+    }
+
+    const CheckOptions& o_;
+    CollectingHost host_;
+    Engine engine_;
+    const ResourceStore* store_ = nullptr;
+    const TypeRegistry* types_ = nullptr;
+};
+
+}  // namespace
+
+int Check(const CheckOptions& o, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.Dir, ec)) {
+        err << o.Dir.string() << ": not a content folder\n";
+        return 1;
+    }
+    Checker checker(o);
+    const std::vector<Problem> problems = checker.Run();
+    for (const Problem& p : problems) err << p.File << ": " << p.What << "\n";
+    out << "check " << o.Dir.string() << ": levels " << o.Levels.First << "-" << o.Levels.Last << ", "
+        << (problems.empty() ? "no problems" : std::to_string(problems.size()) + " problems") << "\n";
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace tandrel::levels

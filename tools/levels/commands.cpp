@@ -1,0 +1,258 @@
+#include "commands.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "artwork.h"
+#include "codecs.h"
+#include "differences.h"
+#include "level_maker.h"
+#include "level_template.h"
+#include "sounds.h"
+
+#ifndef TANDREL_CONTENT_SOURCE_DIR
+#define TANDREL_CONTENT_SOURCE_DIR ""
+#endif
+
+namespace tandrel::levels {
+namespace {
+
+constexpr uintmax_t kMaxInputBytes = 64u * 1024 * 1024;
+
+// Runs tasks on a few threads; each task returns its error or an empty string.
+std::vector<std::string> RunTasks(const std::vector<std::function<std::string()>>& tasks, int jobs) {
+    std::vector<std::string> errors(tasks.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < tasks.size(); i = next++) errors[i] = tasks[i]();
+    };
+    std::vector<std::thread> threads;
+    for (int j = 1; j < jobs; ++j) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
+    std::vector<std::string> out;
+    for (auto& e : errors) {
+        if (!e.empty()) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::string CopyHandWritten(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    if (from.empty() || !std::filesystem::is_directory(from, ec)) return from.string() + ": no hand-written content folder";
+    std::vector<OutputFile> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(from, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        std::string error;
+        auto bytes = ReadWholeFile(it->path(), error);
+        if (!bytes) return it->path().string() + ": " + error;
+        files.push_back({to / std::filesystem::relative(it->path(), from), std::move(*bytes)});
+    }
+    if (ec) return from.string() + ": " + ec.message();
+    return WriteFilesAtomically(files);
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    value = std::stoi(text);
+    return true;
+}
+
+const char* const kUsage =
+    "usage: tandrel-levels generate --out DIR [--levels A-B] [--jobs N] [--hand-written DIR]\n"
+    "       tandrel-levels build --original FILE --edited FILE --number N --out DIR\n"
+    "       tandrel-levels check DIR [--levels A-B] [--jobs N]\n";
+
+}  // namespace
+
+bool ParseLevelRange(const std::string& text, LevelRange& range, std::string& error) {
+    const size_t dash = text.find('-');
+    int a = 0, b = 0;
+    const bool ok = dash == std::string::npos ? ParseInt(text, a) && (b = a, true)
+                                              : ParseInt(text.substr(0, dash), a) && ParseInt(text.substr(dash + 1), b);
+    if (!ok || a > b || b >= kLevelCount) {
+        error = "--levels wants A-B with 0 <= A <= B <= " + std::to_string(kLevelCount - 1) + ", not \"" + text + "\"";
+        return false;
+    }
+    range = {a, b};
+    return true;
+}
+
+int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
+    const auto started = std::chrono::steady_clock::now();
+    std::error_code ec;
+    std::filesystem::create_directories(o.Out, ec);
+    if (ec) {
+        err << o.Out.string() << ": cannot create the folder: " << ec.message() << "\n";
+        return 1;
+    }
+    std::vector<std::function<std::string()>> tasks;
+    // The music takes longest: first, so the other threads fill in around it.
+    for (const std::string& name : SoundNames()) {
+        tasks.emplace_back([&o, name] {
+            NamedSound s = SynthesiseSound(name);
+            return WriteFilesAtomically({{o.Out / "Sounds" / (name + ".wav"), std::move(s.Bytes)}});
+        });
+    }
+    for (int n = o.Levels.First; n <= o.Levels.Last; ++n) {
+        tasks.emplace_back([&o, n] {
+            const MadeLevel level = MakeLevel(n);
+            if (!level.Error.empty()) return level.Error;
+            return WriteFilesAtomically(EncodeLevel(o.Out, level.Spec, level.A, level.Layer));
+        });
+    }
+    for (int k = 0; k < kEmojiCount; ++k) {
+        tasks.emplace_back([&o, k] { return WriteFilesAtomically({{o.Out / "Emoji" / (Digits4(k) + ".png"), EncodePng(PaintEmoji(k), false)}}); });
+    }
+    for (const std::string& name : InterfacePictureNames()) {
+        tasks.emplace_back([&o, name] {
+            return WriteFilesAtomically({{o.Out / "UI" / (name + ".png"), EncodePng(PaintInterfacePicture(name).Picture, false)}});
+        });
+    }
+    std::vector<std::string> errors = RunTasks(tasks, std::max(1, o.Jobs));
+    if (std::string e = CopyHandWritten(o.HandWritten, o.Out); !e.empty()) errors.push_back(e);
+    for (const std::string& e : errors) err << e << "\n";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    out << "generated levels " << o.Levels.First << "-" << o.Levels.Last << ", " << kEmojiCount << " emoji, "
+        << InterfacePictureNames().size() << " interface pictures and " << SoundNames().size() << " sounds into " << o.Out.string()
+        << " in " << static_cast<int>(seconds * 10) / 10.0 << " s" << (errors.empty() ? "" : " WITH ERRORS") << "\n";
+    return errors.empty() ? 0 : 1;
+}
+
+int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
+    Raster pictures[2];
+    const std::filesystem::path* files[2] = {&o.Original, &o.Edited};
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        auto bytes = ReadWholeFile(*files[i], error, kMaxInputBytes);
+        if (!bytes) {
+            err << files[i]->string() << ": " << error << "\n";
+            return 1;
+        }
+        Decoded d = DecodePicture(*bytes);
+        if (!d.Error.empty()) {
+            err << files[i]->string() << ": " << d.Error << "\n";
+            return 1;
+        }
+        pictures[i] = std::move(d.Picture);
+    }
+    const Raster& a = pictures[0];
+    const Raster& b = pictures[1];
+    if (a.Width != b.Width || a.Height != b.Height) {
+        err << o.Edited.string() << ": the edited picture is " << b.Width << "x" << b.Height << ", the original "
+            << o.Original.string() << " is " << a.Width << "x" << a.Height << "\n";
+        return 1;
+    }
+    Raster opaqueA = a;
+    for (uint32_t& p : opaqueA.Px) p |= 0xFF000000u;  // the photo is shown without transparency
+    FoundDifferences found = FindDifferences(opaqueA, b);
+    if (found.Zones.empty()) {
+        err << o.Edited.string() << ": no differences from " << o.Original.string() << " found\n";
+        return 1;
+    }
+    if (found.Zones.size() > kMaxDifferences) {
+        err << o.Edited.string() << ": " << found.Zones.size() << " differences found; a level holds at most " << kMaxDifferences << "\n";
+        return 1;
+    }
+    const Raster shown = Composite(opaqueA, found.Layer);
+    const auto problems = ProveLevel(opaqueA, found.Layer, found.Zones, &shown);
+    if (!problems.empty()) {
+        for (const auto& p : problems) err << o.Edited.string() << ": " << p << "\n";
+        return 1;
+    }
+    LevelSpec spec;
+    spec.Number = o.Number;
+    spec.PictureWidth = a.Width;
+    spec.PictureHeight = a.Height;
+    spec.Zones = found.Zones;
+    spec.Colours = DeriveColours(opaqueA);
+    if (std::string e = WriteFilesAtomically(EncodeLevel(o.Out, spec, opaqueA, found.Layer)); !e.empty()) {
+        err << e << "\n";
+        return 1;
+    }
+    out << "built level " << o.Number << " with " << found.Zones.size() << " differences into " << o.Out.string() << "\n";
+    return 0;
+}
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << kUsage;
+        return 2;
+    }
+    const std::string& command = args[0];
+    auto bad = [&](const std::string& why) {
+        err << "tandrel-levels " << command << ": " << why << "\n" << kUsage;
+        return 2;
+    };
+    GenerateOptions gen;
+    gen.HandWritten = TANDREL_CONTENT_SOURCE_DIR;
+    BuildOptions build;
+    CheckOptions check;
+    bool haveOut = false, haveOriginal = false, haveEdited = false, haveNumber = false, haveDir = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--out" && command != "check") {
+            if (!value(v)) return bad("--out needs a folder");
+            gen.Out = build.Out = v;
+            haveOut = true;
+        } else if (a == "--levels" && command != "build") {
+            std::string error;
+            if (!value(v) || !ParseLevelRange(v, gen.Levels, error)) return bad(error.empty() ? "--levels needs A-B" : error);
+            check.Levels = gen.Levels;
+        } else if (a == "--jobs" && command != "build") {
+            int jobs = 0;
+            if (!value(v) || !ParseInt(v, jobs) || jobs < 1 || jobs > 64) return bad("--jobs wants a number from 1 to 64");
+            gen.Jobs = check.Jobs = jobs;
+        } else if (a == "--hand-written" && command == "generate") {
+            if (!value(v)) return bad("--hand-written needs a folder");
+            gen.HandWritten = v;
+        } else if (a == "--original" && command == "build") {
+            if (!value(v)) return bad("--original needs a file");
+            build.Original = v;
+            haveOriginal = true;
+        } else if (a == "--edited" && command == "build") {
+            if (!value(v)) return bad("--edited needs a file");
+            build.Edited = v;
+            haveEdited = true;
+        } else if (a == "--number" && command == "build") {
+            if (!value(v) || !ParseInt(v, build.Number) || build.Number >= kLevelCount) {
+                return bad("--number wants a level from 0 to " + std::to_string(kLevelCount - 1));
+            }
+            haveNumber = true;
+        } else if (command == "check" && !haveDir && (a.empty() || a[0] != '-')) {
+            check.Dir = a;
+            haveDir = true;
+        } else {
+            return bad("unknown argument \"" + a + "\"");
+        }
+    }
+    if (command == "generate") {
+        if (!haveOut) return bad("--out is required");
+        return Generate(gen, out, err);
+    }
+    if (command == "build") {
+        if (!haveOriginal || !haveEdited || !haveNumber || !haveOut) return bad("--original, --edited, --number and --out are required");
+        return Build(build, out, err);
+    }
+    if (command == "check") {
+        if (!haveDir) return bad("the content folder is required");
+        return Check(check, out, err);
+    }
+    err << "tandrel-levels: unknown command \"" << command << "\"\n" << kUsage;
+    return 2;
+}
+
+}  // namespace tandrel::levels

@@ -1,0 +1,46 @@
+// The commands of tandrel-levels: generate, build and check. Each reports to the streams it is
+// given and returns the process's exit status (0 success, 1 a failure of the work, 2 a bad
+// command line).
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tandrel::levels {
+
+struct LevelRange {
+    int First = 0;
+    int Last = 747;
+};
+// "A-B" or "N", within the game's levels.
+bool ParseLevelRange(const std::string& text, LevelRange& range, std::string& error);
+
+struct GenerateOptions {
+    std::filesystem::path Out;
+    LevelRange Levels;
+    int Jobs = 1;
+    std::filesystem::path HandWritten;  // the repository's content folder, copied in
+};
+int Generate(const GenerateOptions& options, std::ostream& out, std::ostream& err);
+
+struct BuildOptions {
+    std::filesystem::path Original;
+    std::filesystem::path Edited;
+    int Number = 0;
+    std::filesystem::path Out;
+};
+int Build(const BuildOptions& options, std::ostream& out, std::ostream& err);
+
+struct CheckOptions {
+    std::filesystem::path Dir;
+    LevelRange Levels;
+    int Jobs = 2;
+};
+int Check(const CheckOptions& options, std::ostream& out, std::ostream& err);
+
+// The whole command line, as main() hands it over (without the program name).
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace tandrel::levels
