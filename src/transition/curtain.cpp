@@ -1,6 +1,7 @@
 #include "transition/curtain.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/widgets/audio_source.h"
@@ -59,7 +60,20 @@ void Curtain::OpenCurtains() { StartRoutine("CurtainOpener"); }
 
 void Curtain::CloseCurtains(std::string NextScene) {
     NextSceneName = std::move(NextScene);
+    // A close while a transition still runs (a level that cannot start asks for the next one
+    // from inside the switch) takes over from it: two routines moving the halves by relative
+    // steps would carry them past the closed point and off the screen.
+    StopRoutine("CurtainOpener");
+    StopRoutine("CurtainCloser");
     StartRoutine("CurtainCloser");
+}
+
+int Curtain::StepsAlreadyClosed() const {
+    const Object* left = cL.Get();
+    const float step = (CloseXL - OpenXL) / static_cast<float>(Steps());
+    if (!positionsKnown_ || left == nullptr || std::fabs(step) < 1e-3f) return 0;
+    const float done = std::round((left->WorldPosition().X - OpenXL) / step);
+    return static_cast<int>(std::clamp(done, 0.0f, static_cast<float>(Steps())));
 }
 
 Routine Curtain::Starter() {
@@ -97,9 +111,10 @@ Routine Curtain::Starter() {
 Routine Curtain::CurtainCloser() {
     ButtonBlocker(false);
     Core::CurtainInProgress = true;
-    Phase = 0;
+    // From the open curtain this is 0; a close that takes over goes on from where the halves are.
+    Phase = StepsAlreadyClosed();
     AudioSource* music = Music.Get();
-    if (music != nullptr) music->SetVolume(Core::MusicVolume);
+    if (music != nullptr && Phase == 0) music->SetVolume(Core::MusicVolume);
     PlayCurtainSound(1.2f, 1.4f);
 
     const int steps = Steps();

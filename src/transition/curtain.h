@@ -62,6 +62,8 @@ public:
 private:
     // How far a half and a logo piece travel: half the screen plus OpenWidth percent of it.
     [[nodiscard]] float Travel() const;
+    // How many of the closing steps the halves have already made (0 when open, all when closed).
+    [[nodiscard]] int StepsAlreadyClosed() const;
     [[nodiscard]] int Steps() const { return Discretizator > 0 ? Discretizator : 1; }
     [[nodiscard]] Component* Find(const Ref<Object>& holder, const char* type, const char* field);
     void CallOn(const Ref<Object>& holder, const char* type, const char* field, const char* method);

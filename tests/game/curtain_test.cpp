@@ -107,6 +107,38 @@ TEST(CurtainTimeline, ClosingTakesTenStepsToTheClosedX) {
     EXPECT_NEAR(c.cR->WorldPosition().X, c.CloseXR, 0.05);
 }
 
+TEST(CurtainTimeline, ASecondCloseDuringATransitionNeverCarriesTheHalvesPastTheClosedPoint) {
+    // Seconds after the first close at which a second one comes: while closing, when closed,
+    // while opening.
+    for (double second : {0.1, 0.5, 1.1}) {
+        SCOPED_TRACE(second);
+        MenuWorld w;
+        w.LaunchMenuOpen();
+        Curtain& c = w.TheCurtain();
+        std::vector<float> assembled;
+        for (const auto& piece : c.OmComponent) assembled.push_back(piece->WorldPosition().X);
+        c.CloseCurtains("Elsewhere");
+        w.F->Run(second);
+        Core::MusicPlayProgress = -1;
+        c.CloseCurtains("Menu");
+        float furthest = c.cL->WorldPosition().X;
+        while (Core::MusicPlayProgress < 0) {
+            w.F->Frames(1);
+            furthest = std::max(furthest, c.cL->WorldPosition().X);
+        }
+        EXPECT_NEAR(c.cL->WorldPosition().X, c.CloseXL, 0.05);
+        EXPECT_NEAR(c.cR->WorldPosition().X, c.CloseXR, 0.05);
+        EXPECT_LE(furthest, c.CloseXL + 0.05f);
+        for (size_t i = 0; i < assembled.size(); ++i) {
+            EXPECT_NEAR(std::fabs(c.OmComponent[i]->WorldPosition().X - assembled[i]), 0, 0.05) << i;
+        }
+        w.F->Run(1.5);
+        EXPECT_NEAR(c.cL->WorldPosition().X, c.OpenXL, 0.05);
+        EXPECT_FALSE(Core::CurtainInProgress);
+        EXPECT_TRUE(w.Get<Button>("CanvasMenu/ButtonPlay")->Interactable);
+    }
+}
+
 TEST(CurtainGeometry, TravelIsHalfTheScreenPlusOpenWidthPercent) {
     const std::pair<int, float> cases[] = {{1080, 918.0f}, {1081, 540.0f + 1081.0f * 0.35f}, {720, 360.0f + 252.0f}};
     for (const auto& [width, travel] : cases) {
