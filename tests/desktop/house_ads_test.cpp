@@ -50,8 +50,8 @@ TEST_F(HouseAdsTest, InterstitialTakesFocusUntilItsCloseButtonEndsIt) {
     EXPECT_FALSE(ads.CanClose());
     Click(CloseButton());  // the button is not there during the countdown
     now += 2.99;
-    EXPECT_FALSE(ads.HandleBack() && !ads.FullScreen()) << "Back cannot close it early either";
-    EXPECT_TRUE(ads.FullScreen().has_value());
+    EXPECT_TRUE(ads.HandleBack()) << "the game does not see Back while an ad covers it";
+    EXPECT_TRUE(ads.FullScreen().has_value()) << "and Back cannot close it early either";
     now += 0.02;
     EXPECT_TRUE(ads.CanClose());
     Click(CloseButton());

@@ -113,10 +113,12 @@ TEST(CurtainTimeline, ASecondCloseDuringATransitionNeverCarriesTheHalvesPastTheC
     for (double second : {0.1, 0.5, 1.1}) {
         SCOPED_TRACE(second);
         MenuWorld w;
-        w.LaunchMenuOpen();
+        w.LaunchMenu();
+        w.F->Frames(1);
         Curtain& c = w.TheCurtain();
         std::vector<float> assembled;
         for (const auto& piece : c.OmComponent) assembled.push_back(piece->WorldPosition().X);
+        w.F->Run(1.2);
         c.CloseCurtains("Elsewhere");
         w.F->Run(second);
         Core::MusicPlayProgress = -1;
@@ -130,7 +132,7 @@ TEST(CurtainTimeline, ASecondCloseDuringATransitionNeverCarriesTheHalvesPastTheC
         EXPECT_NEAR(c.cR->WorldPosition().X, c.CloseXR, 0.05);
         EXPECT_LE(furthest, c.CloseXL + 0.05f);
         for (size_t i = 0; i < assembled.size(); ++i) {
-            EXPECT_NEAR(std::fabs(c.OmComponent[i]->WorldPosition().X - assembled[i]), 0, 0.05) << i;
+            EXPECT_NEAR(c.OmComponent[i]->WorldPosition().X, assembled[i], 0.05) << i;
         }
         w.F->Run(1.5);
         EXPECT_NEAR(c.cL->WorldPosition().X, c.OpenXL, 0.05);

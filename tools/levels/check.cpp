@@ -183,7 +183,6 @@ private:
             if (key == "type" || !value.is_string()) continue;
             const std::string path = value.get<std::string>();
             const char* kind = nullptr;
-            std::initializer_list<const char*> ext = {".png", ".jpg"};
             if (type != nullptr) {
                 const FieldDesc* field = type->FindField(key);
                 if (field == nullptr) continue;  // the loader reports it
@@ -196,9 +195,11 @@ private:
                 else if (path.starts_with("templates/") || path.starts_with("Pictures/")) kind = "template";
             }
             if (kind == nullptr) continue;
-            if (std::string(kind) == "sound") ext = {".wav"};
-            if (std::string(kind) == "template") ext = {".json"};
-            if (!Resolve(path, ext)) out.push_back({file, std::string("names the ") + kind + " \"" + path + "\", which is not in the folder"});
+            const std::string k = kind;
+            const bool found = k == "sound" ? Resolve(path, {".wav"}).has_value()
+                               : k == "template" ? Resolve(path, {".json"}).has_value()
+                                                 : Resolve(path, {".png", ".jpg"}).has_value();
+            if (!found) out.push_back({file, std::string("names the ") + kind + " \"" + path + "\", which is not in the folder"});
         }
     }
 

@@ -65,8 +65,9 @@ bool PlanChange(const Scene& a, int level, Rng& r, const std::vector<Change>& ch
         Box region;
         if (c.Kind == ChangeKind::Add) {
             const bool sky = r.Chance(0.3);
-            const double size = minSize * r.Uniform(1.0, 1.45);
-            const double bottom = sky ? r.Uniform(size + 12, SkyLimit(a)) : r.Uniform(a.Back.Horizon + 30, kPictureHeight - 8);
+            double size = minSize * r.Uniform(1.0, 1.45);
+            if (sky && a.Kind == Theme::Kitchen) size = std::min(size, 140.0);
+            const double bottom = sky ? SkyBottom(a, r, size) : r.Uniform(a.Back.Horizon + 30, kPictureHeight - 8);
             c.After = MakeItem(a, r, r.Uniform(60, kPictureWidth - 60), bottom, size, sky);
             KeepInside(c.After);
             region = BoundsOf(c.After);

@@ -3,6 +3,7 @@
 // layout already, so paint, compare and encode share one buffer without conversion.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

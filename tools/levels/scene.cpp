@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 namespace tandrel::levels {
 
@@ -150,12 +151,18 @@ void DrawPine(const Pen& p, const Item& it) {
 
 void DrawBush(const Pen& p, const Item& it) {
     const Rgb line = Dark(it.Body, 0.5);
-    p.Circle(-0.38, 0.2, 0.26);
-    p.Circle(-0.12, 0.02, 0.34);
-    p.Circle(0.2, 0.08, 0.3);
-    p.Circle(0.42, 0.26, 0.22);
-    cairo_rectangle(p.cr, -0.5, 0.2, 1.0, 0.27);
-    p.FillOutline(it.Body, line);
+    auto outline = [&] {
+        p.Circle(-0.38, 0.2, 0.26);
+        p.Circle(-0.12, 0.02, 0.34);
+        p.Circle(0.2, 0.08, 0.3);
+        p.Circle(0.42, 0.26, 0.22);
+        cairo_rectangle(p.cr, -0.5, 0.2, 1.0, 0.27);
+    };
+    // Outline first, then the fill over it: only the outer edge of the clump stays dark.
+    outline();
+    p.Stroke(line, 3.2 * p.px);
+    outline();
+    p.Fill(it.Body);
     p.Circle(-0.14, -0.1, 0.12);
     p.Fill(Light(it.Body, 0.2));
     if (it.Detail) {
@@ -260,8 +267,14 @@ void DrawCloud(const Pen& p, const Item& it) {
     cairo_rectangle(p.cr, -0.26, 0.1, 0.9, 0.26);
     p.Fill(it.Body, 0.95);
     if (it.Detail) {
-        p.Ellipse(0.2, 0.28, 0.55, 0.1);
-        p.Fill(Dark(it.Body, 0.35));
+        // A rain cloud: a grey belly and drops.
+        p.Ellipse(0.2, 0.24, 0.5, 0.1);
+        p.Fill(Dark(it.Body, 0.2));
+        for (double x : {-0.1, 0.15, 0.4}) {
+            cairo_move_to(p.cr, x, 0.38);
+            cairo_line_to(p.cr, x - 0.04, 0.47);
+        }
+        p.Stroke({0.3, 0.5, 0.9}, 0.04);
     }
 }
 
@@ -993,6 +1006,11 @@ const std::vector<Shape>& SkyShapes(Theme theme) { return SpecOf(theme).Sky; }
 
 double SkyLimit(const Scene& scene) { return scene.Kind == Theme::Kitchen ? kShelfY[1] : scene.Back.Horizon - 20; }
 
+double SkyBottom(const Scene& scene, Rng& rng, double size) {
+    if (scene.Kind == Theme::Kitchen) return kShelfY[rng.Int(0, 2)];
+    return rng.Uniform(size + 12, SkyLimit(scene));
+}
+
 Item MakeItem(const Scene& scene, Rng& rng, double x, double bottom, double size, bool sky) {
     const Shape shape = rng.Pick(sky ? SkyShapes(scene.Kind) : GroundShapes(scene.Kind));
     return Place(scene, rng, shape, x, bottom, size, sky);
@@ -1061,7 +1079,7 @@ Scene ComposeScene(int level) {
     const double d = std::min(1.0, level / 320.0);
     const int count = 42 + static_cast<int>(std::lround(14 * d)) + r.Int(0, 4);
     const double base = 118 - 40 * d;
-    const double skyShare = s.Kind == Theme::Reef ? 0.45 : s.Kind == Theme::NightSky ? 0.35 : 0.25;
+    const double skyShare = s.Kind == Theme::Reef || s.Kind == Theme::Kitchen ? 0.45 : s.Kind == Theme::NightSky ? 0.35 : 0.25;
     const int skyCount = static_cast<int>(count * skyShare);
     const double skyLimit = SkyLimit(s);
 
@@ -1070,7 +1088,8 @@ Scene ComposeScene(int level) {
     for (int i = 0; i < count; ++i) {
         const bool inSky = i < skyCount;
         // A loose grid with jitter spreads the objects over the picture.
-        const double x = (i % 8 + r.Uniform(0.1, 0.9)) * kPictureWidth / 8.0;
+        const int column = s.Kind == Theme::Kitchen && inSky ? (i / 2) % 8 : i % 8;
+        const double x = (column + r.Uniform(0.1, 0.9)) * kPictureWidth / 8.0;
         double size = base * r.Uniform(0.7, 1.3);
         double bottom = 0;
         if (s.Kind == Theme::Kitchen) {
@@ -1088,6 +1107,9 @@ Scene ComposeScene(int level) {
             size *= PerspectiveScale(s, bottom);
         }
         Item it = MakeItem(s, r, x, bottom, size, inSky);
+        // One moon in a sky is enough.
+        const bool moonSeen = std::any_of(sky.begin(), sky.end(), [](const Item& o) { return o.Kind == Shape::Moon; });
+        if (it.Kind == Shape::Moon && moonSeen) it.Kind = Shape::Star;
         if (it.Kind == Shape::Flower || it.Kind == Shape::Bottle || it.Kind == Shape::Lamp) it.Size *= 1.1;
         (inSky ? sky : groundItems).push_back(it);
     }

@@ -103,6 +103,8 @@ const std::vector<Shape>& GroundShapes(Theme theme);
 const std::vector<Shape>& SkyShapes(Theme theme);
 // The sky's lower edge (objects of the sky stay above it) for the theme's layout.
 double SkyLimit(const Scene& scene);
+// Where a new object of the sky may stand: anywhere above the limit, or on a kitchen shelf.
+double SkyBottom(const Scene& scene, Rng& rng, double size);
 
 Raster PaintScene(const Scene& scene);
 

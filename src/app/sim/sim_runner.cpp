@@ -13,6 +13,7 @@
 #include "app/game_registration.h"
 #include "app/sim/sim_targets.h"
 #include "engine/engine.h"
+#include "engine/input_router.h"
 #include "engine/object.h"
 #include "engine/widgets/button.h"
 #include "platform/sqlite/settings_store_sqlite.h"
@@ -302,10 +303,14 @@ void SimRunner::Launch(const Line& line) {
     RegisterGameComponents(engine_->Types());
     if (options_.RegisterExtraComponents) options_.RegisterExtraComponents(engine_->Types());
 
+    const size_t logged = host_.LogLines().size();
     if (!engine_->LoadSceneNow(scene)) {
+        // The loader's own reason (the file and the JSON path), not the engine's summary.
         std::string why;
-        for (const auto& logged : host_.LogLines()) {
-            if (logged.Level == LogLevel::Error) why = logged.Text;
+        const std::string summary = "scene " + scene;
+        for (size_t i = logged; i < host_.LogLines().size(); ++i) {
+            const auto& entry = host_.LogLines()[i];
+            if (entry.Level == LogLevel::Error && !entry.Text.starts_with(summary)) why += (why.empty() ? "" : "; ") + entry.Text;
         }
         throw BadLine("the scene " + scene + " could not be loaded from " + options_.ContentDir.string() +
                       (why.empty() ? "" : ": " + why));
@@ -548,8 +553,18 @@ void SimRunner::Monkey(const Line& line) {
     };
     const auto below = [&](uint32_t n) { return static_cast<int>((static_cast<uint64_t>(random.Next()) * n) >> 32u); };
     const ScreenSize screen = host_.Screen();
+    const auto quitsThere = [&](Vec2 p) {
+        const Button* button = InputRouter::ButtonFor(engine.Router().Raycast(p));
+        return button != nullptr && QuitsTheApp(*button);
+    };
+    // A point on the screen where a press reaches no button that quits the app.
     const auto randomPoint = [&] {
-        return Vec2{uniform(0, static_cast<float>(screen.Width)), uniform(0, static_cast<float>(screen.Height))};
+        Vec2 p;
+        for (int tries = 0; tries < 16; ++tries) {
+            p = {uniform(0, static_cast<float>(screen.Width)), uniform(0, static_cast<float>(screen.Height))};
+            if (!quitsThere(p)) return p;
+        }
+        return Vec2{-1, -1};  // off the screen: a press there reaches nothing
     };
     const auto randomButton = [&]() -> std::optional<Vec2> {
         std::vector<Vec2> points;
@@ -574,7 +589,13 @@ void SimRunner::Monkey(const Line& line) {
         } else if (roll < 72) {
             DragFrom(randomPoint(), {uniform(-400, 400), uniform(-400, 400)}, uniform(0.05f, 0.6f));
         } else if (roll < 80) {
-            PinchAt(randomPoint(), uniform(40, 500), uniform(40, 700), uniform(0.1f, 0.8f));
+            const Vec2 centre = randomPoint();
+            const float from = uniform(40, 500);
+            if (quitsThere({centre.X - from / 2, centre.Y}) || quitsThere({centre.X + from / 2, centre.Y})) {
+                Step();
+            } else {
+                PinchAt(centre, from, uniform(40, 700), uniform(0.1f, 0.8f));
+            }
         } else if (roll < 86) {
             engine.GetInput().QueueBack();
             Step();

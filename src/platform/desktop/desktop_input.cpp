@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/widgets/input_field.h"
+#include "engine/widgets/text.h"
 
 namespace tandrel {
 
@@ -158,6 +159,15 @@ void DesktopInput::EndEvents(double now) {
     }
 }
 
+namespace {
+// InputField::SetText counts its limit in bytes and could cut a character in two; the limit
+// has been applied in whole characters already, so the text goes in as it is.
+void SetFieldText(InputField& field, std::string value) {
+    field.Text = std::move(value);
+    if (auto* label = field.TextComponent.Get()) label->Value = field.Text;
+}
+}  // namespace
+
 InputField* DesktopInput::FocusedField() const {
     InputField* found = nullptr;
     engine_.ForEachObject([&](Object& object) {
@@ -185,7 +195,7 @@ void DesktopInput::TypeText(const char* text) {
         }
         value.resize(cut);
     }
-    field->SetText(std::move(value));
+    SetFieldText(*field, std::move(value));
 }
 
 void DesktopInput::Backspace() {
@@ -195,7 +205,7 @@ void DesktopInput::Backspace() {
     size_t end = value.size() - 1;
     while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
     value.resize(end);
-    field->SetText(std::move(value));
+    SetFieldText(*field, std::move(value));
 }
 
 void DesktopInput::UpdateTextInput() {

@@ -1,0 +1,172 @@
+// The `tandrel` program itself: its command line, its listings, and how it ends on bad input.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/sqlite/analytics_outbox_sqlite.h"
+#include "platform/sqlite/notification_schedule_sqlite.h"
+#include "support/engine_fixture.h"
+
+extern char** environ;
+
+namespace tandrel {
+namespace {
+
+struct Run {
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs the program with SDL on its dummy drivers, so no display is needed.
+Run RunTandrel(const std::vector<std::string>& args) {
+    testing::TempDir out;
+    const auto stdoutFile = out.Path() / "out";
+    const auto stderrFile = out.Path() / "err";
+    std::vector<std::string> argv{TANDREL_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    std::vector<char*> cenv;
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    Run run;
+    if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.Out = ReadAll(stdoutFile);
+    run.Err = ReadAll(stderrFile);
+    return run;
+}
+
+// A content folder with a first scene the engine can load: one canvas, nothing else.
+void WriteMinimalContent(const testing::TempDir& dir) {
+    dir.Write("content/scenes/Loader.json",
+              R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
+}
+
+TEST(TandrelProgram, BadInputEndsWithOneClearMessage) {
+    testing::TempDir dir;
+    WriteMinimalContent(dir);
+    dir.Write("empty-content/readme.txt", "no scenes here");
+    dir.Write("broken-content/scenes/Loader.json", "{\"objects\": [ {\"name\": ");
+    dir.Write("a-file", "not a folder");
+    const std::string content = (dir.Path() / "content").string();
+    const std::string data = (dir.Path() / "data").string();
+
+    struct Case {
+        std::vector<std::string> Args;
+        int Exit;
+        std::string Message;
+    };
+    const std::vector<Case> cases{
+        {{"--content", (dir.Path() / "missing").string(), "--data", data}, 1, "does not exist"},
+        {{"--content", (dir.Path() / "a-file").string(), "--data", data}, 1, "does not exist"},
+        {{"--content", (dir.Path() / "empty-content").string(), "--data", data}, 1, "has no readable scenes/Loader.json"},
+        {{"--content", content, "--data", (dir.Path() / "a-file" / "data").string()}, 1, "cannot make the data folder"},
+        {{"--content", content, "--data", data, "--font", (dir.Path() / "no-font.ttf").string()}, 1,
+         "cannot read the font"},
+        {{"--size", "tiny"}, 2, "bad window size"},
+        {{"--frobnicate"}, 2, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        const Run run = RunTandrel(c.Args);
+        EXPECT_EQ(run.Exit, c.Exit) << c.Message << "\n" << run.Err;
+        const auto lines = Lines(run.Err);
+        ASSERT_FALSE(lines.empty()) << c.Message;
+        EXPECT_EQ(lines[0].rfind("tandrel: ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(c.Message), std::string::npos) << lines[0];
+        EXPECT_LE(lines.size(), c.Exit == 2 ? 2u : 1u) << run.Err;
+    }
+
+    // A first scene that does not load: the engine's own error line names the file, then ours.
+    const Run broken = RunTandrel({"--content", (dir.Path() / "broken-content").string(), "--data", data});
+    EXPECT_EQ(broken.Exit, 1);
+    EXPECT_NE(broken.Err.find("Loader.json"), std::string::npos) << broken.Err;
+    EXPECT_NE(Lines(broken.Err).back().find("has no usable scene \"Loader\""), std::string::npos) << broken.Err;
+}
+
+TEST(TandrelProgram, VersionAndHelp) {
+    const Run version = RunTandrel({"--version"});
+    EXPECT_EQ(version.Exit, 0);
+    EXPECT_EQ(version.Out.rfind("tandrel ", 0), 0u) << version.Out;
+    const Run help = RunTandrel({"--help"});
+    EXPECT_EQ(help.Exit, 0);
+    for (const char* option : {"--size", "--content", "--data", "--analytics", "--reminders", "--version"}) {
+        EXPECT_NE(help.Out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(TandrelProgram, ListsStoredAnalyticsAsJsonLines) {
+    testing::TempDir data;
+    const Run empty = RunTandrel({"--data", data.Path().string(), "--analytics"});
+    EXPECT_EQ(empty.Exit, 0);
+    EXPECT_EQ(empty.Out, "");
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / SqliteAnalyticsOutbox::kFileName)) << "a listing writes nothing";
+    {
+        auto outbox = SqliteAnalyticsOutbox::Open(data.Path() / SqliteAnalyticsOutbox::kFileName,
+                                                  [] { return LocalDateTime{2026, 3, 1, 10, 0, 0}; }, nullptr);
+        ASSERT_NE(outbox, nullptr);
+        outbox->LogEvent("level_end", {{"level", int64_t{7}}});
+        outbox->LogEvent("Level_10");
+    }
+    const Run listed = RunTandrel({"--data", data.Path().string(), "--analytics"});
+    EXPECT_EQ(listed.Exit, 0) << listed.Err;
+    const auto lines = Lines(listed.Out);
+    ASSERT_EQ(lines.size(), 2u) << listed.Out;
+    EXPECT_NE(lines[0].find("\"level_end\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("[\"level\",\"int\",7]"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"Level_10\""), std::string::npos) << lines[1];
+}
+
+TEST(TandrelProgram, ListsTheReminderChannelAndFireTimes) {
+    testing::TempDir data;
+    {
+        auto schedule = SqliteNotificationSchedule::Open(data.Path() / SqliteNotificationSchedule::kFileName, nullptr);
+        ASSERT_NE(schedule, nullptr);
+        schedule->RegisterChannel({"QVR", "QVR Notifications", "QVR Notifications", Importance::High});
+        schedule->Send({"Tandrel", "New levels are waiting for you!", "icon_48", "icon_192", {2026, 3, 8, 10, 0, 0}}, "QVR");
+        schedule->Send({"Tandrel", "New levels are waiting for you!", "icon_48", "icon_192", {2026, 3, 15, 10, 0, 0}}, "QVR");
+    }
+    const Run listed = RunTandrel({"--data", data.Path().string(), "--reminders"});
+    EXPECT_EQ(listed.Exit, 0) << listed.Err;
+    for (const char* expected : {"QVR", "2026-03-08T10:00:00", "2026-03-15T10:00:00", "New levels are waiting for you!"}) {
+        EXPECT_NE(listed.Out.find(expected), std::string::npos) << expected << " in\n" << listed.Out;
+    }
+}
+
+}  // namespace
+}  // namespace tandrel
