@@ -89,7 +89,9 @@ public:
     // this frame, LoadSceneAsync at the end of the next one.
     void LoadScene(std::string name);
     void LoadSceneAsync(std::string name);
-    // Loads a scene at once, outside the frame loop (the first scene of a run).
+    // Loads a scene at once, outside the frame loop (the first scene of a run). References from
+    // one of its roots into another lead to the new objects; all its roots wake together.
+    // A scene that is missing or broken is an error line, and the current scene stays.
     bool LoadSceneNow(const std::string& name);
     [[nodiscard]] const std::string& SceneName() const { return sceneName_; }
 

@@ -17,8 +17,10 @@
 // "rotation" | "position" | "alpha", "keys": [ [t, x, y, z] | [t, v], ... ] } ],
 // "events": [ { "time": t, "method": name } ] }.
 //
-// Unknown keys, types and fields, references that lead nowhere and values of the wrong type
-// are errors naming the file and the JSON path; a file with any error yields nothing.
+// Unknown keys, types and fields, references that lead nowhere, values of the wrong type or out
+// of range, and objects nested deeper than 64 levels are errors naming the file and the JSON
+// path; a file with any error yields nothing. (A missing picture or sound clip is an error line
+// only: the object loads without it, as the game goes on without missing content.)
 #pragma once
 
 #include <memory>

@@ -246,16 +246,20 @@ TEST_F(SceneRendererTest, TextIsTintedAlignedAndOutlined) {
     auto red = [](SDL_Color c) { return c.r > 150 && c.g < 60 && c.b < 60; };
     auto blue = [](SDL_Color c) { return c.b > 150 && c.r < 60; };
 
+    // The label (about 80 pixels wide) in a 180-pixel line from x 10 to 190.
     struct Case {
         const char* Alignment;
-        bool LeftHalf;
-        bool RightHalf;
+        bool Left;
+        bool Middle;
+        bool Right;
     };
-    for (const Case& c : {Case{"center", true, true}, Case{"left", true, false}, Case{"right", false, true}}) {
+    for (const Case& c : {Case{"center", false, true, false}, Case{"left", true, false, false},
+                          Case{"right", false, false, true}}) {
         text.Alignment = c.Alignment;
         renderer->Draw(*engine->E);
-        EXPECT_EQ(CountWhere(surface, 10, 55, 30, 70, red) > 0, c.LeftHalf) << c.Alignment;
-        EXPECT_EQ(CountWhere(surface, 145, 190, 30, 70, red) > 0, c.RightHalf) << c.Alignment;
+        EXPECT_EQ(CountWhere(surface, 10, 40, 30, 70, red) > 0, c.Left) << c.Alignment;
+        EXPECT_EQ(CountWhere(surface, 95, 105, 30, 70, red) > 0, c.Middle) << c.Alignment;
+        EXPECT_EQ(CountWhere(surface, 160, 190, 30, 70, red) > 0, c.Right) << c.Alignment;
         EXPECT_EQ(CountWhere(surface, 0, kW, 75, kH, red), 0) << c.Alignment << ": text stays in its line";
         EXPECT_EQ(CountWhere(surface, 0, kW, 0, kH, blue), 0);
     }

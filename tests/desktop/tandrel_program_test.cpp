@@ -18,7 +18,7 @@ extern char** environ;
 namespace tandrel {
 namespace {
 
-struct Run {
+struct ProgramRun {
     int Exit = -1;
     std::string Out;
     std::string Err;
@@ -39,7 +39,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // Runs the program with SDL on its dummy drivers, so no display is needed.
-Run RunTandrel(const std::vector<std::string>& args) {
+ProgramRun RunTandrel(const std::vector<std::string>& args) {
     testing::TempDir out;
     const auto stdoutFile = out.Path() / "out";
     const auto stderrFile = out.Path() / "err";
@@ -60,7 +60,7 @@ Run RunTandrel(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    Run run;
+    ProgramRun run;
     if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
@@ -103,7 +103,7 @@ TEST(TandrelProgram, BadInputEndsWithOneClearMessage) {
         {{"--frobnicate"}, 2, "unknown option"},
     };
     for (const Case& c : cases) {
-        const Run run = RunTandrel(c.Args);
+        const ProgramRun run = RunTandrel(c.Args);
         EXPECT_EQ(run.Exit, c.Exit) << c.Message << "\n" << run.Err;
         const auto lines = Lines(run.Err);
         ASSERT_FALSE(lines.empty()) << c.Message;
@@ -113,17 +113,17 @@ TEST(TandrelProgram, BadInputEndsWithOneClearMessage) {
     }
 
     // A first scene that does not load: the engine's own error line names the file, then ours.
-    const Run broken = RunTandrel({"--content", (dir.Path() / "broken-content").string(), "--data", data});
+    const ProgramRun broken = RunTandrel({"--content", (dir.Path() / "broken-content").string(), "--data", data});
     EXPECT_EQ(broken.Exit, 1);
     EXPECT_NE(broken.Err.find("Loader.json"), std::string::npos) << broken.Err;
     EXPECT_NE(Lines(broken.Err).back().find("has no usable scene \"Loader\""), std::string::npos) << broken.Err;
 }
 
 TEST(TandrelProgram, VersionAndHelp) {
-    const Run version = RunTandrel({"--version"});
+    const ProgramRun version = RunTandrel({"--version"});
     EXPECT_EQ(version.Exit, 0);
     EXPECT_EQ(version.Out.rfind("tandrel ", 0), 0u) << version.Out;
-    const Run help = RunTandrel({"--help"});
+    const ProgramRun help = RunTandrel({"--help"});
     EXPECT_EQ(help.Exit, 0);
     for (const char* option : {"--size", "--content", "--data", "--analytics", "--reminders", "--version"}) {
         EXPECT_NE(help.Out.find(option), std::string::npos) << option;
@@ -132,7 +132,7 @@ TEST(TandrelProgram, VersionAndHelp) {
 
 TEST(TandrelProgram, ListsStoredAnalyticsAsJsonLines) {
     testing::TempDir data;
-    const Run empty = RunTandrel({"--data", data.Path().string(), "--analytics"});
+    const ProgramRun empty = RunTandrel({"--data", data.Path().string(), "--analytics"});
     EXPECT_EQ(empty.Exit, 0);
     EXPECT_EQ(empty.Out, "");
     EXPECT_FALSE(std::filesystem::exists(data.Path() / SqliteAnalyticsOutbox::kFileName)) << "a listing writes nothing";
@@ -143,7 +143,7 @@ TEST(TandrelProgram, ListsStoredAnalyticsAsJsonLines) {
         outbox->LogEvent("level_end", {{"level", int64_t{7}}});
         outbox->LogEvent("Level_10");
     }
-    const Run listed = RunTandrel({"--data", data.Path().string(), "--analytics"});
+    const ProgramRun listed = RunTandrel({"--data", data.Path().string(), "--analytics"});
     EXPECT_EQ(listed.Exit, 0) << listed.Err;
     const auto lines = Lines(listed.Out);
     ASSERT_EQ(lines.size(), 2u) << listed.Out;
@@ -161,7 +161,7 @@ TEST(TandrelProgram, ListsTheReminderChannelAndFireTimes) {
         schedule->Send({"Tandrel", "New levels are waiting for you!", "icon_48", "icon_192", {2026, 3, 8, 10, 0, 0}}, "QVR");
         schedule->Send({"Tandrel", "New levels are waiting for you!", "icon_48", "icon_192", {2026, 3, 15, 10, 0, 0}}, "QVR");
     }
-    const Run listed = RunTandrel({"--data", data.Path().string(), "--reminders"});
+    const ProgramRun listed = RunTandrel({"--data", data.Path().string(), "--reminders"});
     EXPECT_EQ(listed.Exit, 0) << listed.Err;
     for (const char* expected : {"QVR", "2026-03-08T10:00:00", "2026-03-15T10:00:00", "New levels are waiting for you!"}) {
         EXPECT_NE(listed.Out.find(expected), std::string::npos) << expected << " in\n" << listed.Out;

@@ -198,5 +198,35 @@ TEST(InputRouting, ADisabledScrollRectDoesNotScroll) {
     EXPECT_EQ(Screen::Clicks(v.Shown), 0);
 }
 
+TEST(TouchInput, TheGameReadsEachTouchWithItsMovementSinceThePreviousFrame) {
+    testing::EngineFixture f;
+    Input& input = f.E->GetInput();
+    input.QueueTouch(Kind::Down, 1, {100, 100});
+    input.QueueTouch(Kind::Down, 2, {300, 100});
+    f.Frames(1);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).Phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(1).DeltaPosition, (Vec2{}));
+    input.QueueTouch(Kind::Move, 1, {110, 100});
+    input.QueueTouch(Kind::Move, 1, {120, 90});
+    f.Frames(1);
+    EXPECT_EQ(input.GetTouch(0).Phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).DeltaPosition, (Vec2{20, -10}));
+    EXPECT_EQ(input.GetTouch(1).Phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.PointerPosition(), (Vec2{120, 90})) << "the pointer follows the first finger";
+    input.QueueTouch(Kind::Up, 2, {300, 120});
+    f.Frames(1);
+    EXPECT_EQ(input.GetTouch(1).Phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(1).DeltaPosition, (Vec2{0, 20}));
+    EXPECT_EQ(input.GetTouch(0).DeltaPosition, (Vec2{}));
+    f.Frames(1);
+    EXPECT_EQ(input.TouchCount(), 1);
+    input.QueueBack();
+    f.Frames(1);
+    EXPECT_TRUE(input.BackPressed());
+    f.Frames(1);
+    EXPECT_FALSE(input.BackPressed());
+}
+
 }  // namespace
 }  // namespace tandrel

@@ -211,9 +211,17 @@ private:
         if (!text) return;
         host_.Errors.clear();
         TreeLoadResult result = LoadTree(engine_, resource, file->string(), *text);
-        if (!result.Tree) out.push_back({file->string(), result.Error});
+        if (!result.Tree) {
+            // The loader names the file itself.
+            const std::string prefix = file->string() + ": ";
+            out.push_back({file->string(), result.Error.starts_with(prefix) ? result.Error.substr(prefix.size()) : result.Error});
+        }
         else if (result.Tree->IsScene() != scene) out.push_back({file->string(), scene ? "expected a scene (\"objects\")" : "expected a template (\"object\")"});
-        for (auto& e : host_.Errors) out.push_back({file->string(), e});
+        for (auto& e : host_.Errors) {
+            // Missing pictures and clips are reported once, by CheckResources.
+            if (e.find(": no picture \"") != std::string::npos || e.find(": no sound clip \"") != std::string::npos) continue;
+            out.push_back({file->string(), e});
+        }
     }
 
     void CheckShared(std::vector<Problem>& out) {

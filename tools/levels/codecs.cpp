@@ -40,7 +40,11 @@ void JpegErrorExit(j_common_ptr info) {
     (*info->err->format_message)(info, e->Message);
     std::longjmp(e->Jump, 1);
 }
-void JpegSilence(j_common_ptr, int) {}
+// Warnings are counted, not printed: a truncated or damaged file only warns, and the decoder
+// refuses it afterwards by the count.
+void JpegSilence(j_common_ptr info, int level) {
+    if (level < 0) ++info->err->num_warnings;
+}
 
 // Plain C state only between setjmp and longjmp: no destructor is ever skipped.
 bool DecodeJpegInto(const unsigned char* data, unsigned long size, bool headerOnly, uint32_t* width,
@@ -83,7 +87,12 @@ bool DecodeJpegInto(const unsigned char* data, unsigned long size, bool headerOn
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
+    const bool damaged = error.Manager.num_warnings > 0;
     jpeg_destroy_decompress(&info);
+    if (damaged) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "truncated or damaged JPEG data");
+        return false;
+    }
     return true;
 }
 

@@ -59,7 +59,7 @@ std::vector<ChangeKind> KindsFor(int level) {
 bool PlanChange(const Scene& a, int level, Rng& r, const std::vector<Change>& chosen, Change& out) {
     const double minSize = MinTargetSize(level);
     const auto kinds = KindsFor(level);
-    for (int attempt = 0; attempt < 60; ++attempt) {
+    for (int attempt = 0; attempt < 150; ++attempt) {
         Change c;
         c.Kind = r.Pick(kinds);
         Box region;
@@ -166,7 +166,7 @@ MadeLevel MakeLevel(int level) {
     const int minVisible = std::max(kMinVisiblePixels, MinVisibleFor(level));
 
     std::vector<Change> changes;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 40; ++round) {
         while (static_cast<int>(changes.size()) < wanted) {
             Change c;
             if (!PlanChange(scene, level, r, changes, c)) break;
