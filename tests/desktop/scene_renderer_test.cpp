@@ -240,13 +240,13 @@ TEST_F(SceneRendererTest, TextIsTintedAlignedAndOutlined) {
     Object& label = engine->E->CreateChild(canvas, "Label");
     label.Size = {180, 40};
     auto& text = label.AddComponent<Text>();
-    text.Value = "Level 1";
+    text.Value = "Go";
     text.FontSize = 24;
     text.Color = {1, 0, 0, 1};
     auto red = [](SDL_Color c) { return c.r > 150 && c.g < 60 && c.b < 60; };
     auto blue = [](SDL_Color c) { return c.b > 150 && c.r < 60; };
 
-    // The label (about 80 pixels wide) in a 180-pixel line from x 10 to 190.
+    // The label (about 30 pixels wide) in a 180-pixel line from x 10 to 190.
     struct Case {
         const char* Alignment;
         bool Left;
