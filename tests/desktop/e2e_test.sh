@@ -1,2 +1,165 @@
 #!/usr/bin/env bash
-exit 77
+# The desktop game end to end, as a player sees it: under Xvfb, with a fresh data folder, the
+# consent panel, a click on accept, the menu with its tiles, a click on Play, the level's two
+# pictures, a click on each difference, the win panel. The game reports where its buttons and
+# zones are (--print-zones); xdotool clicks them; every step leaves a screenshot, checked for
+# what must be on it, in the output folder.
+#
+#   e2e_test.sh TANDREL SHOT_CHECK CONTENT_DIR OUT_DIR
+#
+# Exits 77 (skipped) while the content has no scenes yet, or without Xvfb, xdotool or import.
+set -euo pipefail
+
+tandrel=$1
+shot_check=$2
+content=$3
+out=$4
+
+if [ ! -f "$content/scenes/Loader.json" ]; then
+  echo "skip: $content/scenes/Loader.json does not exist yet"
+  exit 77
+fi
+for tool in Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skip: $tool is not installed (scripts/setup installs it)"
+    exit 77
+  fi
+done
+
+rm -rf "$out"
+mkdir -p "$out/data"
+zones=$out/zones.jsonl
+log=$out/game.log
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- last report: $(tail -n 1 "$zones" 2>/dev/null)"
+  echo "--- game log (last lines):"
+  tail -n 20 "$log" 2>/dev/null || true
+  exit 1
+}
+
+# A display of our own: Xvfb picks a free number and tells us.
+exec 3> "$out/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
+[ -s "$out/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$out/display")"
+
+SDL_AUDIODRIVER=dummy "$tandrel" --content "$content" --data "$out/data" --size 540x960 --print-zones \
+  >"$zones" 2>"$log" &
+game=$!
+pids+=("$game")
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Tandrel$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no game window"
+
+report() { tail -n 1 "$zones"; }
+# The centre of a usable button, or of an unfound zone: "x y".
+position() { report | sed -n "s/.*\"$1\":\[\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\)\].*/\1 \2/p"; }
+# A rectangle the game reports: "l,t,r,b".
+rect() { report | sed -n "s/.*\"$1\":\[\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\)\].*/\1,\2,\3,\4/p"; }
+# The unfound zones of picture A, by name.
+zones_left() { report | sed -n 's/.*"zones":{\([^}]*\)}.*/\1/p' | grep -o '"Zone[0-9]*a"' | tr -d '"' || true; }
+
+# Waits until the command succeeds (the game is real time: a level load, a curtain).
+wait_for() {
+  local what=$1
+  shift
+  for _ in $(seq 300); do
+    if "$@"; then return 0; fi
+    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+has_button() { [ -n "$(position "$1")" ]; }
+has_rect() { [ -n "$(rect "$1")" ]; }
+in_scene() { report | grep -q "\"scene\":\"$1\""; }
+# What is on screen stays as it is for a moment (animations have ended).
+settled() {
+  local before
+  before=$(report)
+  sleep 0.7
+  [ "$before" = "$(report)" ]
+}
+
+click() {
+  local at
+  at=$(position "$1")
+  [ -n "$at" ] || fail "$1 is not on screen"
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" $at click 1
+}
+
+shot() { import -window "$window" "$out/$1.png"; }
+check() { "$shot_check" "$out/$1.png" "${@:2}" || fail "screenshot $1 does not show what it should"; }
+
+# 1. A fresh start: the consent panel.
+wait_for "the consent panel" has_button ButtonAccepted
+wait_for "a still screen" settled
+shot 01-consent
+check 01-consent not-blank varied "$(rect PanelGDPR)"
+
+# 2. Accept: the menu with its tiles, once the curtain has opened.
+click ButtonAccepted
+wait_for "the menu" in_scene Menu
+wait_for "the Play button" has_button ButtonPlay
+wait_for "a still menu" settled
+shot 02-menu
+check 02-menu not-blank varied 0,0,540,960 changed "$out/01-consent.png" 0,0,540,960
+
+
+# 3. Play: the level's two pictures.
+click ButtonPlay
+wait_for "the level's pictures" has_rect ImagePictureB
+wait_for "the level's zones" test -n "$(zones_left)"
+wait_for "the exit button (the curtain has opened)" has_button ButtonExit
+wait_for "a still level" settled
+shot 03-level
+a=$(rect ImagePictureA)
+b=$(rect ImagePictureB)
+check 03-level not-blank varied "$a" varied "$b" alike "$a" "$b" changed "$out/02-menu.png" "$a"
+
+# 4. Every difference, one after the other; each find marks its zone.
+previous=03-level
+n=0
+while [ -n "$(zones_left)" ]; do
+  zone=$(zones_left | head -n 1)
+  read -r x y <<<"$(position "$zone")"
+  click "$zone"
+  n=$((n + 1))
+  wait_for "$zone to be found" bash -c "! tail -n 1 '$zones' | grep -q '\"$zone\"'"
+  sleep 0.5  # the find's explosion and mark
+  shot "04-find-$n"
+  check "04-find-$n" changed "$out/$previous.png" "$((x - 30)),$((y - 30)),$((x + 30)),$((y + 30))"
+  previous="04-find-$n"
+  [ "$n" -le 5 ] || fail "more than five differences"
+done
+echo "found $n differences"
+
+# 5. The win panel.
+wait_for "the win panel" has_rect PanelWin
+wait_for "the Next button" has_button ButtonNext
+wait_for "a still win panel" settled
+shot 05-win
+check 05-win not-blank varied "$(rect PanelWin)" changed "$out/$previous.png" "$(rect PanelWin)"
+
+# The win reached the analytics outbox.
+kill "$game"
+wait "$game" 2>/dev/null || true
+"$tandrel" --data "$out/data" --analytics >"$out/analytics.jsonl"
+grep -q '"level_end"' "$out/analytics.jsonl" || fail "no level-end event in the analytics outbox"
+echo "ok: consent, menu, level, $n finds, win; screenshots in $out"

@@ -105,11 +105,14 @@ TEST(TandrelProgram, BadInputEndsWithOneClearMessage) {
     for (const Case& c : cases) {
         const ProgramRun run = RunTandrel(c.Args);
         EXPECT_EQ(run.Exit, c.Exit) << c.Message << "\n" << run.Err;
-        const auto lines = Lines(run.Err);
-        ASSERT_FALSE(lines.empty()) << c.Message;
-        EXPECT_EQ(lines[0].rfind("tandrel: ", 0), 0u) << lines[0];
-        EXPECT_NE(lines[0].find(c.Message), std::string::npos) << lines[0];
-        EXPECT_LE(lines.size(), c.Exit == 2 ? 2u : 1u) << run.Err;
+        // Info lines may come first; then one message of ours, naming the trouble.
+        std::vector<std::string> ours;
+        for (const std::string& line : Lines(run.Err)) {
+            if (line.rfind("info: ", 0) != 0 && line.rfind("Try ", 0) != 0) ours.push_back(line);
+        }
+        ASSERT_EQ(ours.size(), 1u) << run.Err;
+        EXPECT_EQ(ours[0].rfind("tandrel: ", 0), 0u) << ours[0];
+        EXPECT_NE(ours[0].find(c.Message), std::string::npos) << ours[0];
     }
 
     // A first scene that does not load: the engine's own error line names the file, then ours.

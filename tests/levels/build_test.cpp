@@ -1,6 +1,7 @@
 // `tandrel-levels build`: a level from a photo and an edited copy, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "codecs.h"
@@ -18,30 +19,31 @@ using testing::ListFiles;
 using testing::ReadFile;
 using testing::RunLevelsTool;
 using testing::WriteFile;
+using Edits = std::vector<std::array<int, 4>>;
 
 // A busy painted picture through JPEG, as a photo would come, and an edited copy with a few
 // squares painted over it, compressed again on its own.
 struct PhotoPair {
     Raster Original;
     Raster Edited;
-    std::vector<std::array<int, 4>> Edits;
+    Edits Squares;
 
-    explicit PhotoPair(std::vector<std::array<int, 4>> edits) : Edits(std::move(edits)) {
+    explicit PhotoPair(Edits edits) : Squares(std::move(edits)) {
         const Raster painted = PaintScene(ComposeScene(7));
         Raster edited = painted;
-        for (const auto& e : Edits) FillRect(edited, e[0], e[1], e[2], e[3], 0xFF101820u);
+        for (const auto& e : Squares) FillRect(edited, e[0], e[1], e[2], e[3], 0xFF101820u);
         Original = DecodePicture(EncodeJpeg(painted, 75)).Picture;
         Edited = DecodePicture(EncodeJpeg(edited, 75)).Picture;
     }
 };
 
 TEST(FindDifferences, IgnoresCompressionNoiseAndFindsEachEdit) {
-    const PhotoPair p({{{100, 100, 150, 140}}, {{600, 500, 640, 560}}});
+    const PhotoPair p(Edits{{100, 100, 150, 140}, {600, 500, 640, 560}});
     const FoundDifferences found = FindDifferences(p.Original, p.Edited);
     ASSERT_EQ(found.Zones.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
         const Zone& z = found.Zones[i];
-        const auto& e = p.Edits[i];
+        const auto& e = p.Squares[i];
         EXPECT_TRUE(z.X <= e[0] - kMinZoneMargin && z.Y <= e[1] - kMinZoneMargin && z.X + z.W >= e[2] + kMinZoneMargin &&
                     z.Y + z.H >= e[3] + kMinZoneMargin)
             << "zone " << i + 1 << " does not cover its edit";
@@ -51,7 +53,7 @@ TEST(FindDifferences, IgnoresCompressionNoiseAndFindsEachEdit) {
 }
 
 TEST(FindDifferences, JoinsNearbyChangesIntoOneDifference) {
-    const PhotoPair p({{{300, 300, 340, 340}}, {{350, 300, 390, 340}}});
+    const PhotoPair p(Edits{{300, 300, 340, 340}, {350, 300, 390, 340}});
     EXPECT_EQ(FindDifferences(p.Original, p.Edited).Zones.size(), 1u);
 }
 
@@ -69,7 +71,7 @@ protected:
 };
 
 TEST_F(BuildCommand, WritesTheLevelsFilesWithItsZones) {
-    const PhotoPair p({{{100, 100, 150, 140}}, {{600, 500, 640, 560}}, {{800, 100, 860, 150}}});
+    const PhotoPair p(Edits{{100, 100, 150, 140}, {600, 500, 640, 560}, {800, 100, 860, 150}});
     const auto run = Build(Put("a.jpg", EncodeJpeg(p.Original, 92)), Put("b.png", EncodePng(p.Edited, false)));
     ASSERT_EQ(run.Status, 0) << run.Err;
     const std::vector<std::string> expected{"Photos/p_0012a.jpg", "Photos/p_0012b.png", "Pictures/Picture_0012.json", "Thumbs_128/p_0012a.jpg"};
@@ -82,8 +84,8 @@ TEST_F(BuildCommand, WritesTheLevelsFilesWithItsZones) {
 }
 
 TEST_F(BuildCommand, RefusesBadInputWithTheFilesNameAndWritesNothing) {
-    const PhotoPair one({{{100, 100, 150, 140}}});
-    std::vector<std::array<int, 4>> six;
+    const PhotoPair one(Edits{{100, 100, 150, 140}});
+    Edits six;
     for (int i = 0; i < 6; ++i) six.push_back({40 + i * 160, 300, 90 + i * 160, 350});
     const PhotoPair many(six);
     const std::string good = EncodePng(one.Original, true);

@@ -304,11 +304,14 @@ void Badge(cairo_t* cr, int k) {
     Circle(cr, 128, 110, 76);
     Rgba(cr, 1, 1, 1, 0.5);
     Stroke(cr, 3);
+    // One to five stars in a row: the better the pace, the more.
     const int stars = k + 1;
+    const double spacing = stars == 1 ? 0 : std::min(44.0, 128.0 / (stars - 1));
+    const double outer = stars == 1 ? 46 : spacing * 0.52 + 4;
     for (int i = 0; i < stars; ++i) {
-        const double a = stars == 1 ? -kPi / 2 : -kPi / 2 + (i - (stars - 1) / 2.0) * 0.55;
-        const double r = stars == 1 ? 0 : 38;
-        Star(cr, 128 + r * std::cos(a) * 1.2, 118 + r * std::sin(a) + (stars == 1 ? 0 : 22), stars == 1 ? 46 : 22, stars == 1 ? 20 : 9, 5);
+        const double x = 128 + (i - (stars - 1) / 2.0) * spacing;
+        const double y = 112 + (stars > 2 ? std::fabs(i - (stars - 1) / 2.0) * 6 : 0);
+        Star(cr, x, y, outer, outer * 0.42, 5);
     }
     Rgba(cr, 1, 1, 0.92);
     cairo_fill(cr);

@@ -123,6 +123,8 @@ struct SdlSession {
 };
 
 int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::path& dataDir) {
+    LogLine(LogLevel::Info, std::string("tandrel ") + TANDREL_VERSION + ": content " + contentDir.string() + ", data " +
+                                dataDir.string());
     auto settings = SqliteSettingsStore::Open(dataDir / kSettingsFile, LogLine);
     if (!settings) return Fail("cannot keep settings in the data folder " + dataDir.string());
     auto analytics = SqliteAnalyticsOutbox::Open(dataDir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, LogLine);
@@ -176,8 +178,7 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     });
     SDL_StopTextInput();  // until an input field has the keyboard
 
-    LogLine(LogLevel::Info, "tandrel " + host.Version() + ": content " + contentDir.string() + ", data " + dataDir.string() +
-                                ", renderer " + window->RendererName() + ", culture " + host.CultureName());
+    LogLine(LogLevel::Info, "renderer " + window->RendererName() + ", culture " + host.CultureName());
     if (!engine->LoadSceneNow(kFirstScene)) {
         return Fail("the content folder " + contentDir.string() + " has no usable scene \"" + kFirstScene + "\"");
     }

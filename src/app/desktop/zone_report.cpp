@@ -17,6 +17,16 @@ namespace {
 constexpr const char* kReportedRects[] = {"PanelGDPR",      "PanelWin",       "PanelGameWin", "ImagePictureA",
                                           "ImagePictureB",  "CanvasMenu",     "CanvasGameplay"};
 
+// The object's name, or where names repeat (the level tiles' buttons), the shortest trailing
+// path of names that is not taken yet: "PhotoThumb_7/PanelFrame/ImageP".
+std::string KeyFor(const Object& o, const nlohmann::json& taken) {
+    std::string key = o.Name();
+    for (const Object* at = o.Parent(); taken.contains(key) && at != nullptr; at = at->Parent()) {
+        key = at->Name() + "/" + key;
+    }
+    return key;
+}
+
 }  // namespace
 
 void ZoneReport::Tick(const Engine& engine, int screenHeight) {
@@ -36,11 +46,9 @@ void ZoneReport::Tick(const Engine& engine, int screenHeight) {
         const bool onScreen = cx >= 0 && cy >= 0 && cy <= h;
         if (const auto* button = o.GetComponent<Button>(); button != nullptr && button->Enabled() && button->Interactable &&
                                                            onScreen) {
-            if (o.GetComponent<ZoneDiff>() != nullptr) {
-                if (!zones.contains(o.Name())) zones[o.Name()] = point(r);
-            } else if (!buttons.contains(o.Name())) {
-                buttons[o.Name()] = point(r);
-            }
+            Json& into = o.GetComponent<ZoneDiff>() != nullptr ? zones : buttons;
+            const std::string key = KeyFor(o, into);
+            if (!into.contains(key)) into[key] = point(r);
         }
         for (const char* name : kReportedRects) {
             if (o.Name() == name && !rects.contains(name)) {

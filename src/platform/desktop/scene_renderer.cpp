@@ -75,7 +75,11 @@ SDL_Texture* SceneRenderer::TextureOf(Picture& picture) {
 void SceneRenderer::Draw(const Engine& engine) {
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    }
     screenHeight_ = static_cast<float>(height);
     counters_ = {};
 

@@ -1,0 +1,51 @@
+// The content tool's cost per level: painting both pictures, proving the differences, and
+// encoding and writing the four files. `--benchmark_repetitions=9` gives a median.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "codecs.h"
+#include "level_maker.h"
+#include "scene.h"
+
+namespace {
+
+using namespace tandrel::levels;
+
+std::filesystem::path BenchDir() {
+    static const auto dir = std::filesystem::temp_directory_path() / ("tandrel-levels-bench-" + std::to_string(::getpid()));
+    return dir;
+}
+
+// A spread of levels: every theme, early and late differences.
+int LevelOf(int64_t i) { return static_cast<int>((i * 97) % kLevelCount); }
+
+void BM_PaintProveWriteLevel(benchmark::State& state) {
+    int64_t i = 0;
+    for (auto _ : state) {
+        const MadeLevel level = MakeLevel(LevelOf(i++));
+        if (!level.Error.empty()) state.SkipWithError(level.Error.c_str());
+        const std::string error = WriteFilesAtomically(EncodeLevel(BenchDir(), level.Spec, level.A, level.Layer));
+        if (!error.empty()) state.SkipWithError(error.c_str());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(BenchDir(), ec);
+}
+BENCHMARK(BM_PaintProveWriteLevel)->Unit(benchmark::kMillisecond);
+
+void BM_PaintScene(benchmark::State& state) {
+    const Scene scene = ComposeScene(LevelOf(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(PaintScene(scene));
+}
+BENCHMARK(BM_PaintScene)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeLayer(benchmark::State& state) {
+    const MadeLevel level = MakeLevel(300);
+    for (auto _ : state) benchmark::DoNotOptimize(EncodePng(level.Layer, state.range(0) != 0));
+}
+BENCHMARK(BM_EncodeLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,135 @@
+// The generated levels: deterministic files, the difficulty curve, varied themes, and
+// templates the game's own loader accepts.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/game_registration.h"
+#include "artwork.h"
+#include "engine/resources.h"
+#include "engine/tree.h"
+#include "level_maker.h"
+#include "level_template.h"
+#include "levels_test_support.h"
+#include "scene.h"
+#include "sounds.h"
+#include "support/engine_fixture.h"
+
+namespace tandrel::levels {
+namespace {
+
+using testing::ListFiles;
+using testing::ReadFile;
+using testing::RunLevelsTool;
+
+TEST(Generate, TheSameLevelsGiveTheSameBytesWithAnyNumberOfThreads) {
+    const auto& first = testing::GeneratedContent();
+    tandrel::testing::TempDir dir;
+    const auto again = dir.Path() / "content";
+    const auto run = RunLevelsTool({"generate", "--out", again.string(), "--levels", "0-1", "--jobs", "1", "--hand-written", TANDREL_CONTENT_SOURCE_DIR});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const auto files = ListFiles(first);
+    ASSERT_EQ(files, ListFiles(again));
+    for (const auto& f : files) EXPECT_EQ(ReadFile(first / f), ReadFile(again / f)) << f;
+    // A complete content folder: the hand-written part came along, nothing half-written stayed.
+    for (const char* f : {"scenes/Menu.json", "Pictures/Picture_0001.json", "Emoji/0049.png", "UI/zone_mark.png", "Sounds/music.wav"}) {
+        EXPECT_TRUE(std::filesystem::exists(first / f)) << f;
+    }
+    for (const auto& f : files) EXPECT_EQ(f.find(".part"), std::string::npos) << f;
+}
+
+TEST(Generate, TheGeneratedFolderPassesTheCheck) {
+    const auto run = RunLevelsTool({"check", testing::GeneratedContent().string(), "--levels", "0-1"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("no problems"), std::string::npos);
+}
+
+TEST(Generate, DifferencesStartFewAndLargeAndBecomeMoreAndSmaller) {
+    const MadeLevel early = MakeLevel(2);
+    const MadeLevel late = MakeLevel(600);
+    ASSERT_TRUE(early.Error.empty()) << early.Error;
+    ASSERT_TRUE(late.Error.empty()) << late.Error;
+    ASSERT_EQ(early.Spec.Zones.size(), 3u);
+    ASSERT_EQ(late.Spec.Zones.size(), 5u);
+    auto meanArea = [](const MadeLevel& m) {
+        double sum = 0;
+        for (const Zone& z : m.Spec.Zones) sum += z.W * z.H;
+        return sum / static_cast<double>(m.Spec.Zones.size());
+    };
+    EXPECT_GT(meanArea(early), 1.5 * meanArea(late));
+    // Every level is proven with its painted B before it is written.
+    EXPECT_TRUE(ProveLevel(late.A, late.Layer, late.Spec.Zones, &late.B).empty());
+}
+
+TEST(Generate, NeighbouringLevelsNeverShareATheme) {
+    std::set<Theme> seen;
+    for (int n = 0; n + 1 < kLevelCount; ++n) {
+        ASSERT_NE(ThemeOf(n), ThemeOf(n + 1)) << n;
+        if (n < 12) seen.insert(ThemeOf(n));
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kThemeCount));
+    for (int n : {0, 5, 311, 747}) EXPECT_GE(ComposeScene(n).Items.size(), 40u) << n;
+}
+
+TEST(LevelTemplate, WrittenZonesAndColoursReadBackUnderTheContract) {
+    LevelSpec spec;
+    spec.Number = 0;
+    spec.Zones = {{100, 60, 64, 80}, {500, 300, 120, 64}};
+    spec.Colours = {{0.2, 0.25, 0.3}, {0.9, 0.7, 0.2}};
+    const TemplateReading t = ReadLevelTemplate(LevelTemplateJson(spec), 0);
+    EXPECT_TRUE(t.Problems.empty()) << t.Problems.front();
+    EXPECT_EQ(t.Level.Zones, spec.Zones);
+    EXPECT_NEAR(t.Level.Colours.Icon.G, 0.7, 1e-4);
+    // Read as another level's template, the number and the missing introduction are caught.
+    spec.Number = 3;
+    const auto other = ReadLevelTemplate(LevelTemplateJson(spec), 0);
+    ASSERT_EQ(other.Problems.size(), 2u);
+    EXPECT_NE(other.Problems[0].find("PictureNumber is not 0"), std::string::npos);
+    EXPECT_NE(other.Problems[1].find("Tutorial_02"), std::string::npos);
+}
+
+TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
+    tandrel::testing::EngineFixture f(TANDREL_CONTENT_SOURCE_DIR);
+    RegisterGameComponents(f.E->Types());
+    const MadeLevel level = MakeLevel(0);
+    ASSERT_TRUE(level.Error.empty()) << level.Error;
+    const TreeLoadResult loaded = LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level.Spec));
+    ASSERT_TRUE(loaded.Tree) << loaded.Error;
+    const Object& root = loaded.Tree->Root();
+    const Object* zone = root.FindPath("ScrollViewB/Viewport/ImagePictureB/Zone2b");
+    ASSERT_NE(zone, nullptr);
+    EXPECT_TRUE(zone->ActiveSelf());
+    const Object* spare = root.FindPath("ScrollViewA/Viewport/ImagePictureA/Zone4a");
+    ASSERT_NE(spare, nullptr);
+    EXPECT_FALSE(spare->ActiveSelf());
+    // Zone k lies where its pixels are: picture pixel (x, y) from the top left is local
+    // (x - 512, 384 - y) from the picture's centre.
+    const Zone& z = level.Spec.Zones[1];
+    EXPECT_FLOAT_EQ(zone->LocalPosition.X, static_cast<float>(z.X + z.W / 2.0 - 512));
+    EXPECT_FLOAT_EQ(zone->LocalPosition.Y, static_cast<float>(384 - (z.Y + z.H / 2.0)));
+}
+
+TEST(SharedContent, EverySoundIsPcmAndTheMusicLoopsForAMinute) {
+    for (const std::string& name : SoundNames()) {
+        const NamedSound s = SynthesiseSound(name);
+        const auto length = ReadWavLength(s.Bytes, s.Bytes.size());
+        ASSERT_TRUE(length) << name;
+        EXPECT_GT(*length, 0.02) << name;
+        if (name == "music") EXPECT_GE(*length, kMinMusicSeconds);
+        else EXPECT_LT(*length, 3.0) << name;
+    }
+}
+
+TEST(SharedContent, EveryInterfacePictureAndEmojiIsPaintedAndDistinct) {
+    std::set<std::vector<uint32_t>> emoji;
+    for (int k = 0; k < kEmojiCount; ++k) emoji.insert(PaintEmoji(k).Px);
+    EXPECT_EQ(emoji.size(), static_cast<size_t>(kEmojiCount));
+    for (const std::string& name : InterfacePictureNames()) {
+        const Raster r = PaintInterfacePicture(name).Picture;
+        const auto visible = std::count_if(r.Px.begin(), r.Px.end(), [](uint32_t p) { return Alpha(p) > 0; });
+        EXPECT_GT(visible, static_cast<long>(r.Px.size() / 20)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace tandrel::levels
