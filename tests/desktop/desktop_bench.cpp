@@ -47,8 +47,9 @@ public:
 };
 
 struct Rig {
+    explicit Rig(DesktopWindow window) : Window(std::move(window)) {}
     DesktopWindow Window;
-    std::unique_ptr<TextRenderer> Text;
+    std::unique_ptr<TextRenderer> Labels;
     std::unique_ptr<SceneRenderer> Renderer;
     std::unique_ptr<BenchHost> Host;
     std::unique_ptr<Engine> E;
@@ -65,17 +66,17 @@ struct Rig {
             std::fprintf(stderr, "%s\n", error.c_str());
             return nullptr;
         }
-        auto rig = std::unique_ptr<Rig>(new Rig{std::move(*window)});
+        auto rig = std::unique_ptr<Rig>(new Rig(std::move(*window)));
         rig->Window.SetVSync(false);
         // Draw into a 1080×1920 target, whatever size the display gave the window.
         rig->Target = SDL_CreateTexture(rig->Window.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1080, 1920);
         SDL_SetRenderTarget(rig->Window.Renderer(), rig->Target);
-        rig->Text = TextRenderer::Open(rig->Window.Renderer(), TANDREL_TEST_FONT, error);
-        if (!rig->Text) {
+        rig->Labels = TextRenderer::Open(rig->Window.Renderer(), TANDREL_TEST_FONT, error);
+        if (!rig->Labels) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return nullptr;
         }
-        rig->Renderer = std::make_unique<SceneRenderer>(rig->Window.Renderer(), *rig->Text, nullptr);
+        rig->Renderer = std::make_unique<SceneRenderer>(rig->Window.Renderer(), *rig->Labels, nullptr);
         rig->Host = std::make_unique<BenchHost>(nullptr);
         Platform platform{rig->Host.get(), nullptr, nullptr, nullptr, nullptr, nullptr};
         rig->E = std::make_unique<Engine>(platform, ContentDir());
@@ -100,7 +101,7 @@ struct Rig {
         return image;
     }
     void Label(Object& o, const std::string& text, int size, bool outline) {
-        auto& t = o.AddComponent<Text>();
+        auto& t = o.AddComponent<tandrel::Text>();
         t.Value = text;
         t.FontSize = size;
         t.Color = {1, 1, 1, 1};
