@@ -642,7 +642,8 @@ TEST_F(Bubbles, ABubbleLivesTwelveSeconds) {
 
 TEST_F(PlayAids, EmojiPicksAPictureAndTiltsOrSaysWhichOneIsMissing) {
     // A 1×1 PNG header is all the store reads.
-    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 33);
+    static constexpr char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0";
+    const std::string png(kPng, sizeof kPng - 1);
     for (int k = 0; k < 25; ++k) dir.Write("Emoji/" + std::string(k < 10 ? "000" : "00") + std::to_string(k) + ".png", png);
     Object& o = f.E->CreateRoot("Emoji");
     auto& image = o.AddComponent<Image>();

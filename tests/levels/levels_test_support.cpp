@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "codecs.h"
@@ -54,9 +53,10 @@ ToolRun RunLevelsTool(const std::vector<std::string>& args) {
 }
 
 const std::filesystem::path& GeneratedContent() {
+    // Removed when the test program ends.
+    static const tandrel::testing::TempDir holder;
     static const auto dir = [] {
-        auto* holder = new tandrel::testing::TempDir();  // lives for the whole program
-        const auto path = holder->Path() / "content";
+        const auto path = holder.Path() / "content";
         RunLevelsTool({"generate", "--out", path.string(), "--levels", "0-1", "--jobs", "2", "--hand-written", TANDREL_CONTENT_SOURCE_DIR});
         return path;
     }();

@@ -214,6 +214,20 @@ void SceneRenderer::DrawQuad(const Object& object, Vec2 lo, Vec2 hi, Vec2 offset
         vertices[i].color = colour;
         vertices[i].tex_coord = uv[i];
     }
+    // Blending costs a read of every covered pixel: opaque colours and pictures without an
+    // alpha channel, drawn at full alpha, do without it.
+    bool opaque = colour.a == 255;
+    if (opaque && texture != nullptr) {
+        Uint32 format = 0;
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+        opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
+    }
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    }
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, kIndices, 6);
 }
