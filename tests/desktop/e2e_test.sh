@@ -157,9 +157,16 @@ wait_for "a still win panel" settled
 shot 05-win
 check 05-win not-blank varied "$(rect PanelWin)" changed "$out/$previous.png" "$(rect PanelWin)"
 
+# The window is resizable: the game's screen is the window's new size at once.
+xdotool windowsize "$window" 600 1000
+wait_for "the game to fill the resized window" bash -c "tail -n 1 '$zones' | grep -q '\"CanvasGameplay\":\[0,0,600,1000\]'"
+wait_for "a still resized screen" settled
+shot 06-resized
+check 06-resized not-blank varied "$(rect PanelWin)"
+
 # The win reached the analytics outbox.
 kill "$game"
 wait "$game" 2>/dev/null || true
 "$tandrel" --data "$out/data" --analytics >"$out/analytics.jsonl"
 grep -q '"level_end"' "$out/analytics.jsonl" || fail "no level-end event in the analytics outbox"
-echo "ok: consent, menu, level, $n finds, win; screenshots in $out"
+echo "ok: consent, menu, level, $n finds, win, resize; screenshots in $out"

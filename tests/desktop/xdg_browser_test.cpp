@@ -50,11 +50,13 @@ TEST(XdgBrowser, RefusesAnythingButWebAddressesWithAnErrorLine) {
             return static_cast<pid_t>(-1);
         });
     browser.Open("file:///etc/passwd");
-    browser.Open("-x");
+    browser.Open("https://example.com/\nerror: forged");
     EXPECT_TRUE(calls.empty());
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("refused"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("file:///etc/passwd"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1].find('\n'), std::string::npos) << "the refused address stays on its own line: " << errors[1];
+    EXPECT_NE(errors[1].find("\\x0aerror: forged"), std::string::npos) << errors[1];
 
     browser.Open("https://tandrel.app/privacy");
     ASSERT_EQ(calls.size(), 1u);

@@ -127,7 +127,10 @@ DesktopHost::DesktopHost(DesktopWindow* window)
     : window_(window),
       culture_(CultureFromEnvironment()),
       random_(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
-              static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {}
+              static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+    // Until the game says otherwise, frames wait for the display as on a phone.
+    if (window_ != nullptr) window_->SetVSync(vsync_ > 0);
+}
 
 double DesktopHost::MonotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

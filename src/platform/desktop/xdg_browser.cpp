@@ -44,6 +44,26 @@ pid_t SpawnProgram(const std::vector<std::string>& argv) {
     return pid;
 }
 
+namespace {
+// The address as it may appear in a log line: control characters written as \xNN, so a
+// refused address cannot forge lines of its own.
+std::string Printable(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out += "\\x";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
 XdgBrowser::XdgBrowser(LogFn log, SpawnFn spawn, std::string program)
     : log_(std::move(log)), spawn_(std::move(spawn)), program_(std::move(program)) {}
 
@@ -52,7 +72,7 @@ XdgBrowser::~XdgBrowser() { Reap(); }
 void XdgBrowser::Open(const std::string& address) {
     Reap();
     if (!IsBrowsableAddress(address)) {
-        if (log_) log_(LogLevel::Error, "browser: refused to open \"" + address + "\": only http and https addresses are opened");
+        if (log_) log_(LogLevel::Error, "browser: refused to open \"" + Printable(address) + "\": only http and https addresses are opened");
         return;
     }
     const pid_t pid = spawn_({program_, address});
