@@ -16,6 +16,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/recording_services.h"
 #include "platform/settings_store.h"
+#include "support/engine_fixture.h"
 #include "play/gameplay.h"
 #include "play/play_registration.h"
 #include "services/ads_controller.h"
@@ -25,27 +26,6 @@
 namespace tandrel {
 namespace {
 
-class MemorySettings : public ISettingsStore {
-public:
-    [[nodiscard]] bool Has(std::string_view key) const override { return values_.count(std::string(key)) > 0; }
-    [[nodiscard]] int GetInt(std::string_view key, int fallback) const override {
-        auto it = values_.find(std::string(key));
-        const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
-        return v ? *v : fallback;
-    }
-    [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback) const override {
-        auto it = values_.find(std::string(key));
-        const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
-        return v ? *v : std::string(fallback);
-    }
-    void SetInt(std::string_view key, int value) override { values_[std::string(key)] = value; }
-    void SetString(std::string_view key, std::string_view value) override { values_[std::string(key)] = std::string(value); }
-    void Delete(std::string_view key) override { values_.erase(std::string(key)); }
-    void Clear() override { values_.clear(); }
-
-private:
-    std::map<std::string, std::variant<int, std::string>> values_;
-};
 
 // The curtain and the bubble generator of the fixture scene; the set-up does not call them.
 class CurtainStand : public Component {
@@ -70,7 +50,7 @@ struct PlayBench {
     HeadlessHost Host;
     RecordingAds Ads{[] { return 0.0; }};
     RecordingAnalytics Analytics;
-    MemorySettings Settings;
+    testing::MapSettingsStore Settings;
     std::unique_ptr<Engine> E;
     Gameplay* G = nullptr;
 
