@@ -216,6 +216,10 @@ void Gameplay::SkipMissingLevel(const std::string& path) {
     Core::CurrentPictureNumber += 1;
     if (Core::CurrentPictureNumber > engine.Settings().GetInt(keys::Progress, 0)) {
         engine.Settings().SetInt(keys::Progress, Core::CurrentPictureNumber);
+        // The stored progress and its copy in memory move together: the menu unlocks its tiles
+        // and Play goes on from it, and a later win, which stores the copy, never writes back a
+        // lower progress than the skip stored.
+        if (Core::CurrentPictureNumber > Core::LastPictureNumber) Core::LastPictureNumber = Core::CurrentPictureNumber;
     }
     // No template lies beyond the last level: go on as the next-level button does there.
     if (Core::CurrentPictureNumber > Core::AllLevelCount) {

@@ -1,5 +1,5 @@
-// A 2D physics body: gravity pulls it down (up for a negative scale) in screen pixels per
-// second squared, times GravityScale.
+// A 2D physics body: gravity pulls it down (up for a negative scale) at 9.81 units per second
+// squared, times GravityScale; on a canvas a unit is a pixel of the reference screen.
 #pragma once
 
 #include "engine/component.h"
@@ -16,7 +16,7 @@ public:
     Vec2 Velocity;
     bool Simulated = true;
 
-    static constexpr float kGravity = 98.1f;  // pixels per second squared
+    static constexpr float kGravity = 9.81f;  // units per second squared
 
     void OnStart() override;
 };
