@@ -26,7 +26,7 @@ void BM_PaintProveWriteLevel(benchmark::State& state) {
     for (auto _ : state) {
         const MadeLevel level = MakeLevel(LevelOf(i++));
         if (!level.Error.empty()) state.SkipWithError(level.Error.c_str());
-        const std::string error = WriteFilesAtomically(EncodeLevel(BenchDir(), level.Spec, level.A, level.Layer));
+        const std::string error = WriteFilesAtomically(EncodeLevel(BenchDir(), level.Plan, level.A, level.Layer));
         if (!error.empty()) state.SkipWithError(error.c_str());
     }
     std::error_code ec;

@@ -49,16 +49,16 @@ TEST(Generate, DifferencesStartFewAndLargeAndBecomeMoreAndSmaller) {
     const MadeLevel late = MakeLevel(600);
     ASSERT_TRUE(early.Error.empty()) << early.Error;
     ASSERT_TRUE(late.Error.empty()) << late.Error;
-    ASSERT_EQ(early.Spec.Zones.size(), 3u);
-    ASSERT_EQ(late.Spec.Zones.size(), 5u);
+    ASSERT_EQ(early.Plan.Zones.size(), 3u);
+    ASSERT_EQ(late.Plan.Zones.size(), 5u);
     auto meanArea = [](const MadeLevel& m) {
         double sum = 0;
-        for (const Zone& z : m.Spec.Zones) sum += z.W * z.H;
-        return sum / static_cast<double>(m.Spec.Zones.size());
+        for (const Zone& z : m.Plan.Zones) sum += z.W * z.H;
+        return sum / static_cast<double>(m.Plan.Zones.size());
     };
     EXPECT_GT(meanArea(early), 1.5 * meanArea(late));
     // Every level is proven with its painted B before it is written.
-    EXPECT_TRUE(ProveLevel(late.A, late.Layer, late.Spec.Zones, &late.B).empty());
+    EXPECT_TRUE(ProveLevel(late.A, late.Layer, late.Plan.Zones, &late.B).empty());
 }
 
 TEST(Generate, NeighbouringLevelsNeverShareATheme) {
@@ -72,17 +72,17 @@ TEST(Generate, NeighbouringLevelsNeverShareATheme) {
 }
 
 TEST(LevelTemplate, WrittenZonesAndColoursReadBackUnderTheContract) {
-    LevelSpec spec;
-    spec.Number = 0;
-    spec.Zones = {{100, 60, 64, 80}, {500, 300, 120, 64}};
-    spec.Colours = {{0.2, 0.25, 0.3}, {0.9, 0.7, 0.2}};
-    const TemplateReading t = ReadLevelTemplate(LevelTemplateJson(spec), 0);
+    LevelPlan plan;
+    plan.Number = 0;
+    plan.Zones = {{100, 60, 64, 80}, {500, 300, 120, 64}};
+    plan.Colours = {{0.2, 0.25, 0.3}, {0.9, 0.7, 0.2}};
+    const TemplateReading t = ReadLevelTemplate(LevelTemplateJson(plan), 0);
     EXPECT_TRUE(t.Problems.empty()) << t.Problems.front();
-    EXPECT_EQ(t.Level.Zones, spec.Zones);
+    EXPECT_EQ(t.Level.Zones, plan.Zones);
     EXPECT_NEAR(t.Level.Colours.Icon.G, 0.7, 1e-4);
     // Read as another level's template, the number and the missing introduction are caught.
-    spec.Number = 3;
-    const auto other = ReadLevelTemplate(LevelTemplateJson(spec), 0);
+    plan.Number = 3;
+    const auto other = ReadLevelTemplate(LevelTemplateJson(plan), 0);
     ASSERT_EQ(other.Problems.size(), 2u);
     EXPECT_NE(other.Problems[0].find("PictureNumber is not 0"), std::string::npos);
     EXPECT_NE(other.Problems[1].find("Tutorial_02"), std::string::npos);
@@ -93,7 +93,7 @@ TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
     RegisterGameComponents(f.E->Types());
     const MadeLevel level = MakeLevel(0);
     ASSERT_TRUE(level.Error.empty()) << level.Error;
-    const TreeLoadResult loaded = LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level.Spec));
+    const TreeLoadResult loaded = LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level.Plan));
     ASSERT_TRUE(loaded.Tree) << loaded.Error;
     const Object& root = loaded.Tree->Root();
     const Object* zone = root.FindPath("ScrollViewB/Viewport/ImagePictureB/Zone2b");
@@ -104,7 +104,7 @@ TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
     EXPECT_FALSE(spare->ActiveSelf());
     // Zone k lies where its pixels are: picture pixel (x, y) from the top left is local
     // (x - 512, 384 - y) from the picture's centre.
-    const Zone& z = level.Spec.Zones[1];
+    const Zone& z = level.Plan.Zones[1];
     EXPECT_FLOAT_EQ(zone->LocalPosition.X, static_cast<float>(z.X + z.W / 2.0 - 512));
     EXPECT_FLOAT_EQ(zone->LocalPosition.Y, static_cast<float>(384 - (z.Y + z.H / 2.0)));
 }

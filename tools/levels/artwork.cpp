@@ -541,15 +541,15 @@ void ConsentPanel(cairo_t* cr) {
     }
 }
 
-struct Spec {
+struct Plan {
     int W;
     int H;
     std::function<void(cairo_t*)> Paint;
 };
 
-const std::map<std::string, Spec>& Specs() {
-    static const std::map<std::string, Spec> specs = [] {
-        std::map<std::string, Spec> m;
+const std::map<std::string, Plan>& Plans() {
+    static const std::map<std::string, Plan> plans = [] {
+        std::map<std::string, Plan> m;
         m["button_round"] = {256, 256, [](cairo_t* cr) { ButtonFace(cr, [cr] { Circle(cr, 128, 128, 120); }, 256); }};
         m["button_wide"] = {512, 160, [](cairo_t* cr) { ButtonFace(cr, [cr] { RoundRect(cr, 6, 6, 506, 154, 48); }, 160); }};
         m["panel"] = {512, 512, [](cairo_t* cr) {
@@ -616,7 +616,7 @@ const std::map<std::string, Spec>& Specs() {
         m["consent_panel"] = {640, 800, ConsentPanel};
         return m;
     }();
-    return specs;
+    return plans;
 }
 
 }  // namespace
@@ -624,16 +624,16 @@ const std::map<std::string, Spec>& Specs() {
 const std::vector<std::string>& InterfacePictureNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (const auto& [name, spec] : Specs()) n.push_back(name);
+        for (const auto& [name, plan] : Plans()) n.push_back(name);
         return n;
     }();
     return names;
 }
 
 NamedPicture PaintInterfacePicture(const std::string& name) {
-    const Spec& spec = Specs().at(name);
-    Canvas canvas(spec.W, spec.H);
-    spec.Paint(*canvas);
+    const Plan& plan = Plans().at(name);
+    Canvas canvas(plan.W, plan.H);
+    plan.Paint(*canvas);
     return {name, canvas.Finish()};
 }
 

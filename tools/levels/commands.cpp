@@ -105,7 +105,7 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
         tasks.emplace_back([&o, n] {
             const MadeLevel level = MakeLevel(n);
             if (!level.Error.empty()) return level.Error;
-            return WriteFilesAtomically(EncodeLevel(o.Out, level.Spec, level.A, level.Layer));
+            return WriteFilesAtomically(EncodeLevel(o.Out, level.Plan, level.A, level.Layer));
         });
     }
     for (int k = 0; k < kEmojiCount; ++k) {
@@ -167,13 +167,13 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
         for (const auto& p : problems) err << o.Edited.string() << ": " << p << "\n";
         return 1;
     }
-    LevelSpec spec;
-    spec.Number = o.Number;
-    spec.PictureWidth = a.Width;
-    spec.PictureHeight = a.Height;
-    spec.Zones = found.Zones;
-    spec.Colours = DeriveColours(opaqueA);
-    if (std::string e = WriteFilesAtomically(EncodeLevel(o.Out, spec, opaqueA, found.Layer)); !e.empty()) {
+    LevelPlan plan;
+    plan.Number = o.Number;
+    plan.PictureWidth = a.Width;
+    plan.PictureHeight = a.Height;
+    plan.Zones = found.Zones;
+    plan.Colours = DeriveColours(opaqueA);
+    if (std::string e = WriteFilesAtomically(EncodeLevel(o.Out, plan, opaqueA, found.Layer)); !e.empty()) {
         err << e << "\n";
         return 1;
     }

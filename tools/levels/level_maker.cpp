@@ -157,10 +157,10 @@ MadeLevel MakeLevel(int level) {
     MadeLevel made;
     const Scene scene = ComposeScene(level);
     made.A = PaintScene(scene);
-    made.Spec.Number = level;
-    made.Spec.PictureWidth = kPictureWidth;
-    made.Spec.PictureHeight = kPictureHeight;
-    made.Spec.Colours = DeriveColours(made.A);
+    made.Plan.Number = level;
+    made.Plan.PictureWidth = kPictureWidth;
+    made.Plan.PictureHeight = kPictureHeight;
+    made.Plan.Colours = DeriveColours(made.A);
     Rng r(0xD1FFE2E4C0FFEEULL + static_cast<uint64_t>(level) * 0x2545F4914F6CDD1DULL);
     const int wanted = DifferenceCount(level);
     const int minVisible = std::max(kMinVisiblePixels, MinVisibleFor(level));
@@ -186,7 +186,7 @@ MadeLevel MakeLevel(int level) {
             kept.push_back(c);
         }
         if (kept.size() == changes.size() && static_cast<int>(kept.size()) == wanted) {
-            made.Spec.Zones = zones;
+            made.Plan.Zones = zones;
             const auto problems = ProveLevel(made.A, made.Layer, zones, &made.B);
             if (problems.empty()) return made;
             made.Error = problems.front();
@@ -200,15 +200,15 @@ MadeLevel MakeLevel(int level) {
     return made;
 }
 
-std::vector<OutputFile> EncodeLevel(const std::filesystem::path& dir, const LevelSpec& spec, const Raster& a, const Raster& layer) {
-    const std::string nnnn = Digits4(spec.Number);
+std::vector<OutputFile> EncodeLevel(const std::filesystem::path& dir, const LevelPlan& plan, const Raster& a, const Raster& layer) {
+    const std::string nnnn = Digits4(plan.Number);
     const int thumbHeight = a.Height * kThumbWidth / a.Width;
     std::vector<OutputFile> files;
     files.push_back({dir / "Photos" / ("p_" + nnnn + "a.jpg"), EncodeJpeg(a, kPhotoQuality)});
     files.push_back({dir / "Photos" / ("p_" + nnnn + "b.png"), EncodePng(layer, true)});
     files.push_back({dir / "Thumbs_128" / ("p_" + nnnn + "a.jpg"), EncodeJpeg(Downscale(a, kThumbWidth, std::max(1, thumbHeight)), kThumbQuality)});
     // The template last: a level is only complete once its template names it.
-    files.push_back({dir / "Pictures" / ("Picture_" + nnnn + ".json"), LevelTemplateJson(spec)});
+    files.push_back({dir / "Pictures" / ("Picture_" + nnnn + ".json"), LevelTemplateJson(plan)});
     return files;
 }
 

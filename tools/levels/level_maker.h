@@ -25,12 +25,12 @@ struct MadeLevel {
     Raster A;
     Raster B;
     Raster Layer;
-    LevelSpec Spec;
+    LevelPlan Plan;
     std::string Error;  // empty when the level is proven
 };
 MadeLevel MakeLevel(int level);
 
 // The level's four files under a content folder, encoded; A and the layer must be proven.
-std::vector<OutputFile> EncodeLevel(const std::filesystem::path& dir, const LevelSpec& spec, const Raster& a, const Raster& layer);
+std::vector<OutputFile> EncodeLevel(const std::filesystem::path& dir, const LevelPlan& plan, const Raster& a, const Raster& layer);
 
 }  // namespace tandrel::levels

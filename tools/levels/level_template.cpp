@@ -35,7 +35,7 @@ Json Action(const std::string& target, const char* component, const char* method
     return Json::array({Json{{"target", target}, {"component", component}, {"method", method}}});
 }
 
-Json ZoneObject(const LevelSpec& level, char side, int k) {
+Json ZoneObject(const LevelPlan& level, char side, int k) {
     const bool used = k <= static_cast<int>(level.Zones.size());
     Zone z{0, 0, kMinZoneSide, kMinZoneSide};
     if (used) z = level.Zones[static_cast<size_t>(k - 1)];
@@ -58,7 +58,7 @@ Json ZoneObject(const LevelSpec& level, char side, int k) {
     return o;
 }
 
-Json PictureObject(const LevelSpec& level, char side) {
+Json PictureObject(const LevelPlan& level, char side) {
     Json o;
     o["name"] = side == 'a' ? "ImagePictureA" : "ImagePictureB";
     o["size"] = Json::array({level.PictureWidth, level.PictureHeight});
@@ -80,7 +80,7 @@ Json PictureObject(const LevelSpec& level, char side) {
     return o;
 }
 
-Json ScrollView(const LevelSpec& level, char side) {
+Json ScrollView(const LevelPlan& level, char side) {
     const std::string name = side == 'a' ? "ScrollViewA" : "ScrollViewB";
     Json o;
     o["name"] = name;
@@ -246,7 +246,7 @@ LevelColours DeriveColours(const Raster& a) {
     return out;
 }
 
-std::string LevelTemplateJson(const LevelSpec& level) {
+std::string LevelTemplateJson(const LevelPlan& level) {
     const std::string nnnn = Digits4(level.Number);
     Json pictures{{"type", "Pictures"},
                   {"PictureNumber", level.Number},

@@ -20,7 +20,7 @@ struct LevelColours {
 // hue, lightened, for the icons, so that the two always contrast.
 LevelColours DeriveColours(const Raster& a);
 
-struct LevelSpec {
+struct LevelPlan {
     int Number = 0;
     int PictureWidth = 1024;
     int PictureHeight = 768;
@@ -30,10 +30,10 @@ struct LevelSpec {
 
 // "0007" for 7: the four-digit form the content paths use.
 std::string Digits4(int n);
-std::string LevelTemplateJson(const LevelSpec& level);
+std::string LevelTemplateJson(const LevelPlan& level);
 
 struct TemplateReading {
-    LevelSpec Level;                    // what could be read
+    LevelPlan Level;                    // what could be read
     std::vector<std::string> Problems;  // every rule the file breaks
 };
 TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber);

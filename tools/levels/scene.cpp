@@ -762,13 +762,13 @@ void NaturalColours(Shape s, Theme theme, Rng& r, Rgb& body, Rgb& accent) {
     }
 }
 
-struct ThemeSpec {
+struct ThemePlan {
     std::vector<Shape> Ground;
     std::vector<Shape> Sky;
 };
 
-const ThemeSpec& SpecOf(Theme t) {
-    static const ThemeSpec specs[] = {
+const ThemePlan& PlanOf(Theme t) {
+    static const ThemePlan plans[] = {
         {{Shape::Tree, Shape::Pine, Shape::Bush, Shape::Flower, Shape::Flower, Shape::Rock, Shape::Mushroom, Shape::Sheep},
          {Shape::Butterfly, Shape::Bird, Shape::Cloud, Shape::Balloon}},
         {{Shape::House, Shape::House, Shape::Lamp, Shape::Car, Shape::Cat, Shape::Sign, Shape::Tree, Shape::Bush},
@@ -782,7 +782,7 @@ const ThemeSpec& SpecOf(Theme t) {
         {{Shape::House, Shape::Pine, Shape::Tree, Shape::Owl, Shape::Cat, Shape::Lamp},
          {Shape::Star, Shape::Star, Shape::Planet, Shape::Cloud, Shape::Moon}},
     };
-    return specs[static_cast<size_t>(t)];
+    return plans[static_cast<size_t>(t)];
 }
 
 // Kitchen shelves: objects of the "sky" stand on these boards.
@@ -1001,8 +1001,8 @@ Theme ThemeOf(int level) {
     return static_cast<Theme>((level + level / kThemeCount) % kThemeCount);
 }
 
-const std::vector<Shape>& GroundShapes(Theme theme) { return SpecOf(theme).Ground; }
-const std::vector<Shape>& SkyShapes(Theme theme) { return SpecOf(theme).Sky; }
+const std::vector<Shape>& GroundShapes(Theme theme) { return PlanOf(theme).Ground; }
+const std::vector<Shape>& SkyShapes(Theme theme) { return PlanOf(theme).Sky; }
 
 double SkyLimit(const Scene& scene) { return scene.Kind == Theme::Kitchen ? kShelfY[1] : scene.Back.Horizon - 20; }
 
