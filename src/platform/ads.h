@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tandrel {
@@ -53,6 +54,27 @@ public:
     virtual void Show(AdType type) = 0;
     [[nodiscard]] virtual bool IsRewardedReady() const = 0;
     virtual std::shared_ptr<IBannerView> CreateBanner(BannerSize size) = 0;
+};
+
+// The event bookkeeping every ad manager shares: subscriptions, and firing them on a copy of
+// the list so that a handler may subscribe or unsubscribe while it runs.
+class AdManagerEvents : public IAdManager {
+public:
+    void SubscribeInterstitialOpening(ImpressionHandler handler) override;
+    void SubscribeRewardedOpening(ImpressionHandler handler) override;
+    SubscriptionId SubscribeRewardedCompleted(CompletedHandler handler) override;
+    void UnsubscribeRewardedCompleted(SubscriptionId id) override;
+
+protected:
+    // The opening event of an interstitial or rewarded ad.
+    void FireOpening(AdType type, const ImpressionData& data) const;
+    void FireRewardedCompleted() const;
+
+private:
+    std::vector<ImpressionHandler> interstitialOpening_;
+    std::vector<ImpressionHandler> rewardedOpening_;
+    std::vector<std::pair<SubscriptionId, CompletedHandler>> completed_;
+    SubscriptionId lastId_ = 0;
 };
 
 enum class ConsentStatus { Unknown, Accepted, Declined };

@@ -45,20 +45,10 @@ private:
     bool disposed_ = false;
 };
 
-class HouseAdManager : public IAdManager, public std::enable_shared_from_this<HouseAdManager> {
+class HouseAdManager : public AdManagerEvents, public std::enable_shared_from_this<HouseAdManager> {
 public:
     HouseAdManager(HouseAds& ads, std::shared_ptr<bool> adsAlive) : ads_(ads), adsAlive_(std::move(adsAlive)) {}
 
-    void SubscribeInterstitialOpening(ImpressionHandler handler) override { interstitialOpening_.push_back(std::move(handler)); }
-    void SubscribeRewardedOpening(ImpressionHandler handler) override { rewardedOpening_.push_back(std::move(handler)); }
-    SubscriptionId SubscribeRewardedCompleted(CompletedHandler handler) override {
-        const SubscriptionId id = ++lastId_;
-        completed_.emplace_back(id, std::move(handler));
-        return id;
-    }
-    void UnsubscribeRewardedCompleted(SubscriptionId id) override {
-        std::erase_if(completed_, [id](const auto& entry) { return entry.first == id; });
-    }
     void Show(AdType type) override {
         if (type == AdType::Banner || adsAlive_.expired()) return;
         ads_.Open(type, shared_from_this());
@@ -68,22 +58,12 @@ public:
         return std::make_shared<HouseBanner>(ads_, adsAlive_);
     }
 
-    void Opened(AdType type, const ImpressionData& data) const {
-        const auto handlers = type == AdType::Rewarded ? rewardedOpening_ : interstitialOpening_;
-        for (const auto& handler : handlers) handler(data);
-    }
-    void Completed() const {
-        const auto handlers = completed_;  // the action may ask for the next rewarded ad
-        for (const auto& [id, handler] : handlers) handler();
-    }
+    void Opened(AdType type, const ImpressionData& data) const { FireOpening(type, data); }
+    void Completed() const { FireRewardedCompleted(); }
 
 private:
     HouseAds& ads_;
     std::weak_ptr<bool> adsAlive_;
-    std::vector<ImpressionHandler> interstitialOpening_;
-    std::vector<ImpressionHandler> rewardedOpening_;
-    std::vector<std::pair<SubscriptionId, CompletedHandler>> completed_;
-    SubscriptionId lastId_ = 0;
 };
 
 HouseAds::HouseAds(Config config, ClockFn clock, FocusFn focus)

@@ -37,49 +37,27 @@ private:
     bool disposed_ = false;
 };
 
-class RecordingManager : public IAdManager {
+class RecordingManager : public AdManagerEvents {
 public:
     explicit RecordingManager(RecordingAds& ads) : ads_(ads) {}
-
-    void SubscribeInterstitialOpening(ImpressionHandler handler) override { interstitialOpening_.push_back(std::move(handler)); }
-    void SubscribeRewardedOpening(ImpressionHandler handler) override { rewardedOpening_.push_back(std::move(handler)); }
-    SubscriptionId SubscribeRewardedCompleted(CompletedHandler handler) override {
-        const SubscriptionId id = ++lastId_;
-        completed_.emplace_back(id, std::move(handler));
-        return id;
-    }
-    void UnsubscribeRewardedCompleted(SubscriptionId id) override {
-        std::erase_if(completed_, [id](const auto& p) { return p.first == id; });
-    }
 
     void Show(AdType type) override {
         if (type == AdType::Interstitial) {
             ads_.Record("interstitial");
             if (!ads_.IsReady(type)) return;
-            Fire(interstitialOpening_, ads_.Impression(type));
+            FireOpening(type, ads_.Impression(type));
         } else if (type == AdType::Rewarded) {
             ads_.Record("rewarded");
             if (!ads_.IsReady(type)) return;
-            Fire(rewardedOpening_, ads_.Impression(type));
-            if (ads_.Outcome() == RecordingAds::RewardedOutcome::Complete) {
-                const auto handlers = completed_;
-                for (const auto& [id, h] : handlers) h();
-            }
+            FireOpening(type, ads_.Impression(type));
+            if (ads_.Outcome() == RecordingAds::RewardedOutcome::Complete) FireRewardedCompleted();
         }
     }
     [[nodiscard]] bool IsRewardedReady() const override { return ads_.IsReady(AdType::Rewarded); }
     std::shared_ptr<IBannerView> CreateBanner(BannerSize /*size*/) override { return std::make_shared<RecordingBanner>(ads_); }
 
 private:
-    static void Fire(const std::vector<ImpressionHandler>& handlers, const ImpressionData& data) {
-        const auto copy = handlers;
-        for (const auto& h : copy) h(data);
-    }
     RecordingAds& ads_;
-    std::vector<ImpressionHandler> interstitialOpening_;
-    std::vector<ImpressionHandler> rewardedOpening_;
-    std::vector<std::pair<SubscriptionId, CompletedHandler>> completed_;
-    SubscriptionId lastId_ = 0;
 };
 
 }  // namespace
