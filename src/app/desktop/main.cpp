@@ -35,7 +35,6 @@ using namespace tandrel;
 
 namespace {
 
-constexpr const char* kSettingsFile = "settings.sqlite3";
 constexpr const char* kFirstScene = "Loader";
 
 int Fail(const std::string& message) {
@@ -125,7 +124,7 @@ struct SdlSession {
 int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::path& dataDir) {
     LogLine(LogLevel::Info, std::string("tandrel ") + TANDREL_VERSION + ": content " + contentDir.string() + ", data " +
                                 dataDir.string());
-    auto settings = SqliteSettingsStore::Open(dataDir / kSettingsFile, LogLine);
+    auto settings = SqliteSettingsStore::Open(dataDir / SqliteSettingsStore::kFileName, LogLine);
     if (!settings) return Fail("cannot keep settings in the data folder " + dataDir.string());
     auto analytics = SqliteAnalyticsOutbox::Open(dataDir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, LogLine);
     if (!analytics) return Fail("cannot keep analytics in the data folder " + dataDir.string());
