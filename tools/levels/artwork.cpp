@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "scene.h"
+#include "shapes.h"
 
 namespace tandrel::levels {
 namespace {
@@ -58,18 +59,8 @@ private:
 
 void Rgba(cairo_t* cr, double r, double g, double b, double a = 1) { cairo_set_source_rgba(cr, r, g, b, a); }
 void White(cairo_t* cr, double a = 1) { Rgba(cr, 1, 1, 1, a); }
-void Circle(cairo_t* cr, double x, double y, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
-}
-void RoundRect(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
-    cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
-    cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
-    cairo_arc(cr, x0 + r, y0 + r, r, kPi, 1.5 * kPi);
-    cairo_close_path(cr);
-}
+void Circle(cairo_t* cr, double x, double y, double r) { CirclePath(cr, x, y, r); }
+void RoundRect(cairo_t* cr, double x0, double y0, double x1, double y1, double r) { RoundRectPath(cr, x0, y0, x1, y1, r); }
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
     for (int i = 0; i < points * 2; ++i) {
         const double r = i % 2 == 0 ? outer : inner;

@@ -1,4 +1,5 @@
 #include "scene.h"
+#include "shapes.h"
 
 #include <cairo.h>
 
@@ -71,10 +72,7 @@ struct Pen {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_stroke(cr);
     }
-    void Circle(double x, double y, double r) const {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    }
+    void Circle(double x, double y, double r) const { CirclePath(cr, x, y, r); }
     void Ellipse(double x, double y, double rx, double ry) const {
         cairo_save(cr);
         cairo_translate(cr, x, y);
@@ -83,15 +81,7 @@ struct Pen {
         cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
         cairo_restore(cr);
     }
-    void RoundRect(double x0, double y0, double x1, double y1, double r) const {
-        r = std::min({r, (x1 - x0) / 2, (y1 - y0) / 2});
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
-        cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
-        cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
-        cairo_arc(cr, x0 + r, y0 + r, r, kPi, 1.5 * kPi);
-        cairo_close_path(cr);
-    }
+    void RoundRect(double x0, double y0, double x1, double y1, double r) const { RoundRectPath(cr, x0, y0, x1, y1, r); }
     void Poly(std::initializer_list<std::pair<double, double>> pts) const {
         bool first = true;
         for (const auto& [x, y] : pts) {
