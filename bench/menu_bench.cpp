@@ -2,7 +2,7 @@
 // tiles behind the closed curtain, and one pass of the picker's updater over all tiles.
 //
 // Links tandrel_game, tandrel_test_support (the headless engine fixture) and benchmark; reads
-// the menu's test fixture content (tests/game/fixtures/menu).
+// the menu's test fixture content (tests/support/fixtures/menu).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -46,7 +46,7 @@ std::string Png() {
 class Content {
 public:
     Content() {
-        const auto source = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/game/fixtures/menu";
+        const auto source = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/support/fixtures/menu";
         std::filesystem::copy(source, dir_.Path(), std::filesystem::copy_options::recursive);
         for (int i = 0; i < 100; ++i) dir_.Write(paths::Thumbnail(i) + ".png", Png());
     }

@@ -13,8 +13,8 @@
 
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/recording_services.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/recording_services.h"
 #include "platform/settings_store.h"
 #include "support/engine_fixture.h"
 #include "play/gameplay.h"
@@ -62,7 +62,7 @@ struct PlayBench {
         p.Settings = &Settings;
         p.Ads = &Ads;
         p.Analytics = &Analytics;
-        const auto content = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/game/fixtures/play";
+        const auto content = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/support/fixtures/play";
         E = std::make_unique<Engine>(p, content);
         RegisterServiceComponents(E->Types());
         RegisterPlayComponents(E->Types());

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sqlite/analytics_outbox_sqlite.h"
-#include "platform/sqlite/notification_schedule_sqlite.h"
+#include "hosts/sqlite/analytics_outbox_sqlite.h"
+#include "hosts/sqlite/notification_schedule_sqlite.h"
 #include "support/engine_fixture.h"
 
 extern char** environ;

@@ -9,8 +9,8 @@
 #include <variant>
 
 #include "engine/engine.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/recording_services.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/recording_services.h"
 #include "platform/settings_store.h"
 
 namespace tandrel::testing {

@@ -13,9 +13,9 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/scroll_rect.h"
 #include "engine/widgets/text.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/recording_services.h"
-#include "platform/sqlite/settings_store_sqlite.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/recording_services.h"
+#include "hosts/sqlite/settings_store_sqlite.h"
 #include "state/core.h"
 
 namespace tandrel {

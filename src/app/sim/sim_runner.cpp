@@ -16,7 +16,7 @@
 #include "engine/input_router.h"
 #include "engine/object.h"
 #include "engine/widgets/button.h"
-#include "platform/sqlite/settings_store_sqlite.h"
+#include "hosts/sqlite/settings_store_sqlite.h"
 #include "services/ads_controller.h"
 #include "state/core.h"
 

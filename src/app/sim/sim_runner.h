@@ -72,8 +72,8 @@
 
 #include "app/sim/sim_dump.h"
 #include "engine/math.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/recording_services.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/recording_services.h"
 
 namespace tandrel {
 

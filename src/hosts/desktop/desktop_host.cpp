@@ -1,0 +1,193 @@
+#include "hosts/desktop/desktop_host.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <limits>
+#include <thread>
+#include <utility>
+
+namespace tandrel {
+
+std::string CultureFromLocale(std::string_view locale) {
+    const size_t cut = locale.find_first_of(".@");
+    std::string_view name = locale.substr(0, cut);
+    if (name.empty() || name == "C" || name == "POSIX") return "en_US";
+    return std::string(name);
+}
+
+std::string CultureFromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return CultureFromLocale(value);
+    }
+    return CultureFromLocale("");
+}
+
+// ---------------------------------------------------------------------------------------------
+
+double FramePacer::WaitFor(double now, int targetFrameRate) const {
+    if (!due_ || targetFrameRate <= 0) return 0;
+    return std::max(0.0, *due_ - now);
+}
+
+double FramePacer::Begin(double now, int targetFrameRate) {
+    const double period = targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
+    const double step = last_ ? std::clamp(now - *last_, 0.0, kMaxStep) : (period > 0 ? period : 1.0 / 60);
+    last_ = now;
+    // Keep to the grid while on time; a frame that starts a whole period late restarts it.
+    if (!due_ || now - *due_ >= period) {
+        due_ = now + period;
+    } else {
+        due_ = *due_ + period;
+    }
+    return step;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::optional<DesktopWindow> DesktopWindow::Open(const Options& options, std::string& error) {
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.FullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("Tandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
+                                          options.Height, flags);
+    if (window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return std::nullopt;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return DesktopWindow(window, renderer);
+}
+
+DesktopWindow::DesktopWindow(DesktopWindow&& other) noexcept
+    : window_(std::exchange(other.window_, nullptr)), renderer_(std::exchange(other.renderer_, nullptr)) {}
+
+DesktopWindow& DesktopWindow::operator=(DesktopWindow&& other) noexcept {
+    if (this != &other) {
+        this->~DesktopWindow();
+        window_ = std::exchange(other.window_, nullptr);
+        renderer_ = std::exchange(other.renderer_, nullptr);
+    }
+    return *this;
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+ScreenSize DesktopWindow::DrawableSize() const {
+    int w = 0;
+    int h = 0;
+    if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+float DesktopWindow::PixelsPerPoint() const {
+    int windowW = 0;
+    int windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    const ScreenSize drawable = DrawableSize();
+    return windowW > 0 ? static_cast<float>(drawable.Width) / static_cast<float>(windowW) : 1.0f;
+}
+
+void DesktopWindow::ToggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopWindow::SetVSync(bool on) {
+    if (renderer_ != nullptr) SDL_RenderSetVSync(renderer_, on ? 1 : 0);
+}
+
+std::string DesktopWindow::RendererName() const {
+    SDL_RendererInfo info{};
+    if (renderer_ == nullptr || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+    return info.name;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DesktopHost::DesktopHost(DesktopWindow* window)
+    : window_(window),
+      culture_(CultureFromEnvironment()),
+      random_(static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) ^
+              static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+    // Until the game says otherwise, frames wait for the display as on a phone.
+    if (window_ != nullptr) window_->SetVSync(vsync_ > 0);
+}
+
+double DesktopHost::MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double DesktopHost::AdvanceFrame(int targetFrameRate) {
+    const double wait = pacer_.WaitFor(MonotonicSeconds(), targetFrameRate);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    const double step = pacer_.Begin(MonotonicSeconds(), targetFrameRate);
+    if (pump_) pump_();
+    return step;
+}
+
+LocalDateTime LocalClockNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+LocalDateTime DesktopHost::LocalNow() const { return LocalClockNow(); }
+
+ScreenSize DesktopHost::Screen() const { return window_ != nullptr ? window_->DrawableSize() : ScreenSize{}; }
+
+std::string DesktopHost::Version() const { return TANDREL_VERSION; }
+
+void DesktopHost::SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+
+void DesktopHost::SetVSyncCount(int count) {
+    vsync_ = count;
+    if (window_ != nullptr) window_->SetVSync(count > 0);
+}
+
+void DesktopHost::SetNeverSleep(bool neverSleep) {
+    neverSleep_ = neverSleep;
+    if (neverSleep) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+float DesktopHost::RandomFloat(float a, float b) {
+    if (!(a < b)) return a;
+    // Closed range: the upper end is drawn too.
+    std::uniform_real_distribution<float> draw(a, std::nextafter(b, std::numeric_limits<float>::max()));
+    return std::min(draw(random_), b);
+}
+
+int DesktopHost::RandomInt(int a, int b) {
+    if (b <= a) return a;
+    std::uniform_int_distribution<int> draw(a, b - 1);
+    return draw(random_);
+}
+
+void DesktopHost::Log(LogLevel level, std::string_view text) {
+    std::cerr << (level == LogLevel::Error ? "error: " : "info: ") << text << '\n';
+}
+
+}  // namespace tandrel

@@ -1,0 +1,222 @@
+#include "hosts/desktop/desktop_input.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/widgets/input_field.h"
+#include "engine/widgets/text.h"
+
+namespace tandrel {
+
+DesktopInput::DesktopInput(Engine& engine, Hooks hooks)
+    : engine_(engine), input_(engine.GetInput()), hooks_(std::move(hooks)) {}
+
+void DesktopInput::SetScreen(ScreenSize drawable, float pixelsPerPoint) {
+    drawable_ = drawable;
+    pixelsPerPoint_ = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
+}
+
+Vec2 DesktopInput::FromWindow(float x, float y) const {
+    return {x * pixelsPerPoint_, static_cast<float>(drawable_.Height) - y * pixelsPerPoint_};
+}
+
+Vec2 DesktopInput::FromTouch(float x, float y) const {
+    return {x * static_cast<float>(drawable_.Width), static_cast<float>(drawable_.Height) * (1.0f - y)};
+}
+
+void DesktopInput::Pointer(PointerEvent::Kind kind, int pointer, Vec2 position) {
+    const PointerEvent event{kind, pointer, position};
+    if (hooks_.Overlay && hooks_.Overlay(event)) return;
+    if (pointer == kMousePointer) {
+        input_.QueuePointer(kind, position);
+    } else {
+        input_.QueueTouch(kind, pointer, position);
+    }
+}
+
+int DesktopInput::FingerSlot(SDL_FingerID id, bool allocate) {
+    if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
+    if (!allocate) return -1;
+    // The smallest free number, as a phone numbers its touches.
+    int slot = 0;
+    for (bool taken = true; taken; ++slot) {
+        taken = false;
+        for (const auto& [known, used] : fingers_) taken = taken || used == slot;
+        if (!taken) break;
+    }
+    fingers_.emplace(id, slot);
+    return slot;
+}
+
+void DesktopInput::Pump(double now) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) Handle(event, now);
+    EndEvents(now);
+}
+
+void DesktopInput::Handle(const SDL_Event& event, double now) {
+    switch (event.type) {
+        case SDL_QUIT:
+            if (hooks_.Quit) hooks_.Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_.QueueFocus(true);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.QueueFocus(false);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // A touch screen also reports its first finger as a mouse: the finger is enough.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mouse_ = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            Pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, kMousePointer,
+                    mouse_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            mouse_ = FromWindow(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            Pointer(PointerEvent::Kind::Move, kMousePointer, mouse_);
+            break;
+        case SDL_MOUSEWHEEL:
+            Wheel(event.wheel, now);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const bool down = event.type == SDL_FINGERDOWN;
+            const int slot = FingerSlot(event.tfinger.fingerId, down);
+            if (slot < 0) break;
+            const Vec2 at = FromTouch(event.tfinger.x, event.tfinger.y);
+            const auto kind = down                             ? PointerEvent::Kind::Down
+                              : event.type == SDL_FINGERMOTION ? PointerEvent::Kind::Move
+                                                               : PointerEvent::Kind::Up;
+            Pointer(kind, slot, at);
+            if (kind == PointerEvent::Kind::Up) fingers_.erase(event.tfinger.fingerId);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_F11 && event.key.repeat == 0) {
+                if (hooks_.ToggleFullScreen) hooks_.ToggleFullScreen();
+            } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                if (event.key.repeat != 0) break;
+                if (hooks_.OverlayBack && hooks_.OverlayBack()) break;
+                input_.QueueBack();
+            } else if (key == SDLK_BACKSPACE) {
+                Backspace();
+            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                if (InputField* field = FocusedField()) field->Focused = false;
+            }
+            break;
+        }
+        case SDL_TEXTINPUT:
+            TypeText(event.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopInput::Wheel(const SDL_MouseWheelEvent& wheel, double now) {
+    if ((SDL_GetModState() & KMOD_CTRL) == 0 || wheel.y == 0) return;
+    const float steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(wheel.y) : static_cast<float>(wheel.y);
+    pinch_.LastWheel = now;
+    if (pinch_.Active) {
+        pinch_.PendingSteps += steps;
+        return;
+    }
+    pinch_.Active = true;
+    pinch_.WentDown = true;
+    pinch_.Centre = mouse_;
+    pinch_.Distance = kPinchStartDistance;
+    pinch_.PendingSteps = steps;
+    const Vec2 half{pinch_.Distance / 2, 0};
+    Pointer(PointerEvent::Kind::Down, kPinchFingerA, pinch_.Centre - half);
+    Pointer(PointerEvent::Kind::Down, kPinchFingerB, pinch_.Centre + half);
+}
+
+void DesktopInput::EndEvents(double now) {
+    UpdateTextInput();
+    if (!pinch_.Active) return;
+    if (pinch_.WentDown) {
+        pinch_.WentDown = false;
+        return;
+    }
+    if (pinch_.PendingSteps != 0) {
+        pinch_.Distance = std::clamp(pinch_.Distance * std::pow(kPinchStepFactor, pinch_.PendingSteps), 10.0f, 4000.0f);
+        pinch_.PendingSteps = 0;
+        const Vec2 half{pinch_.Distance / 2, 0};
+        Pointer(PointerEvent::Kind::Move, kPinchFingerA, pinch_.Centre - half);
+        Pointer(PointerEvent::Kind::Move, kPinchFingerB, pinch_.Centre + half);
+        return;
+    }
+    if (now - pinch_.LastWheel >= kPinchRestSeconds) {
+        const Vec2 half{pinch_.Distance / 2, 0};
+        Pointer(PointerEvent::Kind::Up, kPinchFingerA, pinch_.Centre - half);
+        Pointer(PointerEvent::Kind::Up, kPinchFingerB, pinch_.Centre + half);
+        pinch_.Active = false;
+    }
+}
+
+namespace {
+// InputField::SetText counts its limit in bytes and could cut a character in two; the limit
+// has been applied in whole characters already, so the text goes in as it is.
+void SetFieldText(InputField& field, std::string value) {
+    field.Text = std::move(value);
+    if (auto* label = field.TextComponent.Get()) label->Value = field.Text;
+}
+}  // namespace
+
+InputField* DesktopInput::FocusedField() const {
+    InputField* found = nullptr;
+    engine_.ForEachObject([&](Object& object) {
+        if (found != nullptr) return;
+        auto* field = object.GetComponent<InputField>();
+        if (field != nullptr && field->Focused && field->IsActiveAndEnabled()) found = field;
+    });
+    return found;
+}
+
+void DesktopInput::TypeText(const char* text) {
+    InputField* field = FocusedField();
+    if (field == nullptr || text == nullptr) return;
+    std::string value = field->Text + text;
+    if (field->CharacterLimit > 0) {
+        // Whole characters only: never cut a UTF-8 sequence in two.
+        size_t cut = 0;
+        int count = 0;
+        for (size_t i = 0; i < value.size(); ++count) {
+            const auto lead = static_cast<unsigned char>(value[i]);
+            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            if (count == field->CharacterLimit) break;
+            i = std::min(value.size(), i + length);
+            cut = i;
+        }
+        value.resize(cut);
+    }
+    SetFieldText(*field, std::move(value));
+}
+
+void DesktopInput::Backspace() {
+    InputField* field = FocusedField();
+    if (field == nullptr || field->Text.empty()) return;
+    std::string value = field->Text;
+    size_t end = value.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+    value.resize(end);
+    SetFieldText(*field, std::move(value));
+}
+
+void DesktopInput::UpdateTextInput() {
+    const bool want = FocusedField() != nullptr;
+    if (want == textInput_) return;
+    textInput_ = want;
+    if (want) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+    }
+}
+
+}  // namespace tandrel

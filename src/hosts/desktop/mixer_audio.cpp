@@ -1,0 +1,253 @@
+#include "hosts/desktop/mixer_audio.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/resources.h"
+
+namespace tandrel {
+namespace {
+
+constexpr int kMixerChannels = 32;
+
+// Sound libraries below SDL (ALSA's) write their own complaints to standard error while SDL
+// looks for a device; the one line that matters is ours.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+        const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0) close(devNull);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+int PitchKey(float pitch) { return static_cast<int>(std::lround(pitch * 100.0f)); }
+
+// What a clip keeps in its HostData: its decoded sound and the resampled copies made of it.
+struct ClipSounds {
+    struct Pitched {
+        std::vector<int16_t> Samples;
+        Mix_Chunk* Chunk = nullptr;  // a view of Samples
+    };
+    Mix_Chunk* Base = nullptr;
+    bool Failed = false;
+    std::map<int, Pitched> Copies;  // by PitchKey
+    std::weak_ptr<int> MixerAlive;
+
+    ClipSounds() = default;
+    ClipSounds(const ClipSounds&) = delete;
+    ClipSounds& operator=(const ClipSounds&) = delete;
+    ~ClipSounds() {
+        if (MixerAlive.expired()) return;  // the mixer is closed; its memory went with it
+        for (auto& [key, copy] : Copies) Mix_FreeChunk(copy.Chunk);
+        if (Base != nullptr) Mix_FreeChunk(Base);
+    }
+};
+
+}  // namespace
+
+std::vector<int16_t> ResampleForPitch(const int16_t* samples, size_t frames, int channels, float pitch) {
+    if (channels <= 0 || frames == 0 || !(pitch > 0)) return {};
+    const auto outFrames = static_cast<size_t>(std::floor(static_cast<double>(frames) / pitch));
+    std::vector<int16_t> out(outFrames * static_cast<size_t>(channels));
+    const auto ch = static_cast<size_t>(channels);
+    for (size_t i = 0; i < outFrames; ++i) {
+        const double at = static_cast<double>(i) * pitch;
+        const auto index = static_cast<size_t>(at);
+        const double t = at - static_cast<double>(index);
+        const size_t next = std::min(index + 1, frames - 1);
+        for (size_t c = 0; c < ch; ++c) {
+            const double a = samples[index * ch + c];
+            const double b = samples[next * ch + c];
+            out[i * ch + c] = static_cast<int16_t>(std::lround(a + (b - a) * t));
+        }
+    }
+    return out;
+}
+
+MixerAudioSink::MixerAudioSink(LogFn log) : log_(std::move(log)) {
+    std::string problem;
+    std::optional<QuietStandardError> quiet(std::in_place);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        problem = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        problem = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    quiet.reset();
+    if (!problem.empty()) {
+        if (log_) log_(LogLevel::Info, "no sound device (" + problem + "): the game plays without sound");
+        return;
+    }
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency_, &format, &channels_);
+    Mix_AllocateChannels(kMixerChannels);
+    alive_ = std::make_shared<int>(0);
+    open_ = true;
+}
+
+MixerAudioSink::~MixerAudioSink() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [source, voice] : voices_) Release(voice);
+    voices_.clear();
+    alive_.reset();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
+    auto* sounds = static_cast<ClipSounds*>(clip.HostData.get());
+    if (sounds == nullptr || sounds->MixerAlive.expired()) {
+        auto made = std::make_shared<ClipSounds>();
+        made->MixerAlive = alive_;
+        made->Base = Mix_LoadWAV(clip.File().c_str());
+        if (made->Base == nullptr) {
+            made->Failed = true;
+            if (log_) log_(LogLevel::Error, "broken sound clip " + clip.File().string() + ": " + Mix_GetError());
+        }
+        clip.HostData = made;
+        sounds = made.get();
+    }
+    if (sounds->Failed) return nullptr;
+    const int key = PitchKey(pitch);
+    if (key == 100 || key <= 0) return sounds->Base;
+    if (auto it = sounds->Copies.find(key); it != sounds->Copies.end()) return it->second.Chunk;
+
+    const auto* samples = reinterpret_cast<const int16_t*>(sounds->Base->abuf);
+    const size_t frames = sounds->Base->alen / (sizeof(int16_t) * static_cast<size_t>(channels_));
+    ClipSounds::Pitched& copy = sounds->Copies[key];
+    copy.Samples = ResampleForPitch(samples, frames, channels_, static_cast<float>(key) / 100.0f);
+    if (copy.Samples.empty()) copy.Samples.assign(static_cast<size_t>(channels_), 0);
+    copy.Chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy.Samples.data()),
+                                   static_cast<Uint32>(copy.Samples.size() * sizeof(int16_t)));
+    return copy.Chunk;
+}
+
+size_t MixerAudioSink::VariantsOf(const AudioClip& clip) const {
+    const auto* sounds = static_cast<const ClipSounds*>(clip.HostData.get());
+    if (sounds == nullptr || sounds->Failed) return 0;
+    return 1 + sounds->Copies.size();
+}
+
+void MixerAudioSink::Release(Voice& voice) {
+    if (voice.Channel >= 0 && Mix_GetChunk(voice.Channel) == voice.Playing && Mix_Playing(voice.Channel) != 0) {
+        Mix_HaltChannel(voice.Channel);
+    }
+    if (voice.Tail != nullptr) Mix_FreeChunk(voice.Tail);
+    voice.Tail = nullptr;
+    voice.Playing = nullptr;
+    voice.Channel = -1;
+}
+
+void MixerAudioSink::Start(AudioSource& source, Voice& voice) {
+    Release(voice);
+    voice.Source = source.Handle();
+    voice.Pitch = source.Pitch;
+    voice.Volume = source.Volume;
+    voice.Loop = source.Loop;
+    voice.Clip = source.Clip.get();
+    voice.Partial = false;
+    if (!source.Clip) return;
+    Mix_Chunk* whole = ChunkFor(*source.Clip, source.Pitch);
+    if (whole == nullptr) return;
+
+    // Where to begin: the source's time is in seconds of the clip; the pitched copy plays
+    // them 1 / pitch faster.
+    const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels_);
+    const double pitch = PitchKey(source.Pitch) > 0 ? PitchKey(source.Pitch) / 100.0 : 1.0;
+    const auto startFrame = static_cast<size_t>(std::max(0.0, source.GetTime() * frequency_ / pitch));
+    const size_t offset = std::min<size_t>(startFrame * frameBytes, whole->alen);
+    Mix_Chunk* chunk = whole;
+    if (offset > 0) {
+        if (offset >= whole->alen) return;
+        voice.Tail = Mix_QuickLoad_RAW(whole->abuf + offset, static_cast<Uint32>(whole->alen - offset));
+        chunk = voice.Tail;
+        voice.Partial = true;
+    }
+    const int loops = voice.Loop && !voice.Partial ? -1 : 0;
+    voice.Channel = Mix_PlayChannel(-1, chunk, loops);
+    if (voice.Channel < 0) return;
+    voice.Playing = chunk;
+    Mix_Volume(voice.Channel, static_cast<int>(std::lround(std::clamp(source.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void MixerAudioSink::Play(AudioSource& source) {
+    if (!open_) return;
+    Start(source, voices_[&source]);
+}
+
+void MixerAudioSink::Stop(AudioSource& source) {
+    auto it = voices_.find(&source);
+    if (it == voices_.end()) return;
+    Release(it->second);
+    voices_.erase(it);
+}
+
+void MixerAudioSink::Changed(AudioSource& source) {
+    auto it = voices_.find(&source);
+    if (it == voices_.end() || !source.IsPlaying()) return;
+    Voice& voice = it->second;
+    if (voice.Volume != source.Volume) {
+        voice.Volume = source.Volume;
+        if (voice.Channel >= 0) {
+            Mix_Volume(voice.Channel, static_cast<int>(std::lround(std::clamp(source.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        }
+        return;
+    }
+    // A new pitch or a new time: go on from the source's time with the right copy.
+    Start(source, voice);
+}
+
+void MixerAudioSink::Update() {
+    if (!open_) return;
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        Voice& voice = it->second;
+        auto* source = static_cast<AudioSource*>(voice.Source.Get());
+        const bool sounding = voice.Channel >= 0 && Mix_Playing(voice.Channel) != 0 && Mix_GetChunk(voice.Channel) == voice.Playing;
+        if (source == nullptr || source != it->first) {
+            Release(voice);
+            it = voices_.erase(it);
+            continue;
+        }
+        if (!sounding && voice.Partial && voice.Loop && source->IsPlaying()) {
+            // The tail after a seek has played: the loop goes on from the clip's start.
+            Release(voice);
+            if (Mix_Chunk* whole = source->Clip ? ChunkFor(*source->Clip, voice.Pitch) : nullptr) {
+                voice.Channel = Mix_PlayChannel(-1, whole, -1);
+                if (voice.Channel >= 0) {
+                    voice.Playing = whole;
+                    Mix_Volume(voice.Channel, static_cast<int>(std::lround(std::clamp(voice.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+                }
+            }
+            voice.Partial = false;
+            ++it;
+            continue;
+        }
+        if (!sounding) {
+            Release(voice);
+            it = voices_.erase(it);
+            continue;
+        }
+        ++it;
+    }
+}
+
+}  // namespace tandrel

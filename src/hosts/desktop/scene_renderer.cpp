@@ -1,0 +1,235 @@
+#include "hosts/desktop/scene_renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/effects.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/mask.h"
+#include "engine/widgets/text.h"
+#include "hosts/desktop/text_renderer.h"
+
+namespace tandrel {
+namespace {
+
+// What a picture keeps in its HostData: the texture, freed with the picture while the
+// renderer that made it is still there (SDL frees the rest with the renderer).
+struct PictureTexture {
+    SDL_Texture* Texture = nullptr;  // null: the file could not be decoded
+    std::weak_ptr<int> Alive;
+    PictureTexture(SDL_Texture* texture, std::weak_ptr<int> alive) : Texture(texture), Alive(std::move(alive)) {}
+    PictureTexture(const PictureTexture&) = delete;
+    PictureTexture& operator=(const PictureTexture&) = delete;
+    ~PictureTexture() {
+        if (Texture != nullptr && !Alive.expired()) SDL_DestroyTexture(Texture);
+    }
+};
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color ToSdl(Color c) { return {Channel(c.R), Channel(c.G), Channel(c.B), Channel(c.A)}; }
+
+bool Usable(const Component* c) { return c != nullptr && c->Enabled(); }
+
+}  // namespace
+
+struct SceneRenderer::Clip {
+    SDL_Rect Area{};
+};
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text, LogFn log)
+    : renderer_(renderer), text_(text), log_(std::move(log)), alive_(std::make_shared<int>(0)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+SDL_Texture* SceneRenderer::TextureOf(Picture& picture) {
+    if (auto* made = static_cast<PictureTexture*>(picture.HostData.get());
+        made != nullptr && !made->Alive.expired()) {
+        return made->Texture;
+    }
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = IMG_Load(picture.File().c_str());
+    if (surface == nullptr) {
+        if (log_) log_(LogLevel::Error, "broken picture " + picture.File().string() + ": " + IMG_GetError());
+    } else {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
+        if (texture == nullptr && log_) {
+            log_(LogLevel::Error, "cannot make a texture of " + picture.File().string() + ": " + SDL_GetError());
+        }
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    picture.HostData = std::make_shared<PictureTexture>(texture, alive_);
+    return texture;
+}
+
+void SceneRenderer::Draw(const Engine& engine) {
+    int width = 0;
+    int height = 0;
+    if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
+        SDL_QueryTexture(target, nullptr, nullptr, &width, &height);
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &width, &height);
+    }
+    screenHeight_ = static_cast<float>(height);
+    counters_ = {};
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+
+    struct Layer {
+        int Order;
+        size_t Index;
+        const Object* Root;
+    };
+    std::vector<Layer> layers;
+    const auto& roots = engine.Roots();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const Object& root = *roots[i];
+        if (!root.ActiveInHierarchy()) continue;
+        const auto* canvas = root.GetComponent<Canvas>();
+        if (!Usable(canvas)) continue;
+        layers.push_back({canvas->SortOrder, i, &root});
+    }
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.Order < b.Order; });
+
+    const Clip screen{{0, 0, width, height}};
+    for (const Layer& layer : layers) DrawTree(*layer.Root, screen);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    text_.EndFrame();
+}
+
+void SceneRenderer::DrawTree(const Object& object, const Clip& clip) {
+    if (!object.ActiveSelf()) return;
+    DrawObject(object, clip);
+    if (object.Children().empty()) return;
+
+    Clip inner = clip;
+    if (Usable(object.GetComponent<Mask>())) {
+        const Rect r = object.ScreenRect();
+        const SDL_Rect mask{static_cast<int>(std::floor(r.Left)), static_cast<int>(std::floor(screenHeight_ - r.Top)),
+                            static_cast<int>(std::ceil(r.Right) - std::floor(r.Left)),
+                            static_cast<int>(std::ceil(r.Top) - std::floor(r.Bottom))};
+        if (SDL_IntersectRect(&clip.Area, &mask, &inner.Area) == SDL_FALSE) return;
+    }
+    for (const auto& child : object.Children()) DrawTree(*child, inner);
+}
+
+void SceneRenderer::DrawObject(const Object& object, const Clip& clip) {
+    const auto* image = object.GetComponent<Image>();
+    const auto* text = object.GetComponent<Text>();
+    const bool drawImage = Usable(image);
+    const bool drawText = Usable(text) && !text->Value.empty();
+    if (!drawImage && !drawText) return;
+
+    const Rect r = object.ScreenRect();
+    const SDL_Rect bounds{static_cast<int>(std::floor(r.Left)) - 4, static_cast<int>(std::floor(screenHeight_ - r.Top)) - 4,
+                          static_cast<int>(std::ceil(r.Width())) + 8, static_cast<int>(std::ceil(r.Height())) + 8};
+    if (SDL_HasIntersection(&bounds, &clip.Area) == SDL_FALSE) {
+        ++counters_.Culled;
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, &clip.Area);
+
+    const auto* shadow = object.GetComponent<Shadow>();
+    const auto* outline = object.GetComponent<Outline>();
+    // Effects take the effect colour and the graphic's own alpha, behind the graphic.
+    auto withEffects = [&](Color own, const auto& draw) {
+        if (own.A <= 0) return;
+        if (Usable(shadow)) draw(shadow->EffectDistance, shadow->EffectColor.WithAlpha(shadow->EffectColor.A * own.A));
+        if (Usable(outline)) {
+            const Vec2 d = outline->EffectDistance;
+            const Color c = outline->EffectColor.WithAlpha(outline->EffectColor.A * own.A);
+            for (const Vec2 offset : {Vec2{d.X, d.Y}, Vec2{d.X, -d.Y}, Vec2{-d.X, d.Y}, Vec2{-d.X, -d.Y}}) draw(offset, c);
+        }
+        draw(Vec2{}, own);
+    };
+    if (drawImage) {
+        withEffects(image->Color, [&](Vec2 offset, Color tint) { DrawImage(object, *image, offset, tint); });
+        ++counters_.Images;
+    }
+    if (drawText) {
+        withEffects(text->Color, [&](Vec2 offset, Color tint) { DrawText(object, *text, offset, tint); });
+        ++counters_.Texts;
+    }
+}
+
+void SceneRenderer::DrawImage(const Object& object, const Image& image, Vec2 offset, Color tint) {
+    SDL_Texture* texture = image.Picture ? TextureOf(*image.Picture) : nullptr;
+    const Vec2 size = object.RectSize();
+    Vec2 lo{-object.Pivot.X * size.X, -object.Pivot.Y * size.Y};
+    Vec2 hi{lo.X + size.X, lo.Y + size.Y};
+    if (texture != nullptr && image.PreserveAspect && image.Picture->Width() > 0 && image.Picture->Height() > 0 &&
+        size.X > 0 && size.Y > 0) {
+        const float pictureAspect = static_cast<float>(image.Picture->Width()) / static_cast<float>(image.Picture->Height());
+        const float rectAspect = size.X / size.Y;
+        const Vec2 centre{(lo.X + hi.X) / 2, (lo.Y + hi.Y) / 2};
+        const Vec2 fit = pictureAspect > rectAspect ? Vec2{size.X, size.X / pictureAspect} : Vec2{size.Y * pictureAspect, size.Y};
+        lo = {centre.X - fit.X / 2, centre.Y - fit.Y / 2};
+        hi = {centre.X + fit.X / 2, centre.Y + fit.Y / 2};
+    }
+    DrawQuad(object, lo, hi, offset, tint, texture);
+}
+
+void SceneRenderer::DrawText(const Object& object, const Text& text, Vec2 offset, Color tint) {
+    const Affine m = object.LocalToWorld();
+    const float scale = std::sqrt(std::fabs(m.A * m.D - m.B * m.C));
+    if (scale < 1e-4f) return;
+    const Vec2 size = object.RectSize();
+    const int align = text.Alignment.find("left") != std::string::npos    ? -1
+                      : text.Alignment.find("right") != std::string::npos ? 1
+                                                                          : 0;
+    const auto label = text_.Get(text.Value, static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale)),
+                                 static_cast<int>(std::lround(size.X * scale)), align);
+    if (!label) return;
+    const Vec2 labelSize{static_cast<float>(label->Width) / scale, static_cast<float>(label->Height) / scale};
+    const Vec2 lo{-object.Pivot.X * size.X, -object.Pivot.Y * size.Y};
+    const Vec2 hi{lo.X + size.X, lo.Y + size.Y};
+    const float left = align < 0 ? lo.X : align > 0 ? hi.X - labelSize.X : (lo.X + hi.X - labelSize.X) / 2;
+    const float bottom = (lo.Y + hi.Y - labelSize.Y) / 2;
+    DrawQuad(object, {left, bottom}, {left + labelSize.X, bottom + labelSize.Y}, offset, tint, label->Texture);
+}
+
+void SceneRenderer::DrawQuad(const Object& object, Vec2 lo, Vec2 hi, Vec2 offset, Color tint, SDL_Texture* texture) {
+    const Affine m = object.LocalToWorld();
+    const SDL_Color colour = ToSdl(tint);
+    if (colour.a == 0) return;
+    // Corners counter-clockwise from the bottom-left; a texture's first row is its top.
+    const std::array<Vec2, 4> local{Vec2{lo.X, lo.Y}, Vec2{hi.X, lo.Y}, Vec2{hi.X, hi.Y}, Vec2{lo.X, hi.Y}};
+    const std::array<SDL_FPoint, 4> uv{SDL_FPoint{0, 1}, SDL_FPoint{1, 1}, SDL_FPoint{1, 0}, SDL_FPoint{0, 0}};
+    std::array<SDL_Vertex, 4> vertices{};
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2 world = m.Apply(local[i]) + offset;
+        vertices[i].position = ToScreen(world, screenHeight_);
+        vertices[i].color = colour;
+        vertices[i].tex_coord = uv[i];
+    }
+    // Blending costs a read of every covered pixel: opaque colours and pictures without an
+    // alpha channel, drawn at full alpha, do without it.
+    bool opaque = colour.a == 255;
+    if (opaque && texture != nullptr) {
+        Uint32 format = 0;
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+        opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
+    }
+    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, blend);
+    }
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, kIndices, 6);
+}
+
+}  // namespace tandrel

@@ -1,0 +1,68 @@
+// The desktop notification service: the channels and the scheduled reminders kept in SQLite,
+// so `tandrel --reminders` can list what the game left scheduled after it has quit. Nothing is
+// ever shown on the desktop; the schedule is the whole service.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/notifications.h"
+#include "hosts/sqlite/sqlite_database.h"
+
+namespace tandrel {
+
+class SqliteNotificationSchedule : public INotificationService {
+public:
+    using LogFn = std::function<void(LogLevel, std::string_view)>;
+
+    // The schedule file's name in a data folder.
+    static constexpr const char* kFileName = "reminders.db";
+
+    struct Scheduled {
+        Notification Note;
+        std::string Channel;
+    };
+
+    // Opens or creates the schedule file (and its folder); a damaged file is moved aside and a
+    // fresh schedule started, as the settings store does. nullptr, after an error line, when
+    // no schedule can be made.
+    static std::unique_ptr<SqliteNotificationSchedule> Open(const std::filesystem::path& file, LogFn log);
+
+    ~SqliteNotificationSchedule() override;
+    SqliteNotificationSchedule(const SqliteNotificationSchedule&) = delete;
+    SqliteNotificationSchedule& operator=(const SqliteNotificationSchedule&) = delete;
+
+    // Registering a channel id again replaces its record and keeps its place in the list.
+    void RegisterChannel(const NotificationChannel& channel) override;
+    // Kept as sent, also on a channel id never registered.
+    void Send(const Notification& notification, const std::string& channelId) override;
+    // Removes every scheduled notification; the channels stay.
+    void CancelAll() override;
+
+    // In the order first registered.
+    [[nodiscard]] std::vector<NotificationChannel> Channels() const;
+    // By fire time; those due at the same moment in the order sent.
+    [[nodiscard]] std::vector<Scheduled> ScheduledNotes() const;
+    // A readable listing of the channels and the scheduled reminders with their fire times.
+    void List(std::ostream& out) const;
+
+private:
+    struct Statements;
+    SqliteNotificationSchedule(sqlite::Database db, std::unique_ptr<Statements> statements, LogFn log);
+    void Failed(const std::string& what, const std::exception& error) const;
+
+    sqlite::Database db_;
+    std::unique_ptr<Statements> statements_;
+    LogFn log_;
+};
+
+// "none", "low", "default", "high".
+const char* ImportanceName(Importance importance);
+
+}  // namespace tandrel

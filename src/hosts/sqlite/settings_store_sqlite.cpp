@@ -1,0 +1,172 @@
+#include "hosts/sqlite/settings_store_sqlite.h"
+
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace tandrel {
+
+namespace {
+
+// The value column has no declared type, so an integer stays an integer and a string that
+// looks like a number stays a string.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " value NOT NULL CHECK (typeof(value) IN ('integer', 'text'))"
+    ") WITHOUT ROWID";
+
+bool FitsInt(int64_t value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
+struct SqliteSettingsStore::Statements {
+    explicit Statements(const sqlite::Database& db)
+        : Get(db.Prepare("SELECT value FROM settings WHERE key = ?1")),
+          Set(db.Prepare("INSERT INTO settings(key, value) VALUES (?1, ?2)"
+                         " ON CONFLICT(key) DO UPDATE SET value = excluded.value")),
+          Delete(db.Prepare("DELETE FROM settings WHERE key = ?1")),
+          Clear(db.Prepare("DELETE FROM settings")),
+          All(db.Prepare("SELECT key, value FROM settings ORDER BY key")) {}
+
+    sqlite::Statement Get;
+    sqlite::Statement Set;
+    sqlite::Statement Delete;
+    sqlite::Statement Clear;
+    sqlite::Statement All;
+};
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::filesystem::path& file, LogFn log) {
+    std::unique_ptr<Statements> statements;
+    auto db = sqlite::OpenStoreFile(
+        file, "Settings store",
+        [&](sqlite::Database& opened) {
+            opened.Exec(kSchema);
+            statements = std::make_unique<Statements>(opened);
+        },
+        log);
+    if (!db) return nullptr;
+    return std::unique_ptr<SqliteSettingsStore>(
+        new SqliteSettingsStore(std::move(*db), std::move(statements), std::move(log)));
+}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::OpenInMemory() {
+    auto db = sqlite::Database::OpenInMemory();
+    db.Exec(kSchema);
+    auto statements = std::make_unique<Statements>(db);
+    return std::unique_ptr<SqliteSettingsStore>(new SqliteSettingsStore(std::move(db), std::move(statements), {}));
+}
+
+SqliteSettingsStore::SqliteSettingsStore(sqlite::Database db, std::unique_ptr<Statements> statements, LogFn log)
+    : db_(std::move(db)), statements_(std::move(statements)), log_(std::move(log)) {}
+
+// Statements are finalized before the connection closes.
+SqliteSettingsStore::~SqliteSettingsStore() { statements_.reset(); }
+
+void SqliteSettingsStore::Failed(std::string_view action, std::string_view key, const std::exception& error) const {
+    if (!log_) return;
+    std::string line = "Settings store: cannot ";
+    line += action;
+    if (!key.empty()) {
+        line += " \"";
+        line += key;
+        line += "\"";
+    }
+    line += ": ";
+    line += error.what();
+    log_(LogLevel::Error, line);
+}
+
+bool SqliteSettingsStore::Has(std::string_view key) const {
+    try {
+        sqlite::StatementUse get(statements_->Get);
+        get->Bind(1, key);
+        return get->Step();
+    } catch (const sqlite::Error& e) {
+        Failed("read", key, e);
+        return false;
+    }
+}
+
+int SqliteSettingsStore::GetInt(std::string_view key, int fallback) const {
+    try {
+        sqlite::StatementUse get(statements_->Get);
+        get->Bind(1, key);
+        if (!get->Step() || get->ColumnType(0) != SQLITE_INTEGER) return fallback;
+        const int64_t value = get->ColumnInt(0);
+        return FitsInt(value) ? static_cast<int>(value) : fallback;
+    } catch (const sqlite::Error& e) {
+        Failed("read", key, e);
+        return fallback;
+    }
+}
+
+std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view fallback) const {
+    try {
+        sqlite::StatementUse get(statements_->Get);
+        get->Bind(1, key);
+        if (!get->Step() || get->ColumnType(0) != SQLITE_TEXT) return std::string(fallback);
+        return get->ColumnText(0);
+    } catch (const sqlite::Error& e) {
+        Failed("read", key, e);
+        return std::string(fallback);
+    }
+}
+
+void SqliteSettingsStore::SetInt(std::string_view key, int value) {
+    try {
+        sqlite::StatementUse set(statements_->Set);
+        set->Bind(1, key).Bind(2, static_cast<int64_t>(value)).Run();
+    } catch (const sqlite::Error& e) {
+        Failed("write", key, e);
+    }
+}
+
+void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
+    try {
+        sqlite::StatementUse set(statements_->Set);
+        set->Bind(1, key).Bind(2, value).Run();
+    } catch (const sqlite::Error& e) {
+        Failed("write", key, e);
+    }
+}
+
+void SqliteSettingsStore::Delete(std::string_view key) {
+    try {
+        sqlite::StatementUse del(statements_->Delete);
+        del->Bind(1, key).Run();
+    } catch (const sqlite::Error& e) {
+        Failed("delete", key, e);
+    }
+}
+
+void SqliteSettingsStore::Clear() {
+    try {
+        sqlite::StatementUse clear(statements_->Clear);
+        clear->Run();
+    } catch (const sqlite::Error& e) {
+        Failed("clear", "", e);
+    }
+}
+
+std::vector<std::pair<std::string, std::variant<int, std::string>>> SqliteSettingsStore::All() const {
+    std::vector<std::pair<std::string, std::variant<int, std::string>>> all;
+    try {
+        sqlite::StatementUse query(statements_->All);
+        while (query->Step()) {
+            std::string key = query->ColumnText(0);
+            if (query->ColumnType(1) == SQLITE_TEXT) {
+                all.emplace_back(std::move(key), query->ColumnText(1));
+            } else if (const int64_t value = query->ColumnInt(1); FitsInt(value)) {
+                all.emplace_back(std::move(key), static_cast<int>(value));
+            }
+        }
+    } catch (const sqlite::Error& e) {
+        Failed("list", "", e);
+    }
+    return all;
+}
+
+}  // namespace tandrel

@@ -1,0 +1,313 @@
+#include "hosts/sqlite/sqlite_database.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace tandrel::sqlite {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+// SQLite's own side files of a database in write-ahead-log or rollback-journal mode.
+constexpr const char* kLogSuffixes[] = {"-wal", "-journal"};
+constexpr const char* kSharedMemorySuffix = "-shm";
+
+[[noreturn]] void Throw(sqlite3* db, int rc) {
+    throw Error(rc & 0xff, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+fs::path WithSuffix(const fs::path& file, const char* suffix) {
+    return fs::path(file.string() + suffix);
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Renames without ever replacing what is at `to`: the kernel checks and renames in one step
+// where the file system supports it.
+std::error_code MoveNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS) return {err, std::generic_category()};
+    if (Exists(to)) return std::make_error_code(std::errc::file_exists);
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return ec;
+}
+
+// Whether a failure means the file is not a sound store of ours, as opposed to the machine
+// refusing us (permissions, I/O, a full disk, a lock held too long).
+bool MeansDamage(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR; }
+
+enum class Verdict { Sound, Damaged, Failed };
+
+struct Attempt {
+    Verdict Outcome = Verdict::Failed;
+    std::string Reason;
+    Database Db;
+};
+
+}  // namespace
+
+// ---- Statement -------------------------------------------------------------------------------
+
+Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
+    const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
+                                      nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        Throw(db, rc);
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+Statement::Statement(Statement&& other) noexcept
+    : stmt_(std::exchange(other.stmt_, nullptr)), db_(std::exchange(other.db_, nullptr)) {}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(stmt_);
+        stmt_ = std::exchange(other.stmt_, nullptr);
+        db_ = std::exchange(other.db_, nullptr);
+    }
+    return *this;
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    // SQLITE_TRANSIENT: SQLite copies the bytes, so the caller's view may end at once.
+    const int rc = sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK) Throw(db_, rc);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+    const int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK) Throw(db_, rc);
+    return *this;
+}
+
+Statement& Statement::Bind(int index, double value) {
+    const int rc = sqlite3_bind_double(stmt_, index, value);
+    if (rc != SQLITE_OK) Throw(db_, rc);
+    return *this;
+}
+
+Statement& Statement::BindNull(int index) {
+    const int rc = sqlite3_bind_null(stmt_, index);
+    if (rc != SQLITE_OK) Throw(db_, rc);
+    return *this;
+}
+
+bool Statement::Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Throw(db_, rc);
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+void Statement::Reset() noexcept {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+int Statement::ColumnType(int column) const { return sqlite3_column_type(stmt_, column); }
+int64_t Statement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+double Statement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+
+std::string Statement::ColumnText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    const int size = sqlite3_column_bytes(stmt_, column);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+// ---- Database --------------------------------------------------------------------------------
+
+Database Database::OpenInMemory() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) Throw(raw, rc);
+    sqlite3_extended_result_codes(raw, 1);
+    return db;
+}
+
+Database::~Database() { Close(); }
+
+Database::Database(Database&& other) noexcept : db_(std::exchange(other.db_, nullptr)) {}
+
+Database& Database::operator=(Database&& other) noexcept {
+    if (this != &other) {
+        Close();
+        db_ = std::exchange(other.db_, nullptr);
+    }
+    return *this;
+}
+
+void Database::Close() noexcept {
+    // close_v2 waits for statements still alive elsewhere to be finalized, so the order in
+    // which a store destroys its members does not matter.
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Database::Exec(const char* sql) const {
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) Throw(db_, rc);
+}
+
+Statement Database::Prepare(std::string_view sql) const { return Statement(db_, sql); }
+
+void Database::InTransaction(const std::function<void()>& body) const {
+    Exec("BEGIN IMMEDIATE");
+    try {
+        body();
+        Exec("COMMIT");
+    } catch (...) {
+        // A failed COMMIT may already have rolled back; then this fails harmlessly.
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+// ---- Opening a store file --------------------------------------------------------------------
+
+fs::path FreeDamagedName(const fs::path& file) {
+    for (int n = 1;; ++n) {
+        const fs::path candidate(file.string() + ".damaged-" + std::to_string(n));
+        bool taken = Exists(candidate) || Exists(WithSuffix(candidate, kSharedMemorySuffix));
+        for (const char* suffix : kLogSuffixes) taken = taken || Exists(WithSuffix(candidate, suffix));
+        if (!taken) return candidate;
+    }
+}
+
+namespace {
+
+Attempt TryOpen(const fs::path& file, const std::function<void(Database&)>& setup) {
+    Attempt attempt;
+    std::error_code ec;
+    // SQLite takes an empty file for an empty database; for us it is a store that lost its
+    // contents, and it goes aside like any other damaged file.
+    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec) {
+        attempt.Outcome = Verdict::Damaged;
+        attempt.Reason = "the file is empty";
+        return attempt;
+    }
+
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    attempt.Db = Database::FromHandle(raw);
+    if (rc != SQLITE_OK) {
+        attempt.Reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        return attempt;
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+
+    try {
+        Statement check(raw, "PRAGMA integrity_check(8)");
+        std::string problems;
+        while (check.Step()) {
+            const std::string line = check.ColumnText(0);
+            if (line == "ok") continue;
+            problems += problems.empty() ? line : "; " + line;
+        }
+        if (!problems.empty()) {
+            attempt.Outcome = Verdict::Damaged;
+            attempt.Reason = "integrity check: " + problems;
+            return attempt;
+        }
+        // One synced write-ahead log append per commit: a write that returned survives a
+        // killed process and a lost power supply alike.
+        attempt.Db.Exec("PRAGMA journal_mode=WAL");
+        attempt.Db.Exec("PRAGMA synchronous=FULL");
+        setup(attempt.Db);
+        attempt.Outcome = Verdict::Sound;
+    } catch (const Error& e) {
+        attempt.Outcome = MeansDamage(e.Code) ? Verdict::Damaged : Verdict::Failed;
+        attempt.Reason = e.what();
+    }
+    return attempt;
+}
+
+// Moves the damaged file and its log files aside under one free name. Returns an error text,
+// empty on success.
+std::string MoveAside(const fs::path& file, fs::path& aside) {
+    for (int tries = 0; tries < 100; ++tries) {
+        aside = FreeDamagedName(file);
+        const std::error_code ec = MoveNoReplace(file, aside);
+        if (ec == std::errc::file_exists) continue;  // taken in the meantime: pick the next name
+        if (ec) return ec.message();
+        // A log file left next to a fresh database would be replayed into it: it goes with
+        // the file it belongs to.
+        for (const char* suffix : kLogSuffixes) {
+            const fs::path log = WithSuffix(file, suffix);
+            if (!Exists(log)) continue;
+            if (const std::error_code logEc = MoveNoReplace(log, WithSuffix(aside, suffix)))
+                return "cannot move " + log.string() + ": " + logEc.message();
+        }
+        std::error_code ignored;
+        fs::remove(WithSuffix(file, kSharedMemorySuffix), ignored);  // rebuilt by SQLite on open
+        return {};
+    }
+    return "no free name to move it to";
+}
+
+}  // namespace
+
+Database Database::FromHandle(sqlite3* db) { return Database(db); }
+
+std::optional<Database> OpenStoreFile(const fs::path& file, std::string_view what,
+                                      const std::function<void(Database&)>& setup, const LogFn& log) {
+    auto error = [&](const std::string& text) {
+        if (log) log(LogLevel::Error, text);
+    };
+    const std::string head = std::string(what) + " " + file.string();
+
+    const fs::path folder = file.parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            error(head + " cannot be opened: cannot create the folder " + folder.string() + ": " + ec.message());
+            return std::nullopt;
+        }
+    }
+
+    Attempt attempt = TryOpen(file, setup);
+    if (attempt.Outcome == Verdict::Damaged) {
+        if (attempt.Db) sqlite3_db_config(attempt.Db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        attempt.Db = Database();  // closed before its file moves
+        fs::path aside;
+        if (const std::string failure = MoveAside(file, aside); !failure.empty()) {
+            error(head + " is damaged (" + attempt.Reason + ") and cannot be moved aside to " + aside.string() + ": " +
+                  failure);
+            return std::nullopt;
+        }
+        error(head + " is damaged (" + attempt.Reason + "); moved it aside to " + aside.string() +
+              " and started a fresh one");
+        attempt = TryOpen(file, setup);
+    }
+    if (attempt.Outcome != Verdict::Sound) {
+        error(head + " cannot be opened: " + attempt.Reason);
+        return std::nullopt;
+    }
+    return std::move(attempt.Db);
+}
+
+}  // namespace tandrel::sqlite

@@ -1,0 +1,277 @@
+#include "hosts/desktop/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hosts/desktop/desktop_test_support.h"
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/effects.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/mask.h"
+#include "engine/widgets/text.h"
+#include "hosts/desktop/text_renderer.h"
+#include "support/engine_fixture.h"
+
+namespace tandrel {
+namespace {
+
+constexpr SDL_Color kBlack{0, 0, 0, 255};
+
+bool Near(SDL_Color a, SDL_Color b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Str(SDL_Color c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+class SceneRendererTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 200;
+    static constexpr int kH = 100;
+
+    void SetUp() override {
+        engine = std::make_unique<testing::EngineFixture>(content.Path());
+        engine->Host.SetScreen(kW, kH);
+        std::string error;
+        text = TextRenderer::Open(surface.Renderer(), TANDREL_TEST_FONT, error);
+        ASSERT_NE(text, nullptr) << error;
+        renderer = std::make_unique<SceneRenderer>(
+            surface.Renderer(), *text, [this](LogLevel level, std::string_view line) {
+                if (level == LogLevel::Error) errors.emplace_back(line);
+            });
+    }
+    void TearDown() override { engine.reset(); }  // pictures go while their renderer is there
+
+    Object& NewCanvas(int sortOrder = 0) {
+        Object& root = engine->E->CreateRoot("Canvas");
+        root.AddComponent<Canvas>().SortOrder = sortOrder;
+        return root;
+    }
+    // A box by its engine-pixel centre and size (the canvas is the screen, origin bottom-left).
+    Object& Box(Object& parent, Vec2 centre, Vec2 size, Color colour) {
+        Object& o = engine->E->CreateChild(parent, "Box");
+        o.Anchor = {0, 0};
+        o.LocalPosition = {centre.X, centre.Y, 0};
+        o.Size = size;
+        o.AddComponent<Image>().Color = colour;
+        return o;
+    }
+    SDL_Color Draw(int x, int y) {
+        renderer->Draw(*engine->E);
+        return surface.AtEngine(x, y);
+    }
+
+    testing::SdlDummy sdl;
+    testing::TempDir content;
+    testing::RenderSurface surface{kW, kH};
+    std::unique_ptr<TextRenderer> text;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<testing::EngineFixture> engine;
+    std::vector<std::string> errors;
+};
+
+TEST_F(SceneRendererTest, BoxesLandWhereTheEngineSaysWithYUp) {
+    Object& canvas = NewCanvas();
+    Box(canvas, {30, 20}, {40, 20}, {1, 0, 0, 1});  // x 10..50, y 10..30 from the bottom
+    renderer->Draw(*engine->E);
+    EXPECT_TRUE(Near(surface.AtEngine(30, 20), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(surface.At(30, kH - 1 - 20), {255, 0, 0, 255})) << "SDL's rows count from the top";
+    EXPECT_TRUE(Near(surface.AtEngine(30, 80), kBlack)) << "not mirrored to the top";
+    EXPECT_TRUE(Near(surface.AtEngine(8, 20), kBlack));
+    EXPECT_TRUE(Near(surface.AtEngine(52, 20), kBlack));
+}
+
+TEST_F(SceneRendererTest, TintAndAlphaApplyAsTheyAre) {
+    struct Case {
+        Color Tint;
+        SDL_Color Expected;
+    };
+    const std::vector<Case> cases{
+        {{1, 0, 0, 1}, {255, 0, 0, 255}},
+        {{0, 1, 0, 0.5f}, {0, 128, 0, 255}},
+        {{0.2f, 0.4f, 1, 1}, {51, 102, 255, 255}},
+        {{1, 1, 1, 0}, kBlack},
+    };
+    Object& canvas = NewCanvas();
+    Object& box = Box(canvas, {100, 50}, {50, 50}, {});
+    for (const Case& c : cases) {
+        box.GetComponent<Image>()->Color = c.Tint;
+        const SDL_Color got = Draw(100, 50);
+        EXPECT_TRUE(Near(got, c.Expected)) << "tint (" << c.Tint.R << "," << c.Tint.G << "," << c.Tint.B << ","
+                                           << c.Tint.A << ") drew " << Str(got);
+    }
+}
+
+TEST_F(SceneRendererTest, DrawOrderIsSortOrderThenTreeOrder) {
+    // The first root has the higher sort order: it is drawn last, on top.
+    Object& top = NewCanvas(1);
+    Object& bottom = NewCanvas(0);
+    Box(top, {40, 50}, {40, 40}, {1, 0, 0, 1});
+    Box(bottom, {40, 50}, {40, 40}, {0, 0, 1, 1});
+    // In one canvas: later siblings above earlier ones, children above their parent.
+    Object& parent = Box(bottom, {140, 50}, {60, 60}, {0, 0, 1, 1});
+    Box(bottom, {160, 50}, {20, 20}, {0, 1, 0, 1});
+    Object& child = engine->E->CreateChild(parent, "Child");
+    child.Size = {10, 10};
+    child.AddComponent<Image>().Color = {1, 1, 0, 1};
+
+    renderer->Draw(*engine->E);
+    EXPECT_TRUE(Near(surface.AtEngine(40, 50), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(surface.AtEngine(160, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(surface.AtEngine(140, 50), {255, 255, 0, 255}));
+    EXPECT_TRUE(Near(surface.AtEngine(120, 50), {0, 0, 255, 255}));
+}
+
+TEST_F(SceneRendererTest, RotationAndScaleTurnTheRectangleAboutItsCentre) {
+    Object& canvas = NewCanvas();
+    Object& bar = Box(canvas, {100, 50}, {60, 10}, {1, 1, 1, 1});
+    EXPECT_TRUE(Near(Draw(125, 50), {255, 255, 255, 255}));
+    bar.LocalRotation = 90;
+    EXPECT_TRUE(Near(Draw(125, 50), kBlack)) << "turned upright, the bar leaves its old ends";
+    EXPECT_TRUE(Near(Draw(100, 75), {255, 255, 255, 255}));
+    bar.LocalRotation = 0;
+    bar.LocalScale = {0.5f, 1, 1};
+    EXPECT_TRUE(Near(Draw(125, 50), kBlack));
+    EXPECT_TRUE(Near(Draw(110, 50), {255, 255, 255, 255}));
+}
+
+TEST_F(SceneRendererTest, MaskClipsDescendantsToItsRectangle) {
+    Object& canvas = NewCanvas();
+    Object& viewport = Box(canvas, {100, 50}, {40, 40}, {0, 0, 0, 0});
+    viewport.AddComponent<Mask>();
+    Object& content = engine->E->CreateChild(viewport, "Content");
+    content.Size = {160, 80};
+    content.AddComponent<Image>().Color = {0, 0, 1, 1};
+    Object& deeper = engine->E->CreateChild(content, "Deeper");
+    deeper.Size = {200, 10};
+    deeper.AddComponent<Image>().Color = {0, 1, 0, 1};
+
+    renderer->Draw(*engine->E);
+    EXPECT_TRUE(Near(surface.AtEngine(100, 60), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(surface.AtEngine(100, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(surface.AtEngine(70, 60), kBlack)) << "content outside the viewport is clipped";
+    EXPECT_TRUE(Near(surface.AtEngine(140, 50), kBlack)) << "and so are its own children";
+}
+
+TEST_F(SceneRendererTest, HiddenThingsAreNotDrawn) {
+    struct Case {
+        const char* What;
+        void (*Hide)(Object&);
+    };
+    const std::vector<Case> cases{
+        {"inactive object", [](Object& o) { o.SetActive(false); }},
+        {"inactive parent", [](Object& o) { o.Parent()->SetActive(false); }},
+        {"disabled image", [](Object& o) { o.GetComponent<Image>()->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        Object& canvas = NewCanvas();
+        Object& holder = engine->E->CreateChild(canvas, "Holder");
+        holder.Stretch = Margins{};
+        Object& box = Box(holder, {100, 50}, {40, 40}, {1, 1, 1, 1});
+        ASSERT_TRUE(Near(Draw(100, 50), {255, 255, 255, 255})) << c.What;
+        c.Hide(box);
+        EXPECT_TRUE(Near(Draw(100, 50), kBlack)) << c.What;
+        engine->E->Destroy(canvas);
+        engine->Frames(1);
+    }
+}
+
+TEST_F(SceneRendererTest, PicturesBecomeTexturesFreedWithThePicture) {
+    testing::WritePng(content.Path() / "Photos" / "wide.png", 100, 50, {0, 255, 0, 255});
+    Object& canvas = NewCanvas();
+    Object& box = Box(canvas, {100, 50}, {40, 40}, {1, 1, 1, 1});
+    auto* image = box.GetComponent<Image>();
+    image->Picture = engine->E->Resources().LoadPicture("Photos/wide");
+    ASSERT_NE(image->Picture, nullptr);
+    image->PreserveAspect = true;
+
+    renderer->Draw(*engine->E);
+    EXPECT_TRUE(Near(surface.AtEngine(100, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(surface.AtEngine(100, 65), kBlack)) << "a 2:1 picture kept its aspect in a square";
+    ASSERT_NE(image->Picture->HostData, nullptr);
+    std::weak_ptr<void> texture = image->Picture->HostData;
+
+    image->Picture.reset();
+    engine->E->Resources().UnloadUnused();
+    EXPECT_TRUE(texture.expired()) << "the texture goes when the store releases the picture";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SceneRendererTest, BrokenPictureIsDrawnAsMissingAndReportedOnce) {
+    testing::WritePng(content.Path() / "Photos" / "good.png", 64, 64, {0, 255, 0, 255});
+    // A good header over broken pixel data: the store takes it, the decoder does not.
+    std::string bytes;
+    {
+        std::ifstream in(content.Path() / "Photos" / "good.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes.resize(40);
+    bytes += std::string(64, '\x5a');
+    content.Write("Photos/broken.png", bytes);
+
+    Object& canvas = NewCanvas();
+    Object& box = Box(canvas, {100, 50}, {40, 40}, {1, 0, 0, 1});
+    box.GetComponent<Image>()->Picture = engine->E->Resources().LoadPicture("Photos/broken");
+    ASSERT_NE(box.GetComponent<Image>()->Picture, nullptr) << "the header alone looks fine";
+
+    EXPECT_TRUE(Near(Draw(100, 50), {255, 0, 0, 255})) << "drawn as an image without a picture: its colour";
+    Draw(100, 50);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("broken.png"), std::string::npos) << errors[0];
+}
+
+// The coloured pixels of the surface inside [x0, x1) × [y0, y1) in engine coordinates.
+int CountWhere(const testing::RenderSurface& s, int x0, int x1, int y0, int y1, bool (*test)(SDL_Color)) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) n += test(s.AtEngine(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(SceneRendererTest, TextIsTintedAlignedAndOutlined) {
+    Object& canvas = NewCanvas();
+    Object& label = engine->E->CreateChild(canvas, "Label");
+    label.Size = {180, 40};
+    auto& text = label.AddComponent<Text>();
+    text.Value = "Go";
+    text.FontSize = 24;
+    text.Color = {1, 0, 0, 1};
+    auto red = [](SDL_Color c) { return c.r > 150 && c.g < 60 && c.b < 60; };
+    auto blue = [](SDL_Color c) { return c.b > 150 && c.r < 60; };
+
+    // The label (about 30 pixels wide) in a 180-pixel line from x 10 to 190.
+    struct Case {
+        const char* Alignment;
+        bool Left;
+        bool Middle;
+        bool Right;
+    };
+    for (const Case& c : {Case{"center", false, true, false}, Case{"left", true, false, false},
+                          Case{"right", false, false, true}}) {
+        text.Alignment = c.Alignment;
+        renderer->Draw(*engine->E);
+        EXPECT_EQ(CountWhere(surface, 10, 40, 30, 70, red) > 0, c.Left) << c.Alignment;
+        EXPECT_EQ(CountWhere(surface, 95, 105, 30, 70, red) > 0, c.Middle) << c.Alignment;
+        EXPECT_EQ(CountWhere(surface, 160, 190, 30, 70, red) > 0, c.Right) << c.Alignment;
+        EXPECT_EQ(CountWhere(surface, 0, kW, 75, kH, red), 0) << c.Alignment << ": text stays in its line";
+        EXPECT_EQ(CountWhere(surface, 0, kW, 0, kH, blue), 0);
+    }
+
+    text.Alignment = "center";
+    auto& outline = label.AddComponent<Outline>();
+    outline.EffectColor = {0, 0, 1, 1};
+    outline.EffectDistance = {2, -2};
+    renderer->Draw(*engine->E);
+    EXPECT_GT(CountWhere(surface, 0, kW, 0, kH, blue), 20) << "the outline shows around the letters";
+    EXPECT_GT(CountWhere(surface, 0, kW, 0, kH, red), 20) << "and the letters above it";
+}
+
+}  // namespace
+}  // namespace tandrel

@@ -1,0 +1,407 @@
+// Gameplay: the level lifecycle (start, scale and placement, difference count, skip of a
+// broken level, teardown, leaving), the help nudge and the play-screen colour pass.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/widgets/animation.h"
+#include "engine/widgets/audio_source.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/effects.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
+#include "support/play_fixture.h"
+
+namespace tandrel {
+namespace {
+
+using testing::PlayFixture;
+
+bool Interactable(const Object* o) { return o->GetComponent<Button>()->Interactable; }
+Color ImageColor(const Object* o) { return o->GetComponent<Image>()->Color; }
+Color TextColor(const Object* o) { return o->GetComponent<Text>()->Color; }
+
+TEST(GameplayLevelLabel, ShowsNumberOutOfAllAndMarksReplayMode) {
+    struct Case {
+        int Picture;
+        std::optional<int> Progress;
+        const char* Label;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, "1/748"},
+        {0, 747, "1/748"},
+        {41, 748, "42/748  (REPEAT)"},
+        {2, 760, "3/748  (REPEAT)"},
+    };
+    for (const Case& c : cases) {
+        PlayFixture p;
+        ASSERT_TRUE(p.Loaded);
+        if (c.Progress) p.F.Settings.SetInt("Progress", *c.Progress);
+        p.StartLevel(c.Picture);
+        EXPECT_EQ(p.G->TextLevelNumber->Value, c.Label) << c.Picture;
+    }
+}
+
+TEST(GameplayStart, ShowsThePlayScreenAndResetsItsButtons) {
+    PlayFixture p;
+    Core::AdsPenaltyCounter = 2;
+    for (const char* b : {"ButtonExit", "ButtonHelp", "ButtonZoom", "StampCompleted", "ButtonExitWin"}) {
+        p.Scene(std::string("CanvasGameplay/") + b)->GetComponent<Button>()->Interactable = false;
+    }
+    p.Scene("CanvasGameplay/ButtonHelp")->SetActive(false);
+    p.Scene("CanvasGameplay/ButtonZoom/ImageMinus")->SetActive(true);
+    p.G->StartGameplay();
+
+    EXPECT_EQ(Core::AdsPenaltyCounter, 0);
+    EXPECT_TRUE(p.Scene("CanvasGameplay")->ActiveSelf());
+    EXPECT_FALSE(p.Scene("CanvasMenu")->ActiveSelf());
+    EXPECT_TRUE(p.Scene("CanvasGameplay/ClickBlocker")->ActiveSelf());
+    for (const char* b : {"ButtonExit", "ButtonHelp", "ButtonZoom", "StampCompleted", "ButtonExitWin"}) {
+        EXPECT_TRUE(Interactable(p.Scene(std::string("CanvasGameplay/") + b))) << b;
+    }
+    EXPECT_TRUE(Interactable(p.Scene("CanvasGameplay/PanelWin/ButtonNext")));
+    EXPECT_TRUE(p.Scene("CanvasGameplay/ButtonHelp")->ActiveSelf());
+    EXPECT_TRUE(p.Scene("CanvasGameplay/ButtonZoom/ImagePlus")->ActiveSelf());
+    EXPECT_FALSE(p.Scene("CanvasGameplay/ButtonZoom/ImageMinus")->ActiveSelf());
+}
+
+TEST(GameplayStart, CreatesTheLevelTwoTenthsOfASecondLater) {
+    PlayFixture p;
+    Core::Win = true;
+    p.Scene("CanvasGameplay/PanelWin")->SetActive(true);
+    Core::CurrentPictureNumber = 0;
+    p.G->StartGameplay();
+    EXPECT_FALSE(Core::Win);
+    EXPECT_FALSE(p.Scene("CanvasGameplay/PanelWin")->ActiveSelf());
+    p.F.Frames(5);  // 0.167 s
+    EXPECT_EQ(p.Level(), nullptr);
+    p.F.Frames(1);  // 0.2 s
+    ASSERT_NE(p.Level(), nullptr);
+    EXPECT_EQ(p.Level()->Parent(), p.Scene("CanvasGameplay/PictureScenePanel"));
+    EXPECT_EQ(p.LevelPictures()->PictureNumber, 0);
+}
+
+TEST(GameplayStart, WaitsUntilTheScreenHasBeenMeasured) {
+    PlayFixture p;
+    Core::ScreenWidth = 0;
+    Core::ScreenHeight = 0;
+    p.StartLevel(0);
+    p.F.Run(1.0);
+    EXPECT_EQ(p.Level(), nullptr);
+    Core::ScreenWidth = 1080;
+    Core::ScreenHeight = 1920;
+    p.F.Run(0.25);
+    EXPECT_NE(p.Level(), nullptr);
+}
+
+TEST(GameplayStart, ScalesTheLevelByTheScreenRatioAndPlacesTheBottomPanel) {
+    struct Case {
+        int Width, Height;
+        float Scale;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1.0f},                   // ratio 1.78: taller than 1.77, kept
+        {1536, 2048, 2048.0f / 1536 / 1.25f},  // ratio 1.33: divided by ScaleCoefInternal
+        {1000, 1770, 1.77f / 1.25f},          // exactly 1.77 is divided
+        {1080, 2340, 1.0f},
+    };
+    for (const Case& c : cases) {
+        PlayFixture p;
+        p.F.Host.SetScreen(c.Width, c.Height);
+        Core::ScreenWidth = c.Width;
+        Core::ScreenHeight = c.Height;
+        Object* panel = p.Scene("CanvasGameplay/PanelBottom");
+        const float panelX = 540 + 40;
+        p.StartLevel(0);
+        ASSERT_NE(p.Level(), nullptr);
+        EXPECT_FLOAT_EQ(p.Level()->LocalScale.X, c.Scale) << c.Width << "x" << c.Height;
+        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Y, c.Scale);
+        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Z, 1);
+        // The anchor stands 900 px below the canvas centre; the panel goes H / 1000 below it.
+        const float anchorY = static_cast<float>(c.Height) / 2 - 900;
+        EXPECT_NEAR(panel->WorldPosition().Y, anchorY - static_cast<float>(c.Height) / 1000, 1e-3);
+        EXPECT_NEAR(panel->WorldPosition().X, panelX + static_cast<float>(c.Width - 1080) / 2, 1e-3);
+    }
+}
+
+TEST(GameplayStart, ShowsOneIconPerUsedZoneSlot) {
+    struct Case {
+        int Picture;
+        int Differences;
+    };
+    for (const Case& c : {Case{0, 5}, Case{1, 3}, Case{2, 1}}) {
+        PlayFixture p;
+        // Start from the opposite of what the level needs.
+        for (int i = 0; i < 5; ++i) p.G->DiffIcon[static_cast<size_t>(i)]->SetActive(i >= c.Differences);
+        Core::DiffCount = 4;
+        p.StartLevel(c.Picture);
+        EXPECT_EQ(Core::StartDiffCount, c.Differences);
+        EXPECT_EQ(Core::DiffCount, 0);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(p.G->DiffIcon[static_cast<size_t>(i)]->ActiveSelf(), i < c.Differences) << c.Picture << " icon " << i;
+        }
+    }
+}
+
+TEST(GameplayBrokenLevel, IsSkippedAsWonAndTheNextOneIsAskedFor) {
+    struct Case {
+        int Picture;
+        const char* Why;
+    };
+    const Case cases[] = {{4, "missing"}, {5, "no Script"}, {6, "not JSON"}, {7, "no Zone3b"}, {8, "no ScrollViewB"}};
+    for (const Case& c : cases) {
+        PlayFixture p;
+        p.F.Settings.SetInt("Progress", c.Picture);
+        p.StartLevel(c.Picture);
+        const std::string line = "Ошибко загрузки игровой сценки Pictures/Picture_000" + std::to_string(c.Picture);
+        EXPECT_EQ(p.CountLog(line), 1) << c.Why;
+        EXPECT_EQ(p.Level(), nullptr) << c.Why;
+        EXPECT_EQ(Core::CurrentPictureNumber, c.Picture + 1) << c.Why;
+        EXPECT_EQ(p.F.Settings.GetInt("Progress", -1), c.Picture + 1) << c.Why;
+        EXPECT_EQ(p.Curtain->Targets, std::vector<std::string>{"Gameplay"}) << c.Why;
+    }
+}
+
+TEST(GameplayBrokenLevel, LeavesAHigherProgressAlone) {
+    PlayFixture p;
+    p.F.Settings.SetInt("Progress", 20);
+    p.StartLevel(4);
+    EXPECT_EQ(p.F.Settings.GetInt("Progress", -1), 20);
+    EXPECT_EQ(Core::CurrentPictureNumber, 5);
+}
+
+TEST(GameplayBrokenLevel, TheNextLevelStartsThroughTheCurtain) {
+    PlayFixture p;
+    p.Curtain->Perform = true;
+    p.StartLevel(8);
+    p.F.Run(1.0);
+    ASSERT_NE(p.Level(), nullptr);
+    EXPECT_EQ(p.LevelPictures()->PictureNumber, 9);
+    EXPECT_EQ(p.G->TextLevelNumber->Value, "10/748");
+    EXPECT_TRUE(p.Scene("CanvasGameplay")->ActiveSelf());
+}
+
+TEST(GameplayBrokenLevel, ARunOfBrokenLevelsEndsInTheMenu) {
+    PlayFixture p;
+    p.Curtain->Perform = true;
+    p.StartLevel(4);  // 4 to 8 are all broken
+    p.F.Run(5.0);
+    const std::vector<std::string> expected{"Gameplay", "Gameplay", "Gameplay", "Gameplay", "Menu"};
+    EXPECT_EQ(p.Curtain->Targets, expected);
+    EXPECT_EQ(Core::CurrentPictureNumber, 9);
+    EXPECT_FALSE(p.Scene("CanvasGameplay")->ActiveSelf());
+}
+
+TEST(GameplayBrokenLevel, PastTheLastLevelGoesOnWithARandomOne) {
+    PlayFixture p;
+    Core::AllLevelCount = 8;
+    p.StartLevel(8);
+    EXPECT_EQ(p.F.Settings.GetInt("Progress", -1), 9);
+    EXPECT_GE(Core::CurrentPictureNumber, 1);
+    EXPECT_LT(Core::CurrentPictureNumber, 8);
+    EXPECT_EQ(p.Curtain->Targets, std::vector<std::string>{"Gameplay"});
+}
+
+TEST(GameplayExit, TearsTheLevelDown) {
+    PlayFixture p;
+    p.StartLevel(0);
+    const Ref<Object> level = p.Level()->Handle();
+    Object* badge = p.G->Achives[2].Get();
+    badge->SetActive(true);
+    badge->LocalRotation = 7;
+    Object* stamp = p.Scene("CanvasGameplay/StampCompleted");
+    stamp->LocalRotation = -12;
+    p.Scene("CanvasGameplay/ButtonAchiveRate")->SetActive(true);
+    p.Scene("CanvasGameplay/Emoji")->SetActive(true);
+    std::vector<Ref<Object>> bubbles;
+    for (int i = 0; i < 2; ++i) {
+        Object& b = p.F.E->CreateChild(*p.Scene("CanvasGameplay"), "Bubble");
+        b.SetTag("Bubble");
+        bubbles.push_back(b.Handle());
+    }
+    p.F.Frames(1);
+
+    p.G->ExitGameplay();
+    p.F.Frames(1);
+    EXPECT_FALSE(level);
+    EXPECT_EQ(p.Level(), nullptr);
+    for (const auto& b : bubbles) EXPECT_FALSE(b);
+    EXPECT_FALSE(badge->ActiveSelf());
+    EXPECT_EQ(badge->LocalRotation, 0);
+    EXPECT_FALSE(stamp->ActiveSelf());
+    EXPECT_EQ(stamp->LocalRotation, 0);
+    EXPECT_FALSE(p.Scene("CanvasGameplay/ButtonAchiveRate")->ActiveSelf());
+    EXPECT_FALSE(p.Scene("CanvasGameplay/Emoji")->ActiveSelf());
+    EXPECT_EQ(p.Scene("CanvasGameplay/TextBubblesCount")->GetComponent<Text>()->Value, "");
+    EXPECT_EQ(p.Bubbles->Calls, std::vector<std::string>{"StopGenerate"});
+    EXPECT_FALSE(p.Scene("CanvasGameplay")->ActiveSelf());
+    // The help countdown has stopped.
+    Core::TroubleCounter = 10;
+    p.F.Run(2.0);
+    EXPECT_EQ(Core::TroubleCounter, 10);
+}
+
+TEST(GameplayExit, WithoutABubbleGeneratorStillTearsDown) {
+    PlayFixture p;
+    p.StartLevel(0);
+    p.F.E->Destroy(*p.Scene("BubbleGenerator"));
+    p.F.Frames(1);
+    p.G->ExitGameplay();
+    p.F.Frames(1);
+    EXPECT_EQ(p.Level(), nullptr);
+    EXPECT_FALSE(p.Scene("CanvasGameplay")->ActiveSelf());
+}
+
+TEST(GameplayLeave, BackKeyGoesToTheMenuOnlyDuringPlayOrAfterTheWin) {
+    struct Case {
+        const char* Name;
+        bool Win;
+        bool CurtainMoving;
+        bool MenuShown;
+        bool GoesToMenu;
+        const char* DisabledButton;  // the button the path disables
+    };
+    const Case cases[] = {
+        {"play", false, false, false, true, "ButtonExit"},
+        {"won", true, false, false, true, "ButtonExitWin"},
+        {"curtain moving", false, true, false, false, nullptr},
+        {"menu shown", false, false, true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        PlayFixture p;
+        p.StartLevel(0);
+        Core::Win = c.Win;
+        Core::CurtainInProgress = c.CurtainMoving;
+        Core::CurtainAdShow = true;
+        Core::CurrentPictureNumber = 5;
+        if (c.MenuShown) p.Scene("CanvasGameplay")->SetActive(false);
+        p.F.E->GetInput().QueueBack();
+        p.F.Frames(1);
+        EXPECT_EQ(p.Curtain->Targets.size(), c.GoesToMenu ? 1u : 0u) << c.Name;
+        if (c.GoesToMenu) {
+            EXPECT_EQ(p.Curtain->Targets[0], "Menu") << c.Name;
+        }
+        if (c.DisabledButton != nullptr) {
+            EXPECT_FALSE(Interactable(p.Scene(std::string("CanvasGameplay/") + c.DisabledButton))) << c.Name;
+        }
+        // Leaving during play cancels the interstitial; leaving after a win past level 0 does not.
+        EXPECT_EQ(Core::CurtainAdShow, !(c.GoesToMenu && !c.Win)) << c.Name;
+    }
+}
+
+TEST(GameplayLeave, PlayNextSkipsTheAdAfterTheFirstLevelAndWrapsPastTheLast) {
+    struct Case {
+        int Number;  // CurrentPictureNumber after the win
+        bool AdShowAfter;
+        int MinNext, MaxNext;
+    };
+    const Case cases[] = {{1, false, 1, 1}, {2, true, 2, 2}, {748, true, 1, 746}};
+    for (const Case& c : cases) {
+        PlayFixture p;
+        Core::SoundsEnable = true;
+        Core::CurtainAdShow = true;
+        Core::CurrentPictureNumber = c.Number;
+        p.G->PlayNext();
+        EXPECT_EQ(Core::CurtainAdShow, c.AdShowAfter) << c.Number;
+        EXPECT_GE(Core::CurrentPictureNumber, c.MinNext);
+        EXPECT_LE(Core::CurrentPictureNumber, c.MaxNext);
+        EXPECT_EQ(p.Curtain->Targets, std::vector<std::string>{"Gameplay"});
+        EXPECT_FALSE(Interactable(p.Scene("CanvasGameplay/PanelWin/ButtonNext")));
+        EXPECT_FALSE(Interactable(p.Scene("CanvasGameplay/StampCompleted")));
+        EXPECT_EQ(p.Scene("GameplayScript")->GetComponent<AudioSource>()->Plays(), 1);
+    }
+}
+
+TEST(GameplayLeave, WithoutACurtainWritesAnErrorLine) {
+    PlayFixture p;
+    p.F.E->Destroy(*p.Scene("Curtains"));
+    p.F.Frames(1);
+    p.G->BackToMenu();
+    EXPECT_TRUE(p.F.LogHas("no Curtain"));
+}
+
+TEST(GameplayHelpNudge, PlaysWhenTheCountdownRunsOutWhileHelpIsReady) {
+    struct Case {
+        const char* Name;
+        bool GlyphReady;
+        bool Win;
+        int Plays;
+    };
+    const Case cases[] = {{"ready", true, false, 1}, {"not ready", false, false, 0}, {"won", true, true, 0}};
+    for (const Case& c : cases) {
+        PlayFixture p;
+        p.StartLevel(0);
+        p.F.Run(0.2);  // past the colour pass
+        p.G->ButtonHelpImage->Color = c.GlyphReady ? Core::ICO_color : Color{0.3f, 0.3f, 0.3f, 1};
+        Core::Win = c.Win;
+        Core::TroubleCounter = 0;
+        auto* nudge = p.Scene("CanvasGameplay/ButtonHelp/Nudge")->GetComponent<Animation>();
+        const int before = nudge->Plays();
+        p.F.Run(1.0);
+        EXPECT_EQ(nudge->Plays() - before, c.Plays) << c.Name;
+        EXPECT_GE(Core::TroubleCounter, Core::TroubleCounterSart - 1) << c.Name;
+    }
+}
+
+// The play-screen colour pass, 0.1 s after the level's creation.
+TEST(GameplayColours, PaintThePlayScreenWithTheLevelColours) {
+    PlayFixture p;
+    p.G->DiffIcon[1]->FindChild("Mark")->SetActive(true);
+    Core::CurrentPictureNumber = 0;
+    p.G->StartGameplay();
+    p.F.Frames(6);  // the level is created
+    ASSERT_NE(p.Level(), nullptr);
+    p.F.Frames(2);  // 0.067 s later: not yet
+    EXPECT_EQ(ImageColor(p.Scene("CanvasGameplay/PanelBackground")), (Color{1, 1, 1, 1}));
+    p.F.Frames(2);  // 0.133 s later
+    const Color bkg{0.1f, 0.1f, 0.2f, 1};
+    const Color ico{0.9f, 0.8f, 0.3f, 1};
+    ASSERT_EQ(Core::BKG_color, bkg);
+    ASSERT_EQ(Core::ICO_color, ico);
+
+    struct Element {
+        const char* Path;
+        bool IsText;
+        bool Background;  // BKG_color, else ICO_color
+    };
+    const Element images[] = {
+        {"DiffIcon0", false, false}, {"DiffIcon4", false, false}, {"DiffIcon1/Mark", false, false},
+        {"PanelBackground", false, true}, {"PanelBottom", false, true}, {"PanelPictures", false, true},
+        {"ButtonExit", false, false}, {"ButtonExit/Image", false, false}, {"ButtonExitWin", false, false},
+        {"ButtonExitWin/Image", false, false}, {"ButtonZoom", false, false}, {"ButtonZoom/ImagePlus", false, false},
+        {"ButtonZoom/ImageMinus", false, false}, {"ButtonHelp", false, false}, {"ButtonHelp/Image", false, true},
+        {"PanelWin", false, true}, {"PanelGameWin", false, true}, {"TextCongratulations", true, false},
+        {"PanelWin/ButtonNext", false, false}, {"PanelWin/ButtonNext/Label", true, false},
+        {"PanelGameWin/ButtonRate", false, false}, {"PanelGameWin/ButtonRate/Text", true, false},
+        {"ButtonAchiveRate", false, true}, {"ButtonAchiveRate/Text", true, false},
+        {"PanelGameWin/ButtonNotRate", false, false}, {"PanelGameWin/ButtonNotRate/Text", true, false},
+        {"PanelGameWin/ButtonOkRate", false, false}, {"PanelGameWin/ButtonOkRate/Text", true, false},
+        {"TextLevelNumber", true, false}, {"StampCompleted", false, false}, {"TextBubblesCount", true, false},
+    };
+    for (const Element& e : images) {
+        const Object* o = p.Scene(std::string("CanvasGameplay/") + e.Path);
+        ASSERT_NE(o, nullptr) << e.Path;
+        EXPECT_EQ(e.IsText ? TextColor(o) : ImageColor(o), e.Background ? bkg : ico) << e.Path;
+    }
+    EXPECT_EQ(p.Scene("CanvasGameplay/StampCompleted")->GetComponent<Outline>()->EffectColor, bkg);
+    // The found counter starts the level with every mark cleared.
+    for (const auto& icon : p.G->DiffIcon) EXPECT_FALSE(icon->FindChild("Mark")->ActiveSelf());
+}
+
+TEST(GameplayColours, WithoutAdsTheHelpButtonLooksReadyAndLosesItsAdBadge) {
+    for (const bool noAds : {true, false}) {
+        PlayFixture p;
+        Core::NoAds = noAds;
+        p.StartLevel(0);
+        p.F.Run(0.2);
+        const Object* badge = p.Scene("CanvasGameplay/ButtonHelp/ImageAds");
+        // The glyph is ButtonHelp's "Image": the pass paints it BKG_color, then ICO_color without ads.
+        EXPECT_EQ(p.G->ButtonHelpImage->Color, noAds ? Core::ICO_color : Core::BKG_color) << noAds;
+        EXPECT_EQ(badge->GetComponent<Image>()->Enabled(), !noAds) << noAds;
+    }
+}
+
+}  // namespace
+}  // namespace tandrel
