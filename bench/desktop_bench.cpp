@@ -32,8 +32,6 @@ namespace {
 
 using namespace tandrel;
 
-
-
 std::filesystem::path& ContentDir() {
     static std::filesystem::path dir = TANDREL_BENCH_CONTENT;
     return dir;
@@ -69,7 +67,8 @@ struct Rig {
         auto rig = std::unique_ptr<Rig>(new Rig(std::move(*window)));
         rig->Window.SetVSync(false);
         // Draw into a 1080×1920 target, whatever size the display gave the window.
-        rig->Target = SDL_CreateTexture(rig->Window.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1080, 1920);
+        rig->Target =
+            SDL_CreateTexture(rig->Window.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1080, 1920);
         SDL_SetRenderTarget(rig->Window.Renderer(), rig->Target);
         rig->Labels = TextRenderer::Open(rig->Window.Renderer(), TANDREL_TEST_FONT, error);
         if (!rig->Labels) {
@@ -157,7 +156,8 @@ void BuildLevel(Rig& rig) {
     canvas.AddComponent<Canvas>();
     rig.Picture(rig.Node(canvas, "PanelBackground", {0, 0}, {1080, 1920}), "", {0.13f, 0.35f, 0.2f, 1});
     for (int p = 0; p < 2; ++p) {
-        Object& view = rig.Node(canvas, p == 0 ? "ScrollViewA" : "ScrollViewB", {0, p == 0 ? 400.0f : -390.0f}, {1024, 768});
+        Object& view =
+            rig.Node(canvas, p == 0 ? "ScrollViewA" : "ScrollViewB", {0, p == 0 ? 400.0f : -390.0f}, {1024, 768});
         Object& viewport = rig.Node(view, "Viewport", {0, 0}, {1024, 768});
         viewport.AddComponent<Mask>();
         Object& photo = rig.Node(viewport, p == 0 ? "ImagePictureA" : "ImagePictureB", {0, 0}, {1024, 768});
@@ -170,7 +170,8 @@ void BuildLevel(Rig& rig) {
     }
     Object& bottom = rig.Node(canvas, "PanelBottom", {0, -860}, {1080, 200});
     rig.Picture(bottom, "", {0.1f, 0.25f, 0.15f, 1});
-    for (int i = 0; i < 5; ++i) rig.Picture(rig.Node(bottom, "DiffIcon", {-240.0f + 120.0f * i, 0}, {90, 90}), "UI/diff_icon");
+    for (int i = 0; i < 5; ++i)
+        rig.Picture(rig.Node(bottom, "DiffIcon", {-240.0f + 120.0f * i, 0}, {90, 90}), "UI/diff_icon");
     rig.Label(rig.Node(canvas, "TextLevelNumber", {0, 880}, {600, 100}), "1/748", 60, false);
 }
 

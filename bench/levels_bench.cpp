@@ -2,8 +2,8 @@
 // encoding and writing the four files. `--benchmark_repetitions=9` gives a median.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "codecs.h"
 #include "level_maker.h"
@@ -14,7 +14,8 @@ namespace {
 using namespace tandrel::levels;
 
 std::filesystem::path BenchDir() {
-    static const auto dir = std::filesystem::temp_directory_path() / ("tandrel-levels-bench-" + std::to_string(::getpid()));
+    static const auto dir =
+        std::filesystem::temp_directory_path() / ("tandrel-levels-bench-" + std::to_string(::getpid()));
     return dir;
 }
 

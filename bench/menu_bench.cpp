@@ -93,7 +93,11 @@ void BM_TileBuildingFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TileBuildingFrame)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TileBuildingFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A pass that moves the window by ten rows: 46 tiles leave it and 46 come in.
 void BM_PickerUpdaterPass(benchmark::State& state) {

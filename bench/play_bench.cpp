@@ -16,16 +16,15 @@
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/recording_services.h"
 #include "platform/settings_store.h"
-#include "support/engine_fixture.h"
 #include "play/gameplay.h"
 #include "play/play_registration.h"
 #include "services/ads_controller.h"
 #include "services/services_registration.h"
 #include "state/core.h"
+#include "support/engine_fixture.h"
 
 namespace tandrel {
 namespace {
-
 
 // The curtain and the bubble generator of the fixture scene; the set-up does not call them.
 class CurtainStand : public Component {
@@ -62,7 +61,8 @@ struct PlayBench {
         p.Settings = &Settings;
         p.Ads = &Ads;
         p.Analytics = &Analytics;
-        const auto content = std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/support/fixtures/play";
+        const auto content =
+            std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/support/fixtures/play";
         E = std::make_unique<Engine>(p, content);
         RegisterServiceComponents(E->Types());
         RegisterPlayComponents(E->Types());

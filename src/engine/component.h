@@ -81,7 +81,7 @@ private:
     const HandleTable* table_ = nullptr;
     HandleTable::Id id_{};
     bool enabled_ = true;
-    bool created_ = false;    // OnCreate ran
+    bool created_ = false;        // OnCreate ran
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool started_ = false;
     bool startQueued_ = false;

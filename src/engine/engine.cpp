@@ -420,9 +420,8 @@ void Engine::CancelInvoke(Component& owner, std::string_view method, bool all) {
 }
 
 bool Engine::IsInvoking(const Component& owner, std::string_view method) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const TimedCall& c) {
-        return !c.Done && c.Owner.Get() == &owner && c.Method == method;
-    });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const TimedCall& c) { return !c.Done && c.Owner.Get() == &owner && c.Method == method; });
 }
 
 void Engine::RunTimedCalls() {
@@ -679,7 +678,8 @@ void Engine::RunFrame() {
     FlushDestroys();
     PerformSceneLoad();
 
-    stats_.LastFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    stats_.LastFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
 }
 
 }  // namespace tandrel

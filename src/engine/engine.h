@@ -121,8 +121,8 @@ public:
     void RunActions(const std::vector<PressAction>& actions);
 
     // Lifecycle plumbing used by Object.
-    void OnAttached(Object& object);            // an object joined a live tree
-    void OnActiveChanged(Object& object);       // activeSelf changed on a live object
+    void OnAttached(Object& object);       // an object joined a live tree
+    void OnActiveChanged(Object& object);  // activeSelf changed on a live object
     void OnComponentAdded(Component& component);
     void OnComponentEnabledChanged(Component& component);
     void OnReparented(Object& object, bool wasActiveInHierarchy);

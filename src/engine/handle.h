@@ -71,8 +71,8 @@ public:
 
     // Implicit conversion from a handle to a derived component type.
     template <class U>
-        requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>)
-    Ref(const Ref<U>& other) : table_(other.Table()), id_(other.RawId()) {}  // NOLINT
+    requires(std::is_base_of_v<T, U> && !std::is_same_v<T, U>) Ref(const Ref<U>& other)
+        : table_(other.Table()), id_(other.RawId()) {}  // NOLINT
 
     [[nodiscard]] T* Get() const {
         if (table_ == nullptr) return nullptr;

@@ -8,9 +8,7 @@ void Input::QueueTouch(PointerEvent::Kind kind, int fingerId, Vec2 position) {
     queued_.push_back({kind, fingerId, position});
 }
 
-void Input::QueuePointer(PointerEvent::Kind kind, Vec2 position) {
-    queued_.push_back({kind, kMousePointer, position});
-}
+void Input::QueuePointer(PointerEvent::Kind kind, Vec2 position) { queued_.push_back({kind, kMousePointer, position}); }
 
 void Input::BeginFrame() {
     // Touches that ended last frame are gone; the others start the frame stationary.
@@ -31,7 +29,8 @@ void Input::BeginFrame() {
             if (e.What == PointerEvent::Kind::Up) pointerHeld_ = false;
             continue;
         }
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.FingerId == e.PointerId; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.FingerId == e.PointerId; });
         if (e.What == PointerEvent::Kind::Down) {
             if (it == touches_.end()) {
                 touches_.push_back({e.PointerId, e.Position, {}, TouchPhase::Began});

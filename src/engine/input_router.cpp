@@ -16,14 +16,17 @@ namespace tandrel {
 namespace {
 
 bool IsRaycastTarget(const Object& o) {
-    if (const auto* image = o.GetComponent<Image>(); image != nullptr && image->Enabled() && image->RaycastTarget) return true;
-    if (const auto* text = o.GetComponent<Text>(); text != nullptr && text->Enabled() && text->RaycastTarget) return true;
+    if (const auto* image = o.GetComponent<Image>(); image != nullptr && image->Enabled() && image->RaycastTarget)
+        return true;
+    if (const auto* text = o.GetComponent<Text>(); text != nullptr && text->Enabled() && text->RaycastTarget)
+        return true;
     return false;
 }
 
 void Visit(Object& o, Vec2 p, Object*& topmost) {
     if (!o.ActiveInHierarchy()) return;
-    if (const auto* mask = o.GetComponent<Mask>(); mask != nullptr && mask->IsActiveAndEnabled() && !o.RectContains(p)) return;
+    if (const auto* mask = o.GetComponent<Mask>(); mask != nullptr && mask->IsActiveAndEnabled() && !o.RectContains(p))
+        return;
     if (IsRaycastTarget(o) && o.RectContains(p)) topmost = &o;
     for (const auto& child : o.Children()) Visit(*child, p, topmost);
 }
@@ -64,9 +67,15 @@ void InputRouter::Route(const std::vector<PointerEvent>& events) {
     }
     for (const PointerEvent& e : events) {
         switch (e.What) {
-            case PointerEvent::Kind::Down: Down(e); break;
-            case PointerEvent::Kind::Move: Move(e); break;
-            case PointerEvent::Kind::Up: Up(e); break;
+            case PointerEvent::Kind::Down:
+                Down(e);
+                break;
+            case PointerEvent::Kind::Move:
+                Move(e);
+                break;
+            case PointerEvent::Kind::Up:
+                Up(e);
+                break;
         }
         if (!InputEnabled()) {  // a click may have switched input off
             presses_.clear();
@@ -103,7 +112,8 @@ void InputRouter::Move(const PointerEvent& e) {
 
 void InputRouter::FocusField(Object* target) {
     InputField* focused = nullptr;
-    for (Object* at = target; at != nullptr && focused == nullptr; at = at->Parent()) focused = at->GetComponent<InputField>();
+    for (Object* at = target; at != nullptr && focused == nullptr; at = at->Parent())
+        focused = at->GetComponent<InputField>();
     engine_.ForEachObject([&](Object& o) {
         if (auto* field = o.GetComponent<InputField>()) field->Focused = field == focused;
     });
@@ -114,7 +124,8 @@ void InputRouter::Up(const PointerEvent& e) {
     if (it == presses_.end()) return;
     Move(e);
     const Press press = *it;
-    presses_.erase(std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.Pointer == e.PointerId; }));
+    presses_.erase(
+        std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.Pointer == e.PointerId; }));
     if (press.Dragging) return;
     Object* target = Raycast(e.Position);
     FocusField(target);

@@ -105,7 +105,8 @@ void Object::SetParent(Object& newParent, bool keepWorldPosition) {
 Vec2 Object::RectSize() const {
     if (!Stretch || parent_ == nullptr) return Size;
     const Vec2 ps = parent_->RectSize();
-    return {std::max(0.0f, ps.X - Stretch->Left - Stretch->Right), std::max(0.0f, ps.Y - Stretch->Bottom - Stretch->Top)};
+    return {std::max(0.0f, ps.X - Stretch->Left - Stretch->Right),
+            std::max(0.0f, ps.Y - Stretch->Bottom - Stretch->Top)};
 }
 
 Affine Object::ParentAnchorFrame() const {

@@ -20,18 +20,22 @@ namespace {
 uint32_t BigEndian32(std::string_view b, size_t at) {
     return (static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24) |
            (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 16) |
-           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 8) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3]));
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3]));
 }
 uint32_t BigEndian16(std::string_view b, size_t at) {
-    return (static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 8) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1]));
+    return (static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 8) |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1]));
 }
 uint32_t LittleEndian32(std::string_view b, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8) |
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8) |
            (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16) |
            (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
 }
 uint32_t LittleEndian16(std::string_view b, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8);
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8);
 }
 
 constexpr int kMaxPictureSide = 16384;
@@ -124,7 +128,8 @@ bool IsConfinedPath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;

@@ -27,8 +27,8 @@ enum class WaitKind : uint8_t { None, Seconds, NextFrame, EndOfFrame };
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        RoutineTask* Task = nullptr;             // the top-level task this frame runs for
-        std::coroutine_handle<> Continuation;    // the routine that awaits this one, if any
+        RoutineTask* Task = nullptr;           // the top-level task this frame runs for
+        std::coroutine_handle<> Continuation;  // the routine that awaits this one, if any
         std::exception_ptr Error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

@@ -48,7 +48,8 @@ public:
         if (!doc.is_object()) Fail("$", "expected an object with \"objects\" (a scene) or \"object\" (a template)");
         const bool isScene = doc.contains("objects");
         const bool isTemplate = doc.contains("object");
-        if (isScene == isTemplate) Fail("$", "expected exactly one of \"objects\" (a scene) or \"object\" (a template)");
+        if (isScene == isTemplate)
+            Fail("$", "expected exactly one of \"objects\" (a scene) or \"object\" (a template)");
         for (const auto& [key, value] : doc.items()) {
             if (key != "objects" && key != "object") Fail("$." + key, "unknown key");
         }
@@ -70,7 +71,9 @@ public:
         return std::make_unique<Template>(resourcePath_, std::move(root), isScene);
     }
 
-    [[noreturn]] static void Fail(const std::string& path, const std::string& message) { throw LoadError{path, message}; }
+    [[noreturn]] static void Fail(const std::string& path, const std::string& message) {
+        throw LoadError{path, message};
+    }
 
 private:
     std::unique_ptr<Object> BuildObject(const Json& node, const std::string& path, int depth = 0) {
@@ -81,21 +84,31 @@ private:
         for (const auto& [key, value] : node.items()) {
             const std::string at = path + "." + key;
             if (key == "name") continue;
-            if (key == "tag") object->SetTag(String(value, at));
-            else if (key == "active") object->SetActive(Bool(value, at));
-            else if (key == "position") object->LocalPosition = Vec3Of(value, at, 0);
-            else if (key == "scale") object->LocalScale = Vec3Of(value, at, 1);
-            else if (key == "rotation") object->LocalRotation = Float(value, at);
-            else if (key == "size") object->Size = Vec2Of(value, at);
-            else if (key == "anchor") object->Anchor = Vec2Of(value, at);
-            else if (key == "pivot") object->Pivot = Vec2Of(value, at);
+            if (key == "tag")
+                object->SetTag(String(value, at));
+            else if (key == "active")
+                object->SetActive(Bool(value, at));
+            else if (key == "position")
+                object->LocalPosition = Vec3Of(value, at, 0);
+            else if (key == "scale")
+                object->LocalScale = Vec3Of(value, at, 1);
+            else if (key == "rotation")
+                object->LocalRotation = Float(value, at);
+            else if (key == "size")
+                object->Size = Vec2Of(value, at);
+            else if (key == "anchor")
+                object->Anchor = Vec2Of(value, at);
+            else if (key == "pivot")
+                object->Pivot = Vec2Of(value, at);
             else if (key == "stretch") {
                 const auto m = Floats(value, at, 4, 4, "[left, bottom, right, top]");
                 object->Stretch = Margins{m[0], m[1], m[2], m[3]};
-            } else if (key == "survivesSceneLoad") object->SurvivesSceneLoad = Bool(value, at);
+            } else if (key == "survivesSceneLoad")
+                object->SurvivesSceneLoad = Bool(value, at);
             else if (key == "components") {
                 if (!value.is_array()) Fail(at, "expected an array of components");
-                for (size_t i = 0; i < value.size(); ++i) BuildComponent(*object, value[i], at + "[" + std::to_string(i) + "]");
+                for (size_t i = 0; i < value.size(); ++i)
+                    BuildComponent(*object, value[i], at + "[" + std::to_string(i) + "]");
             } else if (key == "children") {
                 if (!value.is_array()) Fail(at, "expected an array of objects");
                 for (size_t i = 0; i < value.size(); ++i) {
@@ -131,13 +144,27 @@ private:
     void FillField(Component& c, const FieldDesc& f, const Json& v, const std::string& at) {
         void* address = f.Address(c);
         switch (f.Kind) {
-            case FieldKind::Bool: *static_cast<bool*>(address) = Bool(v, at); break;
-            case FieldKind::Int: *static_cast<int*>(address) = Int(v, at); break;
-            case FieldKind::Float: *static_cast<float*>(address) = Float(v, at); break;
-            case FieldKind::String: *static_cast<std::string*>(address) = String(v, at); break;
-            case FieldKind::Color: *static_cast<Color*>(address) = ColorOf(v, at); break;
-            case FieldKind::Vec2: *static_cast<Vec2*>(address) = Vec2Of(v, at); break;
-            case FieldKind::Vec3: *static_cast<Vec3*>(address) = Vec3Of(v, at, 0); break;
+            case FieldKind::Bool:
+                *static_cast<bool*>(address) = Bool(v, at);
+                break;
+            case FieldKind::Int:
+                *static_cast<int*>(address) = Int(v, at);
+                break;
+            case FieldKind::Float:
+                *static_cast<float*>(address) = Float(v, at);
+                break;
+            case FieldKind::String:
+                *static_cast<std::string*>(address) = String(v, at);
+                break;
+            case FieldKind::Color:
+                *static_cast<Color*>(address) = ColorOf(v, at);
+                break;
+            case FieldKind::Vec2:
+                *static_cast<Vec2*>(address) = Vec2Of(v, at);
+                break;
+            case FieldKind::Vec3:
+                *static_cast<Vec3*>(address) = Vec3Of(v, at, 0);
+                break;
             case FieldKind::ObjectRef:
             case FieldKind::ComponentRef:
                 if (!v.is_null()) refs_.push_back({&c, &f, -1, String(v, at), at});
@@ -239,11 +266,15 @@ private:
             AnimationClip clip;
             for (const auto& [key, value] : c.items()) {
                 const std::string k = item + "." + key;
-                if (key == "name") clip.Name = String(value, k);
-                else if (key == "length") clip.Length = Float(value, k);
-                else if (key == "loop") clip.Loop = Bool(value, k);
+                if (key == "name")
+                    clip.Name = String(value, k);
+                else if (key == "length")
+                    clip.Length = Float(value, k);
+                else if (key == "loop")
+                    clip.Loop = Bool(value, k);
                 else if (key == "tracks") {
-                    for (size_t t = 0; t < Array(value, k).size(); ++t) clip.Tracks.push_back(Track(value[t], Item(k, t)));
+                    for (size_t t = 0; t < Array(value, k).size(); ++t)
+                        clip.Tracks.push_back(Track(value[t], Item(k, t)));
                 } else if (key == "events") {
                     for (size_t e = 0; e < Array(value, k).size(); ++e) {
                         const std::string ek = Item(k, e);
@@ -251,9 +282,12 @@ private:
                         if (!ev.is_object()) Fail(ek, "expected an animation event");
                         AnimationEvent event;
                         for (const auto& [ekey, evalue] : ev.items()) {
-                            if (ekey == "time") event.Time = Float(evalue, ek + ".time");
-                            else if (ekey == "method") event.Method = String(evalue, ek + ".method");
-                            else Fail(ek + "." + ekey, "unknown key");
+                            if (ekey == "time")
+                                event.Time = Float(evalue, ek + ".time");
+                            else if (ekey == "method")
+                                event.Method = String(evalue, ek + ".method");
+                            else
+                                Fail(ek + "." + ekey, "unknown key");
                         }
                         clip.Events.push_back(std::move(event));
                     }
@@ -273,11 +307,16 @@ private:
             const std::string k = at + "." + key;
             if (key == "property") {
                 const std::string p = String(value, k);
-                if (p == "scale") track.Property = AnimatedProperty::Scale;
-                else if (p == "rotation") track.Property = AnimatedProperty::Rotation;
-                else if (p == "position") track.Property = AnimatedProperty::Position;
-                else if (p == "alpha") track.Property = AnimatedProperty::Alpha;
-                else Fail(k, "expected \"scale\", \"rotation\", \"position\" or \"alpha\"");
+                if (p == "scale")
+                    track.Property = AnimatedProperty::Scale;
+                else if (p == "rotation")
+                    track.Property = AnimatedProperty::Rotation;
+                else if (p == "position")
+                    track.Property = AnimatedProperty::Position;
+                else if (p == "alpha")
+                    track.Property = AnimatedProperty::Alpha;
+                else
+                    Fail(k, "expected \"scale\", \"rotation\", \"position\" or \"alpha\"");
             } else if (key == "keys") {
                 for (size_t i = 0; i < Array(value, k).size(); ++i) {
                     const auto f = Floats(value[i], Item(k, i), 2, 4, "[time, value...]");
@@ -305,7 +344,8 @@ private:
 
     void ResolveRefs() {
         for (const PendingRef& r : refs_) {
-            const bool isComponent = r.Field->Kind == FieldKind::ComponentRef || r.Field->Kind == FieldKind::ComponentRefArray;
+            const bool isComponent =
+                r.Field->Kind == FieldKind::ComponentRef || r.Field->Kind == FieldKind::ComponentRefArray;
             std::string objectPath = r.Path;
             std::string typeName;
             if (const size_t hash = r.Path.find('#'); hash != std::string::npos) {
@@ -318,8 +358,10 @@ private:
             void* address = r.Field->Address(*r.Owner);
             if (!isComponent) {
                 Ref<Object> ref = target->Handle();
-                if (r.Index < 0) *static_cast<Ref<Object>*>(address) = ref;
-                else (*static_cast<std::vector<Ref<Object>>*>(address))[static_cast<size_t>(r.Index)] = ref;
+                if (r.Index < 0)
+                    *static_cast<Ref<Object>*>(address) = ref;
+                else
+                    (*static_cast<std::vector<Ref<Object>>*>(address))[static_cast<size_t>(r.Index)] = ref;
                 continue;
             }
             Component* component = target->GetComponent(typeName);
@@ -334,22 +376,32 @@ private:
             PressAction& action = (*a.Actions)[a.Index];
             Object* target = ResolvePath(a.Path, a.JsonPath + ".target");
             const TypeInfo* type = engine_.Types().Find(action.ComponentType);
-            if (type == nullptr) Fail(a.JsonPath + ".component", "unknown component type \"" + action.ComponentType + "\"");
+            if (type == nullptr)
+                Fail(a.JsonPath + ".component", "unknown component type \"" + action.ComponentType + "\"");
             if (target->GetComponent(action.ComponentType) == nullptr) {
                 Fail(a.JsonPath + ".target", "\"" + a.Path + "\" has no " + action.ComponentType);
             }
             const MethodDesc* method = type->FindMethod(action.Method);
-            if (method == nullptr) Fail(a.JsonPath + ".method", action.ComponentType + " has no method \"" + action.Method + "\"");
+            if (method == nullptr)
+                Fail(a.JsonPath + ".method", action.ComponentType + " has no method \"" + action.Method + "\"");
             const Json* arg = a.Node->contains("arg") ? &(*a.Node)["arg"] : nullptr;
             const std::string argPath = a.JsonPath + ".arg";
             switch (method->Takes) {
                 case ArgKind::None:
                     if (arg != nullptr) Fail(argPath, action.Method + " takes no argument");
                     break;
-                case ArgKind::Bool: action.Argument = Bool(Need(arg, argPath), argPath); break;
-                case ArgKind::Int: action.Argument = Int(Need(arg, argPath), argPath); break;
-                case ArgKind::Float: action.Argument = Float(Need(arg, argPath), argPath); break;
-                case ArgKind::String: action.Argument = String(Need(arg, argPath), argPath); break;
+                case ArgKind::Bool:
+                    action.Argument = Bool(Need(arg, argPath), argPath);
+                    break;
+                case ArgKind::Int:
+                    action.Argument = Int(Need(arg, argPath), argPath);
+                    break;
+                case ArgKind::Float:
+                    action.Argument = Float(Need(arg, argPath), argPath);
+                    break;
+                case ArgKind::String:
+                    action.Argument = String(Need(arg, argPath), argPath);
+                    break;
             }
             action.Target = target->Handle();
         }

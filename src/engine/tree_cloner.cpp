@@ -56,23 +56,57 @@ void CopyFields(Component& src, Component& dst, const Remap& map) {
         const void* from = f.Address(src);
         void* to = f.Address(dst);
         switch (f.Kind) {
-            case FieldKind::Bool: Copy<bool>(from, to); break;
-            case FieldKind::Int: Copy<int>(from, to); break;
-            case FieldKind::Float: Copy<float>(from, to); break;
-            case FieldKind::String: Copy<std::string>(from, to); break;
-            case FieldKind::Color: Copy<Color>(from, to); break;
-            case FieldKind::Vec2: Copy<Vec2>(from, to); break;
-            case FieldKind::Vec3: Copy<Vec3>(from, to); break;
-            case FieldKind::TemplateRef: Copy<std::shared_ptr<const Template>>(from, to); break;
-            case FieldKind::PictureRef: Copy<std::shared_ptr<Picture>>(from, to); break;
-            case FieldKind::ClipRef: Copy<std::shared_ptr<AudioClip>>(from, to); break;
-            case FieldKind::StringArray: Copy<std::vector<std::string>>(from, to); break;
-            case FieldKind::BoolArray: Copy<std::vector<bool>>(from, to); break;
-            case FieldKind::IntArray: Copy<std::vector<int>>(from, to); break;
-            case FieldKind::FloatArray: Copy<std::vector<float>>(from, to); break;
-            case FieldKind::AnimationClips: Copy<std::vector<AnimationClip>>(from, to); break;
-            case FieldKind::ObjectRef: *static_cast<Ref<Object>*>(to) = map(*static_cast<const Ref<Object>*>(from)); break;
-            case FieldKind::ComponentRef: f.RefOps.Set(to, 0, map(f.RefOps.Get(from, 0))); break;
+            case FieldKind::Bool:
+                Copy<bool>(from, to);
+                break;
+            case FieldKind::Int:
+                Copy<int>(from, to);
+                break;
+            case FieldKind::Float:
+                Copy<float>(from, to);
+                break;
+            case FieldKind::String:
+                Copy<std::string>(from, to);
+                break;
+            case FieldKind::Color:
+                Copy<Color>(from, to);
+                break;
+            case FieldKind::Vec2:
+                Copy<Vec2>(from, to);
+                break;
+            case FieldKind::Vec3:
+                Copy<Vec3>(from, to);
+                break;
+            case FieldKind::TemplateRef:
+                Copy<std::shared_ptr<const Template>>(from, to);
+                break;
+            case FieldKind::PictureRef:
+                Copy<std::shared_ptr<Picture>>(from, to);
+                break;
+            case FieldKind::ClipRef:
+                Copy<std::shared_ptr<AudioClip>>(from, to);
+                break;
+            case FieldKind::StringArray:
+                Copy<std::vector<std::string>>(from, to);
+                break;
+            case FieldKind::BoolArray:
+                Copy<std::vector<bool>>(from, to);
+                break;
+            case FieldKind::IntArray:
+                Copy<std::vector<int>>(from, to);
+                break;
+            case FieldKind::FloatArray:
+                Copy<std::vector<float>>(from, to);
+                break;
+            case FieldKind::AnimationClips:
+                Copy<std::vector<AnimationClip>>(from, to);
+                break;
+            case FieldKind::ObjectRef:
+                *static_cast<Ref<Object>*>(to) = map(*static_cast<const Ref<Object>*>(from));
+                break;
+            case FieldKind::ComponentRef:
+                f.RefOps.Set(to, 0, map(f.RefOps.Get(from, 0)));
+                break;
             case FieldKind::ObjectRefArray: {
                 const auto& in = *static_cast<const std::vector<Ref<Object>>*>(from);
                 auto& out = *static_cast<std::vector<Ref<Object>>*>(to);

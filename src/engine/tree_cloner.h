@@ -30,8 +30,8 @@ struct ClonePlan {
         const Component* Source;
         const TypeInfo* Type;
     };
-    std::vector<Node> Nodes;  // tree order
-    std::vector<Part> Parts;  // by node, in tree order
+    std::vector<Node> Nodes;                                       // tree order
+    std::vector<Part> Parts;                                       // by node, in tree order
     std::vector<std::pair<const Object*, uint32_t>> ObjectIndex;   // sorted by prototype
     std::vector<std::pair<const Component*, uint32_t>> PartIndex;  // sorted by prototype
 };

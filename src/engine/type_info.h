@@ -104,10 +104,18 @@ struct TypeInfo {
 };
 
 namespace detail {
-template <class T> struct IsRef : std::false_type {};
-template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
-template <class T> struct IsRefVector : std::false_type {};
-template <class T> struct IsRefVector<std::vector<Ref<T>>> : std::true_type { using Target = T; };
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+    using Target = T;
+};
+template <class T>
+struct IsRefVector : std::false_type {};
+template <class T>
+struct IsRefVector<std::vector<Ref<T>>> : std::true_type {
+    using Target = T;
+};
 
 template <class T>
 Ref<Component> Widen(const Ref<T>& r) {
@@ -116,7 +124,9 @@ Ref<Component> Widen(const Ref<T>& r) {
 template <class T>
 struct SingleRefOps {
     static Ref<Component> Get(const void* f, size_t) { return Widen(*static_cast<const Ref<T>*>(f)); }
-    static void Set(void* f, size_t, const Ref<Component>& v) { *static_cast<Ref<T>*>(f) = Ref<T>(v.Table(), v.RawId()); }
+    static void Set(void* f, size_t, const Ref<Component>& v) {
+        *static_cast<Ref<T>*>(f) = Ref<T>(v.Table(), v.RawId());
+    }
     static size_t Size(const void*) { return 1; }
     static void Resize(void*, size_t) {}
 };
@@ -124,7 +134,9 @@ template <class T>
 struct VectorRefOps {
     using V = std::vector<Ref<T>>;
     static Ref<Component> Get(const void* f, size_t i) { return Widen((*static_cast<const V*>(f))[i]); }
-    static void Set(void* f, size_t i, const Ref<Component>& v) { (*static_cast<V*>(f))[i] = Ref<T>(v.Table(), v.RawId()); }
+    static void Set(void* f, size_t i, const Ref<Component>& v) {
+        (*static_cast<V*>(f))[i] = Ref<T>(v.Table(), v.RawId());
+    }
     static size_t Size(const void* f) { return static_cast<const V*>(f)->size(); }
     static void Resize(void* f, size_t n) { static_cast<V*>(f)->assign(n, Ref<T>{}); }
 };
@@ -139,10 +151,14 @@ std::string ComponentTypeName() {
 
 template <class T>
 constexpr ArgKind ArgKindOf() {
-    if constexpr (std::is_same_v<T, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<T, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<T, float>) return ArgKind::Float;
-    else return ArgKind::String;
+    if constexpr (std::is_same_v<T, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<T, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<T, float>)
+        return ArgKind::Float;
+    else
+        return ArgKind::String;
 }
 template <class T>
 T ArgAs(const Arg& a) {
@@ -174,14 +190,22 @@ public:
         FieldDesc f;
         f.Name = std::move(name);
         f.Address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
-        if constexpr (std::is_same_v<T, bool>) f.Kind = FieldKind::Bool;
-        else if constexpr (std::is_same_v<T, int>) f.Kind = FieldKind::Int;
-        else if constexpr (std::is_same_v<T, float>) f.Kind = FieldKind::Float;
-        else if constexpr (std::is_same_v<T, std::string>) f.Kind = FieldKind::String;
-        else if constexpr (std::is_same_v<T, Color>) f.Kind = FieldKind::Color;
-        else if constexpr (std::is_same_v<T, Vec2>) f.Kind = FieldKind::Vec2;
-        else if constexpr (std::is_same_v<T, Vec3>) f.Kind = FieldKind::Vec3;
-        else if constexpr (std::is_same_v<T, Ref<Object>>) f.Kind = FieldKind::ObjectRef;
+        if constexpr (std::is_same_v<T, bool>)
+            f.Kind = FieldKind::Bool;
+        else if constexpr (std::is_same_v<T, int>)
+            f.Kind = FieldKind::Int;
+        else if constexpr (std::is_same_v<T, float>)
+            f.Kind = FieldKind::Float;
+        else if constexpr (std::is_same_v<T, std::string>)
+            f.Kind = FieldKind::String;
+        else if constexpr (std::is_same_v<T, Color>)
+            f.Kind = FieldKind::Color;
+        else if constexpr (std::is_same_v<T, Vec2>)
+            f.Kind = FieldKind::Vec2;
+        else if constexpr (std::is_same_v<T, Vec3>)
+            f.Kind = FieldKind::Vec3;
+        else if constexpr (std::is_same_v<T, Ref<Object>>)
+            f.Kind = FieldKind::ObjectRef;
         else if constexpr (detail::IsRef<T>::value) {
             using Target = typename detail::IsRef<T>::Target;
             f.Kind = FieldKind::ComponentRef;
@@ -189,10 +213,14 @@ public:
             f.ReferencedType = detail::ComponentTypeName<Target>();
             f.RefOps = {&detail::SingleRefOps<Target>::Get, &detail::SingleRefOps<Target>::Set,
                         &detail::SingleRefOps<Target>::Size, &detail::SingleRefOps<Target>::Resize};
-        } else if constexpr (std::is_same_v<T, std::shared_ptr<const Template>>) f.Kind = FieldKind::TemplateRef;
-        else if constexpr (std::is_same_v<T, std::shared_ptr<Picture>>) f.Kind = FieldKind::PictureRef;
-        else if constexpr (std::is_same_v<T, std::shared_ptr<AudioClip>>) f.Kind = FieldKind::ClipRef;
-        else if constexpr (std::is_same_v<T, std::vector<Ref<Object>>>) f.Kind = FieldKind::ObjectRefArray;
+        } else if constexpr (std::is_same_v<T, std::shared_ptr<const Template>>)
+            f.Kind = FieldKind::TemplateRef;
+        else if constexpr (std::is_same_v<T, std::shared_ptr<Picture>>)
+            f.Kind = FieldKind::PictureRef;
+        else if constexpr (std::is_same_v<T, std::shared_ptr<AudioClip>>)
+            f.Kind = FieldKind::ClipRef;
+        else if constexpr (std::is_same_v<T, std::vector<Ref<Object>>>)
+            f.Kind = FieldKind::ObjectRefArray;
         else if constexpr (detail::IsRefVector<T>::value) {
             using Target = typename detail::IsRefVector<T>::Target;
             f.Kind = FieldKind::ComponentRefArray;
@@ -200,20 +228,27 @@ public:
             f.ReferencedType = detail::ComponentTypeName<Target>();
             f.RefOps = {&detail::VectorRefOps<Target>::Get, &detail::VectorRefOps<Target>::Set,
                         &detail::VectorRefOps<Target>::Size, &detail::VectorRefOps<Target>::Resize};
-        } else if constexpr (std::is_same_v<T, std::vector<std::string>>) f.Kind = FieldKind::StringArray;
-        else if constexpr (std::is_same_v<T, std::vector<bool>>) f.Kind = FieldKind::BoolArray;
-        else if constexpr (std::is_same_v<T, std::vector<int>>) f.Kind = FieldKind::IntArray;
-        else if constexpr (std::is_same_v<T, std::vector<float>>) f.Kind = FieldKind::FloatArray;
-        else if constexpr (std::is_same_v<T, std::vector<PressAction>>) f.Kind = FieldKind::Actions;
-        else if constexpr (std::is_same_v<T, std::vector<AnimationClip>>) f.Kind = FieldKind::AnimationClips;
-        else static_assert(sizeof(T) == 0, "unsupported field type");
+        } else if constexpr (std::is_same_v<T, std::vector<std::string>>)
+            f.Kind = FieldKind::StringArray;
+        else if constexpr (std::is_same_v<T, std::vector<bool>>)
+            f.Kind = FieldKind::BoolArray;
+        else if constexpr (std::is_same_v<T, std::vector<int>>)
+            f.Kind = FieldKind::IntArray;
+        else if constexpr (std::is_same_v<T, std::vector<float>>)
+            f.Kind = FieldKind::FloatArray;
+        else if constexpr (std::is_same_v<T, std::vector<PressAction>>)
+            f.Kind = FieldKind::Actions;
+        else if constexpr (std::is_same_v<T, std::vector<AnimationClip>>)
+            f.Kind = FieldKind::AnimationClips;
+        else
+            static_assert(sizeof(T) == 0, "unsupported field type");
         info_.Fields.push_back(std::move(f));
         return *this;
     }
 
     TypeBuilder& Method(std::string name, void (C::*method)()) {
-        info_.Methods.push_back({std::move(name), ArgKind::None,
-                                 [method](Component& c, const Arg&) { (static_cast<C&>(c).*method)(); }});
+        info_.Methods.push_back(
+            {std::move(name), ArgKind::None, [method](Component& c, const Arg&) { (static_cast<C&>(c).*method)(); }});
         return *this;
     }
     template <class A>
@@ -225,7 +260,8 @@ public:
         return *this;
     }
     TypeBuilder& RoutineNamed(std::string name, Routine (C::*routine)()) {
-        info_.Routines.push_back({std::move(name), [routine](Component& c) { return (static_cast<C&>(c).*routine)(); }});
+        info_.Routines.push_back(
+            {std::move(name), [routine](Component& c) { return (static_cast<C&>(c).*routine)(); }});
         return *this;
     }
 
@@ -256,9 +292,9 @@ private:
 }  // namespace tandrel
 
 // Declares a component type's registration table; define StaticType() in the .cpp file.
-#define TANDREL_COMPONENT(Class)                                                         \
-public:                                                                                  \
-    static const ::tandrel::TypeInfo& StaticType();                                      \
-    const ::tandrel::TypeInfo& Type() const override { return StaticType(); }            \
-                                                                                         \
+#define TANDREL_COMPONENT(Class)                                              \
+public:                                                                       \
+    static const ::tandrel::TypeInfo& StaticType();                           \
+    const ::tandrel::TypeInfo& Type() const override { return StaticType(); } \
+                                                                              \
 private:

@@ -6,18 +6,24 @@ namespace tandrel {
 
 const char* AdTypeName(AdType type) {
     switch (type) {
-        case AdType::Banner: return "Banner";
-        case AdType::Interstitial: return "Interstitial";
-        case AdType::Rewarded: return "Rewarded";
+        case AdType::Banner:
+            return "Banner";
+        case AdType::Interstitial:
+            return "Interstitial";
+        case AdType::Rewarded:
+            return "Rewarded";
     }
     return "";
 }
 
 const char* PriceAccuracyName(PriceAccuracy accuracy) {
     switch (accuracy) {
-        case PriceAccuracy::Bid: return "Bid";
-        case PriceAccuracy::Floor: return "Floor";
-        case PriceAccuracy::Undisclosed: return "Undisclosed";
+        case PriceAccuracy::Bid:
+            return "Bid";
+        case PriceAccuracy::Floor:
+            return "Floor";
+        case PriceAccuracy::Undisclosed:
+            return "Undisclosed";
     }
     return "";
 }
@@ -26,7 +32,9 @@ void AdManagerEvents::SubscribeInterstitialOpening(ImpressionHandler handler) {
     interstitialOpening_.push_back(std::move(handler));
 }
 
-void AdManagerEvents::SubscribeRewardedOpening(ImpressionHandler handler) { rewardedOpening_.push_back(std::move(handler)); }
+void AdManagerEvents::SubscribeRewardedOpening(ImpressionHandler handler) {
+    rewardedOpening_.push_back(std::move(handler));
+}
 
 IAdManager::SubscriptionId AdManagerEvents::SubscribeRewardedCompleted(CompletedHandler handler) {
     const SubscriptionId id = ++lastId_;

@@ -16,7 +16,7 @@ class Bubble : public Component {
     TANDREL_COMPONENT(Bubble)
 public:
     std::shared_ptr<AudioClip> pow;
-    Ref<AudioSource> BubbleBurstSound;  // the audio source of the child "AudioSourceBurst"
+    Ref<AudioSource> BubbleBurstSound;         // the audio source of the child "AudioSourceBurst"
     std::shared_ptr<const Template> DropPref;  // set in the template; nothing reads it
     float Caliber = 1;
 

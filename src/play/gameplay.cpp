@@ -180,7 +180,8 @@ void Gameplay::SceneLoader() {
     engine.Resources().UnloadUnused();
 
     if (Text* label = TextLevelNumber.Get()) {
-        std::string text = std::to_string(Core::CurrentPictureNumber + 1) + "/" + std::to_string(Core::AllLevelCount + 1);
+        std::string text =
+            std::to_string(Core::CurrentPictureNumber + 1) + "/" + std::to_string(Core::AllLevelCount + 1);
         if (progress > Core::AllLevelCount) text += "  (REPEAT)";
         label->SetText(std::move(text));
     }

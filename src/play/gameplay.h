@@ -33,30 +33,30 @@ class Gameplay : public Component {
     TANDREL_COMPONENT(Gameplay)
 public:
     // Scene references, by the names the scene file uses.
-    Ref<Object> ClickBlocker;          // full-screen tap blocker, shown at level start
-    Ref<Object> CanvasGameplay;        // the gameplay canvas
-    Ref<Object> CanvasMenu;            // the menu canvas
-    Ref<Object> TextBubblesCount;      // label with the number of popped bubbles
-    Ref<Object> BubbleGenerator;       // carries the BubbleGenerator component
-    std::vector<Ref<Object>> DiffIcon; // found counter, one icon per difference slot (5)
-    std::vector<Ref<Object>> Achives;  // achievement badges, slowest to fastest (5)
-    Ref<Object> PictureScene;          // the current level's instance; set here, not in the scene
-    Ref<Object> PictureScenePanel;     // parent of the level instance
+    Ref<Object> ClickBlocker;                             // full-screen tap blocker, shown at level start
+    Ref<Object> CanvasGameplay;                           // the gameplay canvas
+    Ref<Object> CanvasMenu;                               // the menu canvas
+    Ref<Object> TextBubblesCount;                         // label with the number of popped bubbles
+    Ref<Object> BubbleGenerator;                          // carries the BubbleGenerator component
+    std::vector<Ref<Object>> DiffIcon;                    // found counter, one icon per difference slot (5)
+    std::vector<Ref<Object>> Achives;                     // achievement badges, slowest to fastest (5)
+    Ref<Object> PictureScene;                             // the current level's instance; set here, not in the scene
+    Ref<Object> PictureScenePanel;                        // parent of the level instance
     std::shared_ptr<const Template> DiffZonePointerPref;  // hint pointer
-    Ref<Object> Emoji;                 // emoji shown on a fast win
-    Ref<Object> StampCompleted;        // the completion stamp (button)
-    Ref<Object> ButtonExit;            // leave during play
-    Ref<Object> ButtonExitWin;         // leave after a win
-    Ref<Object> ButtonHelp;            // help; a child carries the nudge animation
-    Ref<Image> ButtonHelpImage;        // the help glyph; ICO_color when help is ready
+    Ref<Object> Emoji;                                    // emoji shown on a fast win
+    Ref<Object> StampCompleted;                           // the completion stamp (button)
+    Ref<Object> ButtonExit;                               // leave during play
+    Ref<Object> ButtonExitWin;                            // leave after a win
+    Ref<Object> ButtonHelp;                               // help; a child carries the nudge animation
+    Ref<Image> ButtonHelpImage;                           // the help glyph; ICO_color when help is ready
     Ref<Object> ButtonZoom;
     Ref<Object> ButtonZoomImagePlus;
     Ref<Object> ButtonZoomImageMinus;
-    Ref<Object> ButtonRate;            // game-complete panel: rate
-    Ref<Object> ButtonNotRate;         // game-complete panel: no thanks
-    Ref<Object> ButtonOkRate;          // game-complete panel: already rated
-    Ref<Object> ButtonAchiveRate;      // rate offer shown with the two best badges
-    Ref<Object> PanelGameWin;          // shown when the last level is won
+    Ref<Object> ButtonRate;        // game-complete panel: rate
+    Ref<Object> ButtonNotRate;     // game-complete panel: no thanks
+    Ref<Object> ButtonOkRate;      // game-complete panel: already rated
+    Ref<Object> ButtonAchiveRate;  // rate offer shown with the two best badges
+    Ref<Object> PanelGameWin;      // shown when the last level is won
     Ref<Object> TextCongratulations;
     Ref<Object> PanelBackground;
     Ref<Object> PanelBottom;           // placed at level start from the "AnchorY" object

@@ -17,7 +17,8 @@ namespace {
 
 constexpr double kPointerLife = 10;
 
-Object* PlacePointer(Engine& engine, const Template& pointer, Object& picture, const Ref<Object>& zone, bool withSound) {
+Object* PlacePointer(Engine& engine, const Template& pointer, Object& picture, const Ref<Object>& zone,
+                     bool withSound) {
     Object* made = engine.Instantiate(pointer, &picture);
     if (made == nullptr) return nullptr;
     if (const Object* z = zone.Get()) made->SetWorldPosition(z->WorldPosition());
@@ -93,7 +94,8 @@ Routine Gameplay::HelpButtonChecker() {
         const bool ready = AdsController::_manager != nullptr && AdsController::_manager->IsRewardedReady();
         if (Object* help = ButtonHelp.Get()) {
             if (Object* glyph = help->FindChild("Image")) {
-                if (auto* image = glyph->GetComponent<Image>()) image->Color = ready ? Core::ICO_color : Core::BKG_color;
+                if (auto* image = glyph->GetComponent<Image>())
+                    image->Color = ready ? Core::ICO_color : Core::BKG_color;
             }
         }
         co_await Seconds(3);

@@ -19,7 +19,8 @@ Routine MissClickPointer::Sleep() {
     // Alpha in tenths, so that ten steps of 0.1 end exactly at zero.
     int tenths = 10;
     auto setAlpha = [this](int t) {
-        if (auto* image = GetObject().GetComponent<Image>()) image->Color = image->Color.WithAlpha(static_cast<float>(t) / 10.0f);
+        if (auto* image = GetObject().GetComponent<Image>())
+            image->Color = image->Color.WithAlpha(static_cast<float>(t) / 10.0f);
     };
     setAlpha(tenths);
     for (;;) {

@@ -14,8 +14,8 @@ class Object;
 class PanelMCStarter : public Component {
     TANDREL_COMPONENT(PanelMCStarter)
 public:
-    Ref<Object> PanelMC;      // the panel's background image
-    Ref<Object> TextTimerMC;  // the countdown label
+    Ref<Object> PanelMC;         // the panel's background image
+    Ref<Object> TextTimerMC;     // the countdown label
     Color BKGColor{1, 1, 1, 1};  // the background's designed colour, remembered when shown
 
     Routine PMCTimer();

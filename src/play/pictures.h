@@ -30,11 +30,11 @@ public:
     Ref<Object> PhotoA;                  // "ImagePictureA"
     Ref<Object> PhotoB;                  // "ImagePictureB", with the child "ImageDiffs"
     std::shared_ptr<const Template> MissClickMarkerPref;
-    Ref<Object> ClickBlocker;  // found by its tag when the level starts
-    Touch touch;               // the last first-finger touch seen
-    Ref<Object> BKG_color;     // swatch: its image colour is the level's background colour
-    Ref<Object> ICO_color;     // swatch: its image colour is the level's icon colour
-    Ref<Object> ImageLine;     // the line between the pictures
+    Ref<Object> ClickBlocker;    // found by its tag when the level starts
+    Touch touch;                 // the last first-finger touch seen
+    Ref<Object> BKG_color;       // swatch: its image colour is the level's background colour
+    Ref<Object> ICO_color;       // swatch: its image colour is the level's icon colour
+    Ref<Object> ImageLine;       // the line between the pictures
     Ref<Object> PanelMissClick;  // the penalty panel, inactive, with a PanelMCStarter
 
     void ScrollCangeA(Vec2 value);

@@ -39,6 +39,8 @@ void ScriptLoader::ButtonAccepted() {
     GetEngine().LoadSceneAsync(names::SceneMenu);
 }
 
-void ScriptLoader::ButtonPrivacyPolicy() { OpenWebPage(GetEngine(), GameConfig::Current(GetEngine()).PrivacyPolicyUrl); }
+void ScriptLoader::ButtonPrivacyPolicy() {
+    OpenWebPage(GetEngine(), GameConfig::Current(GetEngine()).PrivacyPolicyUrl);
+}
 
 }  // namespace tandrel

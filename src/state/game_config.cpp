@@ -122,10 +122,14 @@ GameConfig GameConfig::Parse(std::string_view text, std::string& problems) {
             if (ads.contains("price_accuracy")) {
                 const Json& v = ads["price_accuracy"];
                 const std::string name = v.is_string() ? v.get<std::string>() : std::string();
-                if (name == "Bid") config.HouseAdsPriceAccuracy = PriceAccuracy::Bid;
-                else if (name == "Floor") config.HouseAdsPriceAccuracy = PriceAccuracy::Floor;
-                else if (name == "Undisclosed") config.HouseAdsPriceAccuracy = PriceAccuracy::Undisclosed;
-                else Note(problems, "\"house_ads.price_accuracy\" is not \"Bid\", \"Floor\" or \"Undisclosed\"");
+                if (name == "Bid")
+                    config.HouseAdsPriceAccuracy = PriceAccuracy::Bid;
+                else if (name == "Floor")
+                    config.HouseAdsPriceAccuracy = PriceAccuracy::Floor;
+                else if (name == "Undisclosed")
+                    config.HouseAdsPriceAccuracy = PriceAccuracy::Undisclosed;
+                else
+                    Note(problems, "\"house_ads.price_accuracy\" is not \"Bid\", \"Floor\" or \"Undisclosed\"");
             }
         }
     }

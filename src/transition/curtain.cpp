@@ -193,7 +193,8 @@ Routine Curtain::CurtainOpener() {
         MoveX(cL.Get(), -(CloseXL - OpenXL) / static_cast<float>(steps));
         MoveX(cR.Get(), -(CloseXR - OpenXR) / static_cast<float>(steps));
         LogoMoverOpen();
-        if (AudioSource* music = Music.Get()) music->SetVolume(music->Volume + Core::MusicVolume / static_cast<float>(steps));
+        if (AudioSource* music = Music.Get())
+            music->SetVolume(music->Volume + Core::MusicVolume / static_cast<float>(steps));
         co_await EndOfFrame();
     }
 

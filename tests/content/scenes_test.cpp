@@ -31,8 +31,8 @@ TEST_F(Content, EverySceneAndTemplateLoads) {
     }
     for (const auto& line : f.Host.LogLines()) {
         // Pictures and sounds come from the content tool; nothing else may be wrong.
-        const bool missingAsset = line.Text.find("no picture") != std::string::npos ||
-                                  line.Text.find("no sound clip") != std::string::npos;
+        const bool missingAsset =
+            line.Text.find("no picture") != std::string::npos || line.Text.find("no sound clip") != std::string::npos;
         EXPECT_TRUE(missingAsset) << line.Text;
     }
 }
@@ -49,7 +49,8 @@ TEST_F(Content, TheMenuSceneCarriesTheTagsAndNamesTheGameLooksUp) {
         EXPECT_EQ(all(tag), 1u) << tag;
     }
     size_t named = 0;
-    f.E->ForEachObject([&](Object& o) { named += o.Name() == names::TextBubblesCount || o.Name() == names::EventSystem; }, true);
+    f.E->ForEachObject(
+        [&](Object& o) { named += o.Name() == names::TextBubblesCount || o.Name() == names::EventSystem; }, true);
     EXPECT_EQ(named, 2u);
 }
 

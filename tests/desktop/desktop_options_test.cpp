@@ -17,10 +17,12 @@ TEST(WindowSize, ParsesWidthByHeightWithinBounds) {
         std::optional<std::pair<int, int>> Size;
     };
     const std::vector<Case> cases{
-        {"540x960", std::pair{540, 960}}, {"1080X1920", std::pair{1080, 1920}}, {"64x64", std::pair{64, 64}},
-        {"63x100", std::nullopt},         {"100x16385", std::nullopt},        {"540", std::nullopt},
-        {"x960", std::nullopt},           {"540x", std::nullopt},             {"540x960x2", std::nullopt},
-        {"-540x960", std::nullopt},       {"540 x960", std::nullopt},         {"", std::nullopt},
+        {"540x960", std::pair{540, 960}}, {"1080X1920", std::pair{1080, 1920}},
+        {"64x64", std::pair{64, 64}},     {"63x100", std::nullopt},
+        {"100x16385", std::nullopt},      {"540", std::nullopt},
+        {"x960", std::nullopt},           {"540x", std::nullopt},
+        {"540x960x2", std::nullopt},      {"-540x960", std::nullopt},
+        {"540 x960", std::nullopt},       {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseWindowSize(c.Text), c.Size) << '"' << c.Text << '"';
 }
@@ -52,12 +54,9 @@ TEST(DesktopOptions, ReadsEachOptionAndNamesWhatIsWrong) {
     for (const auto& [args, action] : actions) EXPECT_EQ(ParseDesktopOptions(args).Options.What, action) << args[0];
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad{
-        {{"--size", "big"}, "bad window size \"big\""},
-        {{"--size"}, "option --size needs a value"},
-        {{"--content", ""}, "option --content needs a value"},
-        {{"--data"}, "option --data needs a value"},
-        {{"--colour"}, "unknown option \"--colour\""},
-        {{"level7"}, "unknown option \"level7\""},
+        {{"--size", "big"}, "bad window size \"big\""},        {{"--size"}, "option --size needs a value"},
+        {{"--content", ""}, "option --content needs a value"}, {{"--data"}, "option --data needs a value"},
+        {{"--colour"}, "unknown option \"--colour\""},         {{"level7"}, "unknown option \"level7\""},
     };
     for (const auto& [args, message] : bad) {
         const std::string error = ParseDesktopOptions(args).Error;
@@ -91,7 +90,8 @@ TEST(FirstExistingDir, TakesTheFirstFolderElseTheLastCandidate) {
     testing::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "b");
     dir.Write("file", "not a folder");
-    EXPECT_EQ(FirstExistingDir({dir.Path() / "a", dir.Path() / "file", dir.Path() / "b", dir.Path()}), dir.Path() / "b");
+    EXPECT_EQ(FirstExistingDir({dir.Path() / "a", dir.Path() / "file", dir.Path() / "b", dir.Path()}),
+              dir.Path() / "b");
     EXPECT_EQ(FirstExistingDir({dir.Path() / "a", dir.Path() / "c"}), dir.Path() / "c");
 }
 

@@ -1,7 +1,7 @@
 // The `tandrel` program itself: its command line, its listings, and how it ends on bad input.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -74,8 +74,7 @@ ProgramRun RunTandrel(const std::vector<std::string>& args) {
 
 // A content folder with a first scene the engine can load: one canvas, nothing else.
 void WriteMinimalContent(const testing::TempDir& dir) {
-    dir.Write("content/scenes/Loader.json",
-              R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
+    dir.Write("content/scenes/Loader.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
 }
 
 TEST(TandrelProgram, BadInputEndsWithOneClearMessage) {
@@ -95,9 +94,12 @@ TEST(TandrelProgram, BadInputEndsWithOneClearMessage) {
     const std::vector<Case> cases{
         {{"--content", (dir.Path() / "missing").string(), "--data", data}, 1, "does not exist"},
         {{"--content", (dir.Path() / "a-file").string(), "--data", data}, 1, "does not exist"},
-        {{"--content", (dir.Path() / "empty-content").string(), "--data", data}, 1, "has no readable scenes/Loader.json"},
+        {{"--content", (dir.Path() / "empty-content").string(), "--data", data},
+         1,
+         "has no readable scenes/Loader.json"},
         {{"--content", content, "--data", (dir.Path() / "a-file" / "data").string()}, 1, "cannot make the data folder"},
-        {{"--content", content, "--data", data, "--font", (dir.Path() / "no-font.ttf").string()}, 1,
+        {{"--content", content, "--data", data, "--font", (dir.Path() / "no-font.ttf").string()},
+         1,
          "cannot read the font"},
         {{"--size", "tiny"}, 2, "bad window size"},
         {{"--frobnicate"}, 2, "unknown option"},
@@ -140,8 +142,9 @@ TEST(TandrelProgram, ListsStoredAnalyticsAsJsonLines) {
     EXPECT_EQ(empty.Out, "");
     EXPECT_FALSE(std::filesystem::exists(data.Path() / SqliteAnalyticsOutbox::kFileName)) << "a listing writes nothing";
     {
-        auto outbox = SqliteAnalyticsOutbox::Open(data.Path() / SqliteAnalyticsOutbox::kFileName,
-                                                  [] { return LocalDateTime{2026, 3, 1, 10, 0, 0}; }, nullptr);
+        auto outbox = SqliteAnalyticsOutbox::Open(
+            data.Path() / SqliteAnalyticsOutbox::kFileName, [] { return LocalDateTime{2026, 3, 1, 10, 0, 0}; },
+            nullptr);
         ASSERT_NE(outbox, nullptr);
         outbox->LogEvent("level_end", {{"level", int64_t{7}}});
         outbox->LogEvent("Level_10");
@@ -161,12 +164,15 @@ TEST(TandrelProgram, ListsTheReminderChannelAndFireTimes) {
         auto schedule = SqliteNotificationSchedule::Open(data.Path() / SqliteNotificationSchedule::kFileName, nullptr);
         ASSERT_NE(schedule, nullptr);
         schedule->RegisterChannel({"QVR", "QVR Notifications", "QVR Notifications", Importance::High});
-        schedule->Send({"Tandrel", "New levels are waiting for you!", "icon_48", "icon_192", {2026, 3, 8, 10, 0, 0}}, "QVR");
-        schedule->Send({"Tandrel", "New levels are waiting for you!", "icon_48", "icon_192", {2026, 3, 15, 10, 0, 0}}, "QVR");
+        schedule->Send({"Tandrel", "New levels are waiting for you!", "icon_48", "icon_192", {2026, 3, 8, 10, 0, 0}},
+                       "QVR");
+        schedule->Send({"Tandrel", "New levels are waiting for you!", "icon_48", "icon_192", {2026, 3, 15, 10, 0, 0}},
+                       "QVR");
     }
     const ProgramRun listed = RunTandrel({"--data", data.Path().string(), "--reminders"});
     EXPECT_EQ(listed.Exit, 0) << listed.Err;
-    for (const char* expected : {"QVR", "2026-03-08T10:00:00", "2026-03-15T10:00:00", "New levels are waiting for you!"}) {
+    for (const char* expected :
+         {"QVR", "2026-03-08T10:00:00", "2026-03-15T10:00:00", "New levels are waiting for you!"}) {
         EXPECT_NE(listed.Out.find(expected), std::string::npos) << expected << " in\n" << listed.Out;
     }
 }

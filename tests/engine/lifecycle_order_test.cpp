@@ -76,8 +76,8 @@ TEST(LifecycleOrder, DisablingAndEnablingAComponentStartsItOnlyOnce) {
     r.SetEnabled(false);
     r.SetEnabled(true);
     f.Frames(1);
-    EXPECT_EQ(journal.Lines(), (Lines{"r:create@0", "r:enable@0", "r:disable@0", "r:enable@2", "r:start@3", "r:disable@3",
-                                      "r:enable@3"}));
+    EXPECT_EQ(journal.Lines(), (Lines{"r:create@0", "r:enable@0", "r:disable@0", "r:enable@2", "r:start@3",
+                                      "r:disable@3", "r:enable@3"}));
 }
 
 TEST(LifecycleOrder, AComponentAddedDisabledIsCreatedButNeitherEnabledNorStarted) {
@@ -121,8 +121,8 @@ TEST(LifecycleOrder, AComponentRemovedInItsOwnOnCreateGetsNoFurtherCallsAndItsCa
     f.Frames(3);
     f.E->Destroy(o);
     f.Frames(1);
-    EXPECT_EQ(journal.Lines(), (Lines{"gone:create@0", "kept:create@0", "kept:enable@0", "kept:start@1", "kept:disable@4",
-                                      "kept:destroy@4"}));
+    EXPECT_EQ(journal.Lines(), (Lines{"gone:create@0", "kept:create@0", "kept:enable@0", "kept:start@1",
+                                      "kept:disable@4", "kept:destroy@4"}));
     EXPECT_FALSE(gone) << "the removed component leaves at the end of the frame";
 }
 

@@ -53,7 +53,8 @@ TEST(Lifecycle, CreateEnableNowStartNextFrameDestroyAtFrameEnd) {
     f.Frames(1);
     f.E->Destroy(o);
     f.Frames(1);
-    const std::vector<std::string> expected{"create@0", "enable@0", "start@1", "update@1", "update@2", "disable@2", "destroy@2"};
+    const std::vector<std::string> expected{"create@0", "enable@0",  "start@1",  "update@1",
+                                            "update@2", "disable@2", "destroy@2"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -65,7 +66,7 @@ TEST(Routines, SecondsNextFrameAndEndOfFrameResumeOnTheRightFrames) {
     f.Frames(1);
     p.Journal = &journal;
     ASSERT_TRUE(p.StartRoutine("Waiter"));  // at t = 1/30, frame 1
-    f.Frames(3);                             // frame 4: t = 4/30 = 0.1333 >= 1/30 + 0.1
+    f.Frames(3);                            // frame 4: t = 4/30 = 0.1333 >= 1/30 + 0.1
     // 0.1 s after frame 1 is t = 0.1333: frame 4. Just before (frame 3, t = 0.1) it still waits.
     auto has = [&](const std::string& s) { return std::find(journal.begin(), journal.end(), s) != journal.end(); };
     EXPECT_TRUE(has("r1@4"));

@@ -86,21 +86,26 @@ const BrokenFile kBroken[] = {
                      { "type": "Recorder" })"),
      "$.objects[0].components[0].OnClick[0].method", "Recorder has no method \"Pong\""},
     {"ActionToMissingTarget",
-     WithComponent(R"({ "type": "Button", "OnClick": [ { "target": "A/C", "component": "Recorder", "method": "Ping" } ] })"),
+     WithComponent(
+         R"({ "type": "Button", "OnClick": [ { "target": "A/C", "component": "Recorder", "method": "Ping" } ] })"),
      "$.objects[0].components[0].OnClick[0].target", "no object at \"A/C\""},
     {"ActionTargetWithoutTheComponent",
-     WithComponent(R"({ "type": "Button", "OnClick": [ { "target": "A/B", "component": "Recorder", "method": "Ping" } ] })"),
+     WithComponent(
+         R"({ "type": "Button", "OnClick": [ { "target": "A/B", "component": "Recorder", "method": "Ping" } ] })"),
      "$.objects[0].components[0].OnClick[0].target", "\"A/B\" has no Recorder"},
     {"WrongArgType",
-     WithComponent(R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Say", "arg": 5 } ] },
+     WithComponent(
+         R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Say", "arg": 5 } ] },
                      { "type": "Recorder" })"),
      "$.objects[0].components[0].OnClick[0].arg", "expected a string"},
     {"ArgToMethodWithoutOne",
-     WithComponent(R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Ping", "arg": 1 } ] },
+     WithComponent(
+         R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Ping", "arg": 1 } ] },
                      { "type": "Recorder" })"),
      "$.objects[0].components[0].OnClick[0].arg", "Ping takes no argument"},
     {"UnknownActionKey",
-     WithComponent(R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Ping", "when": 1 } ] },
+     WithComponent(
+         R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Ping", "when": 1 } ] },
                      { "type": "Recorder" })"),
      "$.objects[0].components[0].OnClick[0].when", "unknown key"},
     {"UnknownAnimationProperty",
@@ -176,8 +181,10 @@ TEST(Loader, ABrokenTemplateInTheStoreIsAnErrorLineAndIsNotCached) {
 
 TEST(Loader, TemplatesThatNeedEachOtherAreRejected) {
     testing::TempDir content;
-    content.Write("Templates/A.json", R"({ "object": { "name": "A", "components": [ { "type": "Holder", "Next": "Templates/B" } ] } })");
-    content.Write("Templates/B.json", R"({ "object": { "name": "B", "components": [ { "type": "Holder", "Next": "Templates/A" } ] } })");
+    content.Write("Templates/A.json",
+                  R"({ "object": { "name": "A", "components": [ { "type": "Holder", "Next": "Templates/B" } ] } })");
+    content.Write("Templates/B.json",
+                  R"({ "object": { "name": "B", "components": [ { "type": "Holder", "Next": "Templates/A" } ] } })");
     testing::EngineFixture f(content.Path());
     f.E->Types().Register<Holder>();
     EXPECT_EQ(f.E->Resources().LoadTemplate("Templates/A"), nullptr);

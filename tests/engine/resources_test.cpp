@@ -20,21 +20,23 @@ std::string Le32(uint32_t v) {
 std::string Le16(uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
 
 std::string Png(uint32_t w, uint32_t h) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) + std::string("\x08\x06\0\0\0", 5) +
-           Be32(0);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) +
+           std::string("\x08\x06\0\0\0", 5) + Be32(0);
 }
 // A baseline or progressive JPEG's first segments: JFIF, a quantisation table, the frame.
 std::string Jpeg(uint32_t w, uint32_t h, char frameMarker = '\xC0') {
-    const std::string app0 = std::string("\xFF\xE0", 2) + Be16(16) + std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+    const std::string app0 =
+        std::string("\xFF\xE0", 2) + Be16(16) + std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
     const std::string dqt = std::string("\xFF\xDB", 2) + Be16(67) + std::string(65, '\x01');
     const std::string sof = std::string("\xFF", 1) + frameMarker + Be16(17) + "\x08" + Be16(h) + Be16(w) +
                             std::string("\x03\x01\x22\0\x02\x11\x01\x03\x11\x01", 10);
     return std::string("\xFF\xD8", 2) + app0 + dqt + sof + std::string("\xFF\xDA", 2) + Be16(12);
 }
 std::string Wav(uint32_t byteRate, uint32_t dataBytes, uint16_t format = 1) {
-    const std::string fmt = std::string("fmt ") + Le32(16) + Le16(format) + Le16(1) + Le32(byteRate / 2) + Le32(byteRate) +
-                            Le16(2) + Le16(16);
-    return std::string("RIFF") + Le32(36 + dataBytes) + "WAVE" + fmt + "data" + Le32(dataBytes) + std::string(dataBytes, '\0');
+    const std::string fmt = std::string("fmt ") + Le32(16) + Le16(format) + Le16(1) + Le32(byteRate / 2) +
+                            Le32(byteRate) + Le16(2) + Le16(16);
+    return std::string("RIFF") + Le32(36 + dataBytes) + "WAVE" + fmt + "data" + Le32(dataBytes) +
+           std::string(dataBytes, '\0');
 }
 
 TEST(PictureHeaders, ReadTheSizeOfPngAndJpeg) {
@@ -76,7 +78,8 @@ TEST(PictureHeaders, RejectBrokenHeaders) {
         {"jpeg data before any frame", sosFirst},
         {"jpeg segment without marker", noMarker},
         {"jpeg of zero height", Jpeg(10, 0)},
-        {"jpeg segment shorter than its length field", std::string("\xFF\xD8\xFF\xE0\x00\x01", 6) + std::string(8, '\0')},
+        {"jpeg segment shorter than its length field",
+         std::string("\xFF\xD8\xFF\xE0\x00\x01", 6) + std::string(8, '\0')},
     };
     for (const auto& [name, bytes] : cases) EXPECT_FALSE(ReadPictureSize(bytes)) << name;
 }
@@ -96,7 +99,8 @@ TEST(SoundHeaders, ReadThePlayingTimeOfPcmWav) {
 
 TEST(ContentPaths, StayInsideTheContentFolder) {
     for (const char* good : {"Photos/p_0007a", "a", "scenes/Menu", "a.b/c"}) EXPECT_TRUE(IsConfinedPath(good)) << good;
-    for (const char* bad : {"", "..", "../x", "a/../b", "a/..", "/etc/passwd", "a//b", "./a", "a/./b", "a/", "a\\b", "C:/x"}) {
+    for (const char* bad :
+         {"", "..", "../x", "a/../b", "a/..", "/etc/passwd", "a//b", "./a", "a/./b", "a/", "a\\b", "C:/x"}) {
         EXPECT_FALSE(IsConfinedPath(bad)) << bad;
     }
     EXPECT_FALSE(IsConfinedPath(std::string("a\0b", 3)));
@@ -111,8 +115,9 @@ struct Store {
         Content.Write("Photos/p_0001b.jpg", Jpeg(8, 4));
         Content.Write("Photos/broken.png", "broken");
         Content.Write("Sounds/Click.wav", Wav(8000, 800));
-        Content.Write("Templates/Tile.json",
-                      R"({ "object": { "name": "Tile", "components": [ { "type": "Image", "Picture": "Photos/p_0001a" } ] } })");
+        Content.Write(
+            "Templates/Tile.json",
+            R"({ "object": { "name": "Tile", "components": [ { "type": "Image", "Picture": "Photos/p_0001a" } ] } })");
         Outside.Write("secret.json", R"({ "object": { "name": "Secret" } })");
         Outside.Write("secret.png", Png(1, 1));
         F = std::make_unique<testing::EngineFixture>(Content.Path());

@@ -26,7 +26,8 @@ struct Scenes {
             { "name": "CanvasMenu", "components": [ { "type": "Recorder", "Label": "menu",
                                                       "Target": "CanvasGameplay/PanelWin" } ] },
             { "name": "CanvasGameplay", "children": [ { "name": "PanelWin", "tag": "win" } ] } ] })");
-        Content.Write("scenes/Broken.json", R"({ "objects": [ { "name": "X", "components": [ { "type": "Nope" } ] } ] })");
+        Content.Write("scenes/Broken.json",
+                      R"({ "objects": [ { "name": "X", "components": [ { "type": "Nope" } ] } ] })");
         F = std::make_unique<testing::EngineFixture>(Content.Path());
         F->E->Types().Register<Recorder>();
     }
@@ -44,9 +45,9 @@ TEST(SceneLoads, ALoadTakesEffectAtTheEndOfTheFrameAndSurvivorsStay) {
     EXPECT_EQ(s.F->E->SceneName(), "Menu");
     EXPECT_EQ(s.F->E->Find("LoaderCanvas"), nullptr);
     EXPECT_NE(s.F->E->Find("AdsController"), nullptr);
-    EXPECT_EQ(journal.Lines(), (Lines{"loader:create@0", "loader:enable@0", "ads:create@0", "ads:enable@0", "loader:start@1",
-                                      "ads:start@1", "loader:disable@2", "loader:destroy@2", "menu:create@2",
-                                      "menu:enable@2", "menu:start@3"}));
+    EXPECT_EQ(journal.Lines(), (Lines{"loader:create@0", "loader:enable@0", "ads:create@0", "ads:enable@0",
+                                      "loader:start@1", "ads:start@1", "loader:disable@2", "loader:destroy@2",
+                                      "menu:create@2", "menu:enable@2", "menu:start@3"}));
 }
 
 TEST(SceneLoads, AnAsynchronousLoadCompletesInTheNextFrame) {

@@ -106,8 +106,8 @@ TEST(Templates, AnInstanceIsCreatedAtOnceUnderAnActiveParentAndStartsNextFrame) 
     t.F.Frames(1);
     hidden.SetActive(true);
     t.F.Frames(1);
-    EXPECT_EQ(journal.Lines(), (Lines{"tile:create@1", "tile:enable@1", "tile:start@2", "tile:create@2", "tile:enable@2",
-                                      "tile:start@3"}));
+    EXPECT_EQ(journal.Lines(), (Lines{"tile:create@1", "tile:enable@1", "tile:start@2", "tile:create@2",
+                                      "tile:enable@2", "tile:start@3"}));
 }
 
 TEST(Templates, AnInstanceWithoutParentIsARootThatCanBeDestroyedAfterADelay) {

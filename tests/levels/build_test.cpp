@@ -44,8 +44,8 @@ TEST(FindDifferences, IgnoresCompressionNoiseAndFindsEachEdit) {
     for (size_t i = 0; i < 2; ++i) {
         const Zone& z = found.Zones[i];
         const auto& e = p.Squares[i];
-        EXPECT_TRUE(z.X <= e[0] - kMinZoneMargin && z.Y <= e[1] - kMinZoneMargin && z.X + z.W >= e[2] + kMinZoneMargin &&
-                    z.Y + z.H >= e[3] + kMinZoneMargin)
+        EXPECT_TRUE(z.X <= e[0] - kMinZoneMargin && z.Y <= e[1] - kMinZoneMargin &&
+                    z.X + z.W >= e[2] + kMinZoneMargin && z.Y + z.H >= e[3] + kMinZoneMargin)
             << "zone " << i + 1 << " does not cover its edit";
     }
     const Raster shown = Composite(p.Original, found.Layer);
@@ -66,7 +66,8 @@ protected:
         return (dir_.Path() / name).string();
     }
     testing::ToolRun Build(const std::string& original, const std::string& edited) const {
-        return RunLevelsTool({"build", "--original", original, "--edited", edited, "--number", "12", "--out", Out().string()});
+        return RunLevelsTool(
+            {"build", "--original", original, "--edited", edited, "--number", "12", "--out", Out().string()});
     }
 };
 
@@ -74,7 +75,8 @@ TEST_F(BuildCommand, WritesTheLevelsFilesWithItsZones) {
     const PhotoPair p(Edits{{100, 100, 150, 140}, {600, 500, 640, 560}, {800, 100, 860, 150}});
     const auto run = Build(Put("a.jpg", EncodeJpeg(p.Original, 92)), Put("b.png", EncodePng(p.Edited, false)));
     ASSERT_EQ(run.Status, 0) << run.Err;
-    const std::vector<std::string> expected{"Photos/p_0012a.jpg", "Photos/p_0012b.png", "Pictures/Picture_0012.json", "Thumbs_128/p_0012a.jpg"};
+    const std::vector<std::string> expected{"Photos/p_0012a.jpg", "Photos/p_0012b.png", "Pictures/Picture_0012.json",
+                                            "Thumbs_128/p_0012a.jpg"};
     EXPECT_EQ(ListFiles(Out()), expected);
     const TemplateReading t = ReadLevelTemplate(ReadFile(Out() / "Pictures/Picture_0012.json"), 12);
     EXPECT_TRUE(t.Problems.empty()) << t.Problems.front();
@@ -112,13 +114,16 @@ TEST_F(BuildCommand, RefusesBadInputWithTheFilesNameAndWritesNothing) {
         {"PNG claiming a huge size", "a.png", testing::PngClaiming(30000, 20000), edited, "larger than 8192", "a.png"},
         {"JPEG claiming a huge size", "a.png", jpegHuge, edited, "larger than 8192", "a.png"},
         {"no difference", "a.png", good, good, "no differences", "b.png"},
-        {"more than five", "a.png", EncodePng(many.Original, true), EncodePng(many.Edited, true), "6 differences found", "b.png"},
-        {"another size", "a.png", EncodePng(testing::Flat(512, 384, 0xFF808080u), true), edited, "the edited picture is 1024x768", "b.png"},
+        {"more than five", "a.png", EncodePng(many.Original, true), EncodePng(many.Edited, true), "6 differences found",
+         "b.png"},
+        {"another size", "a.png", EncodePng(testing::Flat(512, 384, 0xFF808080u), true), edited,
+         "the edited picture is 1024x768", "b.png"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir_.Path());
         std::filesystem::create_directories(dir_.Path());
-        const std::string original = c.Original.empty() ? (dir_.Path() / "a.png").string() : Put(c.Original, c.OriginalBytes);
+        const std::string original =
+            c.Original.empty() ? (dir_.Path() / "a.png").string() : Put(c.Original, c.OriginalBytes);
         const auto run = Build(original, Put("b.png", c.EditedBytes));
         EXPECT_EQ(run.Status, 1) << c.Name;
         EXPECT_NE(run.Err.find(c.Expected), std::string::npos) << c.Name << ": " << run.Err;

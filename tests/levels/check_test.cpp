@@ -31,31 +31,43 @@ TEST(Check, NamesEveryFaultWithItsFile) {
         const char* Expected;
     };
     const Case cases[] = {
-        {"missing thumbnail", [](Dir d) { std::filesystem::remove(d / "Thumbs_128/p_0001a.jpg"); }, "Thumbs_128/p_0001a", "missing: the thumbnail"},
-        {"missing template", [](Dir d) { std::filesystem::remove(d / "Pictures/Picture_0000.json"); }, "Pictures/Picture_0000.json", "missing"},
+        {"missing thumbnail", [](Dir d) { std::filesystem::remove(d / "Thumbs_128/p_0001a.jpg"); },
+         "Thumbs_128/p_0001a", "missing: the thumbnail"},
+        {"missing template", [](Dir d) { std::filesystem::remove(d / "Pictures/Picture_0000.json"); },
+         "Pictures/Picture_0000.json", "missing"},
         {"truncated photo",
          [](Dir d) { WriteFile(d / "Photos/p_0000a.jpg", ReadFile(d / "Photos/p_0000a.jpg").substr(0, 5000)); },
          "Photos/p_0000a.jpg", "truncated or damaged"},
-        {"layer claiming a huge size", [](Dir d) { WriteFile(d / "Photos/p_0001b.png", testing::PngClaiming(9000, 100)); }, "Photos/p_0001b.png",
+        {"layer claiming a huge size",
+         [](Dir d) { WriteFile(d / "Photos/p_0001b.png", testing::PngClaiming(9000, 100)); }, "Photos/p_0001b.png",
          "larger than 8192"},
-        {"layer of another level", [](Dir d) { std::filesystem::copy_file(d / "Photos/p_0000b.png", d / "Photos/p_0001b.png",
-                                                                           std::filesystem::copy_options::overwrite_existing); },
+        {"layer of another level",
+         [](Dir d) {
+             std::filesystem::copy_file(d / "Photos/p_0000b.png", d / "Photos/p_0001b.png",
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
          "Photos/p_0001b.png", "not transparent outside the zones"},
         {"miss button bound to the wrong side",
-         [](Dir d) { Replace(d / "Pictures/Picture_0001.json", "\"ClickMissA\"", "\"ClickMissB\""); }, "Pictures/Picture_0001.json",
-         "does not call Pictures.ClickMissA"},
+         [](Dir d) { Replace(d / "Pictures/Picture_0001.json", "\"ClickMissA\"", "\"ClickMissB\""); },
+         "Pictures/Picture_0001.json", "does not call Pictures.ClickMissA"},
         {"a zone's twin elsewhere",
-         [](Dir d) { Replace(d / "Pictures/Picture_0001.json", "\"AnotherZone\": \"ScrollViewB/Viewport/ImagePictureB/Zone1b\"",
-                             "\"AnotherZone\": \"ScrollViewB/Viewport/ImagePictureB/Zone2b\""); },
+         [](Dir d) {
+             Replace(d / "Pictures/Picture_0001.json", "\"AnotherZone\": \"ScrollViewB/Viewport/ImagePictureB/Zone1b\"",
+                     "\"AnotherZone\": \"ScrollViewB/Viewport/ImagePictureB/Zone2b\"");
+         },
          "Pictures/Picture_0001.json", "ZoneDiff.AnotherZone"},
         {"a type the game does not know",
-         [](Dir d) { Replace(d / "Pictures/Picture_0000.json", "\"type\": \"PinchZoom\"", "\"type\": \"PinchZoomer\""); }, "Pictures/Picture_0000.json",
-         "unknown component type \"PinchZoomer\""},
-        {"broken emoji", [](Dir d) { WriteFile(d / "Emoji/0007.png", "not a picture"); }, "Emoji/0007.png", "not a PNG or JPEG picture"},
-        {"short music", [](Dir d) { WriteFile(d / "Sounds/music.wav", WavFile(std::vector<float>(kSampleRate), kSampleRate)); }, "Sounds/music.wav",
-         "shorter than 60 s"},
-        {"a picture a template names is gone", [](Dir d) { std::filesystem::remove(d / "UI/zone_mark.png"); }, "Picture_0000.json",
-         "names the picture \"UI/zone_mark\""},
+         [](Dir d) {
+             Replace(d / "Pictures/Picture_0000.json", "\"type\": \"PinchZoom\"", "\"type\": \"PinchZoomer\"");
+         },
+         "Pictures/Picture_0000.json", "unknown component type \"PinchZoomer\""},
+        {"broken emoji", [](Dir d) { WriteFile(d / "Emoji/0007.png", "not a picture"); }, "Emoji/0007.png",
+         "not a PNG or JPEG picture"},
+        {"short music",
+         [](Dir d) { WriteFile(d / "Sounds/music.wav", WavFile(std::vector<float>(kSampleRate), kSampleRate)); },
+         "Sounds/music.wav", "shorter than 60 s"},
+        {"a picture a template names is gone", [](Dir d) { std::filesystem::remove(d / "UI/zone_mark.png"); },
+         "Picture_0000.json", "names the picture \"UI/zone_mark\""},
     };
     for (const Case& c : cases) {
         tandrel::testing::TempDir dir;

@@ -44,7 +44,8 @@ TEST(Codecs, PictureSizeComesFromTheHeaderAlone) {
 TEST(AtomicWrite, AFailureLeavesNoneOfTheFilesAndNoTemporaries) {
     tandrel::testing::TempDir dir;
     testing::WriteFile(dir.Path() / "blocker", "a file where a folder is wanted");
-    const std::string error = WriteFilesAtomically({{dir.Path() / "ok" / "first.txt", "first"}, {dir.Path() / "blocker" / "second.txt", "second"}});
+    const std::string error = WriteFilesAtomically(
+        {{dir.Path() / "ok" / "first.txt", "first"}, {dir.Path() / "blocker" / "second.txt", "second"}});
     EXPECT_NE(error.find("blocker"), std::string::npos) << error;
     EXPECT_EQ(testing::ListFiles(dir.Path()), std::vector<std::string>{"blocker"});
 

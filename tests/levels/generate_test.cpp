@@ -26,13 +26,15 @@ TEST(Generate, TheSameLevelsGiveTheSameBytesWithAnyNumberOfThreads) {
     const auto& first = testing::GeneratedContent();
     tandrel::testing::TempDir dir;
     const auto again = dir.Path() / "content";
-    const auto run = RunLevelsTool({"generate", "--out", again.string(), "--levels", "0-1", "--jobs", "1", "--hand-written", TANDREL_CONTENT_SOURCE_DIR});
+    const auto run = RunLevelsTool({"generate", "--out", again.string(), "--levels", "0-1", "--jobs", "1",
+                                    "--hand-written", TANDREL_CONTENT_SOURCE_DIR});
     ASSERT_EQ(run.Status, 0) << run.Err;
     const auto files = ListFiles(first);
     ASSERT_EQ(files, ListFiles(again));
     for (const auto& f : files) EXPECT_EQ(ReadFile(first / f), ReadFile(again / f)) << f;
     // A complete content folder: the hand-written part came along, nothing half-written stayed.
-    for (const char* f : {"scenes/Menu.json", "Pictures/Picture_0001.json", "Emoji/0049.png", "UI/zone_mark.png", "Sounds/music.wav"}) {
+    for (const char* f :
+         {"scenes/Menu.json", "Pictures/Picture_0001.json", "Emoji/0049.png", "UI/zone_mark.png", "Sounds/music.wav"}) {
         EXPECT_TRUE(std::filesystem::exists(first / f)) << f;
     }
     for (const auto& f : files) EXPECT_EQ(f.find(".part"), std::string::npos) << f;
@@ -93,7 +95,8 @@ TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
     RegisterGameComponents(f.E->Types());
     const MadeLevel level = MakeLevel(0);
     ASSERT_TRUE(level.Error.empty()) << level.Error;
-    const TreeLoadResult loaded = LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level.Plan));
+    const TreeLoadResult loaded =
+        LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level.Plan));
     ASSERT_TRUE(loaded.Tree) << loaded.Error;
     const Object& root = loaded.Tree->Root();
     const Object* zone = root.FindPath("ScrollViewB/Viewport/ImagePictureB/Zone2b");
@@ -115,8 +118,10 @@ TEST(SharedContent, EverySoundIsPcmAndTheMusicLoopsForAMinute) {
         const auto length = ReadWavLength(s.Bytes, s.Bytes.size());
         ASSERT_TRUE(length) << name;
         EXPECT_GT(*length, 0.02) << name;
-        if (name == "music") EXPECT_GE(*length, kMinMusicSeconds);
-        else EXPECT_LT(*length, 3.0) << name;
+        if (name == "music")
+            EXPECT_GE(*length, kMinMusicSeconds);
+        else
+            EXPECT_LT(*length, 3.0) << name;
     }
 }
 

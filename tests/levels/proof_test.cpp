@@ -55,11 +55,20 @@ TEST(Proof, RefusesEveryBrokenRule) {
         const char* Expected;
     };
     const Case cases[] = {
-        {"layer pixel outside every zone", [](Pair& p) { p.Layer.At(5, 5) = 0xFF000000u; }, "not transparent outside the zones"},
+        {"layer pixel outside every zone", [](Pair& p) { p.Layer.At(5, 5) = 0xFF000000u; },
+         "not transparent outside the zones"},
         {"half-transparent layer pixel", [](Pair& p) { p.Layer.At(120, 100) = 0x80202020u; }, "partly transparent"},
         {"layer that does not give B", [](Pair& p) { p.Layer.At(120, 100) = 0xFF404040u; }, "differs from picture B"},
-        {"zone under the minimum size", [](Pair& p) { p.Zones[0] = {94, 74, 52, 52}; }, "smaller than 64x64"},
-        {"zone past the picture's edge", [](Pair& p) { p.Zones.push_back({290, 10, 64, 64}); }, "reaches outside the picture"},
+        {"zone under the minimum size",
+         [](Pair& p) {
+             p.Zones[0] = {94, 74, 52, 52};
+         },
+         "smaller than 64x64"},
+        {"zone past the picture's edge",
+         [](Pair& p) {
+             p.Zones.push_back({290, 10, 64, 64});
+         },
+         "reaches outside the picture"},
         {"zones that overlap",
          [](Pair& p) {
              FillRect(p.B, 150, 80, 170, 100, kDark);
@@ -68,7 +77,11 @@ TEST(Proof, RefusesEveryBrokenRule) {
              p.Zones.push_back({140, 70, 64, 64});
          },
          "overlaps zone 2"},
-        {"zone without a difference", [](Pair& p) { p.Zones.push_back({200, 150, 64, 64}); }, "zone 2 holds no difference"},
+        {"zone without a difference",
+         [](Pair& p) {
+             p.Zones.push_back({200, 150, 64, 64});
+         },
+         "zone 2 holds no difference"},
         {"zone drawn tight around its change",
          [](Pair& p) {
              FillRect(p.B, 100, 80, 180, 160, kDark);
@@ -98,7 +111,8 @@ TEST(Proof, RefusesEveryBrokenRule) {
         Pair p;
         c.Break(p);
         const auto problems = p.Prove();
-        EXPECT_TRUE(Mentions(problems, c.Expected)) << c.Name << ": " << (problems.empty() ? "no problem" : problems.front());
+        EXPECT_TRUE(Mentions(problems, c.Expected))
+            << c.Name << ": " << (problems.empty() ? "no problem" : problems.front());
     }
 }
 
@@ -143,12 +157,13 @@ TEST(ZoneAround, PadsGrowsToTheMinimumAndStaysInsideThePicture) {
         Zone Expected;
     };
     const Case cases[] = {
-        {100, 100, 199, 149, {88, 88, 124, 74}},  // padded by 12 on every side
-        {100, 100, 109, 109, {73, 73, 64, 64}},   // a small change: grown about its centre
-        {0, 0, 9, 9, {0, 0, 64, 64}},             // pushed back inside at the corner
+        {100, 100, 199, 149, {88, 88, 124, 74}},   // padded by 12 on every side
+        {100, 100, 109, 109, {73, 73, 64, 64}},    // a small change: grown about its centre
+        {0, 0, 9, 9, {0, 0, 64, 64}},              // pushed back inside at the corner
         {310, 230, 319, 239, {256, 176, 64, 64}},  // and at the opposite corner
     };
-    for (const Case& c : cases) EXPECT_EQ(ZoneAround(c.X0, c.Y0, c.X1, c.Y1, 320, 240), c.Expected) << c.X0 << "," << c.Y0;
+    for (const Case& c : cases)
+        EXPECT_EQ(ZoneAround(c.X0, c.Y0, c.X1, c.Y1, 320, 240), c.Expected) << c.X0 << "," << c.Y0;
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ TEST(LikeButton, ShownFromTenLevelsWonUntilThePlayerHasRated) {
         bool Rated;
         bool Shown;
     };
-    const Case cases[] = {{9, false, false}, {10, false, true}, {10, true, false}, {748, false, true}, {748, true, false}};
+    const Case cases[] = {
+        {9, false, false}, {10, false, true}, {10, true, false}, {748, false, true}, {748, true, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.Progress) + (k.Rated ? " rated" : ""));
         MenuWorld w;

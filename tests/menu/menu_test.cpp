@@ -64,7 +64,8 @@ TEST(MenuStart, TheBannerIsRequestedOnceOnTallScreensWithAdsOn) {
         int Banners;
     };
     const Case cases[] = {
-        {1080, 1920, false, 1}, {1080, 1440, false, 0}, {1000, 1340, false, 1}, {1000, 1339, false, 0}, {1080, 1920, true, 0},
+        {1080, 1920, false, 1}, {1080, 1440, false, 0}, {1000, 1340, false, 1},
+        {1000, 1339, false, 0}, {1080, 1920, true, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.Width) + "x" + std::to_string(k.Height) + (k.NoAdsKey ? " na" : ""));
@@ -326,7 +327,12 @@ TEST_F(MenuDebugTest, ALevelEntrySetsTheFurthestLevelAndReloadsTheMenu) {
         const char* Entry;
         std::optional<int> Progress;  // none: the entry is refused
     };
-    const Case cases[] = {{"748", 747}, {"1", 0}, {"749", 748}, {" 30 ", 29}, {"abc", std::nullopt}, {"", std::nullopt},
+    const Case cases[] = {{"748", 747},
+                          {"1", 0},
+                          {"749", 748},
+                          {" 30 ", 29},
+                          {"abc", std::nullopt},
+                          {"", std::nullopt},
                           {"-2147483648", std::nullopt}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Entry);

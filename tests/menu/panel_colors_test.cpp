@@ -26,7 +26,8 @@ TEST(ColourTheme, TheMenuAndTheTilesShowTheThemeColours) {
     const Color button = Core::ButtonColor;
     const Color icon = Core::ButtonIconColor;
     auto image = [&](const std::string& path) { return w.Get<Image>("CanvasMenu/" + path)->Color; };
-    for (const char* path : {"ButtonPlay", "ButtonQuit", "ButtonPolicy", "ButtonMusic", "ButtonSound", "ButtonLikeGame"}) {
+    for (const char* path :
+         {"ButtonPlay", "ButtonQuit", "ButtonPolicy", "ButtonMusic", "ButtonSound", "ButtonLikeGame"}) {
         EXPECT_EQ(image(path), button) << path;
     }
     for (const char* path : {"ButtonPlay/Image", "ButtonQuit/Image", "ButtonMusic/ImageOn", "ButtonMusic/ImageOff",

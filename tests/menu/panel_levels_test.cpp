@@ -44,7 +44,8 @@ TEST(LevelPicker, TilesAreNamedLabelledTiltedAndPlacedInTheGrid) {
     }
     EXPECT_FALSE(allUpright);
     // Columns 4, cells 250 x 250: x from -375 in steps of 250, rows down from -125.
-    const std::tuple<int, float, float> cells[] = {{0, -375, -125}, {3, 375, -125}, {5, -125, -375}, {747, 375, -46625}};
+    const std::tuple<int, float, float> cells[] = {
+        {0, -375, -125}, {3, 375, -125}, {5, -125, -375}, {747, 375, -46625}};
     for (const auto& [i, x, y] : cells) {
         EXPECT_EQ(w.Tile(i)->LocalPosition, (Vec3{x, y, 0})) << i;
     }
@@ -69,11 +70,8 @@ TEST(LevelPicker, OnlyTheWindowOf46TilesAroundTheViewIsActive) {
         std::vector<int> Active;
     };
     const Case cases[] = {
-        {0, 6, Range(0, 39)},
-        {2500, 46, Range(34, 79)},  // ten rows down: the full window
-        {2600, 47, Range(35, 80)},
-        {46500, 750, Range(738, 747)},
-        {-3000, -42, {}},
+        {0, 6, Range(0, 39)},      {2500, 46, Range(34, 79)},  // ten rows down: the full window
+        {2600, 47, Range(35, 80)}, {46500, 750, Range(738, 747)}, {-3000, -42, {}},
     };
     MenuWorld w;
     w.LaunchMenuOpen();

@@ -13,8 +13,8 @@ struct TileLook {
     friend bool operator==(const TileLook&, const TileLook&) = default;
 };
 std::ostream& operator<<(std::ostream& out, const TileLook& t) {
-    return out << "{lock " << t.LockShown << " (" << t.LockColor.R << "," << t.LockColor.G << "," << t.LockColor.B << ","
-               << t.LockColor.A << ") alpha " << t.Alpha << " pressable " << t.Pressable << "}";
+    return out << "{lock " << t.LockShown << " (" << t.LockColor.R << "," << t.LockColor.G << "," << t.LockColor.B
+               << "," << t.LockColor.A << ") alpha " << t.Alpha << " pressable " << t.Pressable << "}";
 }
 
 TileLook LookOf(const MenuWorld& w, int i) {

@@ -102,9 +102,9 @@ TEST(GameplayStart, ScalesTheLevelByTheScreenRatioAndPlacesTheBottomPanel) {
         float Scale;
     };
     const Case cases[] = {
-        {1080, 1920, 1.0f},                   // ratio 1.78: taller than 1.77, kept
+        {1080, 1920, 1.0f},                    // ratio 1.78: taller than 1.77, kept
         {1536, 2048, 2048.0f / 1536 / 1.25f},  // ratio 1.33: divided by ScaleCoefInternal
-        {1000, 1770, 1.77f / 1.25f},          // exactly 1.77 is divided
+        {1000, 1770, 1.77f / 1.25f},           // exactly 1.77 is divided
         {1080, 2340, 1.0f},
     };
     for (const Case& c : cases) {
@@ -140,7 +140,8 @@ TEST(GameplayStart, ShowsOneIconPerUsedZoneSlot) {
         EXPECT_EQ(Core::StartDiffCount, c.Differences);
         EXPECT_EQ(Core::DiffCount, 0);
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(p.G->DiffIcon[static_cast<size_t>(i)]->ActiveSelf(), i < c.Differences) << c.Picture << " icon " << i;
+            EXPECT_EQ(p.G->DiffIcon[static_cast<size_t>(i)]->ActiveSelf(), i < c.Differences)
+                << c.Picture << " icon " << i;
         }
     }
 }
@@ -367,18 +368,37 @@ TEST(GameplayColours, PaintThePlayScreenWithTheLevelColours) {
         bool Background;  // BKG_color, else ICO_color
     };
     const Element images[] = {
-        {"DiffIcon0", false, false}, {"DiffIcon4", false, false}, {"DiffIcon1/Mark", false, false},
-        {"PanelBackground", false, true}, {"PanelBottom", false, true}, {"PanelPictures", false, true},
-        {"ButtonExit", false, false}, {"ButtonExit/Image", false, false}, {"ButtonExitWin", false, false},
-        {"ButtonExitWin/Image", false, false}, {"ButtonZoom", false, false}, {"ButtonZoom/ImagePlus", false, false},
-        {"ButtonZoom/ImageMinus", false, false}, {"ButtonHelp", false, false}, {"ButtonHelp/Image", false, true},
-        {"PanelWin", false, true}, {"PanelGameWin", false, true}, {"TextCongratulations", true, false},
-        {"PanelWin/ButtonNext", false, false}, {"PanelWin/ButtonNext/Label", true, false},
-        {"PanelGameWin/ButtonRate", false, false}, {"PanelGameWin/ButtonRate/Text", true, false},
-        {"ButtonAchiveRate", false, true}, {"ButtonAchiveRate/Text", true, false},
-        {"PanelGameWin/ButtonNotRate", false, false}, {"PanelGameWin/ButtonNotRate/Text", true, false},
-        {"PanelGameWin/ButtonOkRate", false, false}, {"PanelGameWin/ButtonOkRate/Text", true, false},
-        {"TextLevelNumber", true, false}, {"StampCompleted", false, false}, {"TextBubblesCount", true, false},
+        {"DiffIcon0", false, false},
+        {"DiffIcon4", false, false},
+        {"DiffIcon1/Mark", false, false},
+        {"PanelBackground", false, true},
+        {"PanelBottom", false, true},
+        {"PanelPictures", false, true},
+        {"ButtonExit", false, false},
+        {"ButtonExit/Image", false, false},
+        {"ButtonExitWin", false, false},
+        {"ButtonExitWin/Image", false, false},
+        {"ButtonZoom", false, false},
+        {"ButtonZoom/ImagePlus", false, false},
+        {"ButtonZoom/ImageMinus", false, false},
+        {"ButtonHelp", false, false},
+        {"ButtonHelp/Image", false, true},
+        {"PanelWin", false, true},
+        {"PanelGameWin", false, true},
+        {"TextCongratulations", true, false},
+        {"PanelWin/ButtonNext", false, false},
+        {"PanelWin/ButtonNext/Label", true, false},
+        {"PanelGameWin/ButtonRate", false, false},
+        {"PanelGameWin/ButtonRate/Text", true, false},
+        {"ButtonAchiveRate", false, true},
+        {"ButtonAchiveRate/Text", true, false},
+        {"PanelGameWin/ButtonNotRate", false, false},
+        {"PanelGameWin/ButtonNotRate/Text", true, false},
+        {"PanelGameWin/ButtonOkRate", false, false},
+        {"PanelGameWin/ButtonOkRate/Text", true, false},
+        {"TextLevelNumber", true, false},
+        {"StampCompleted", false, false},
+        {"TextBubblesCount", true, false},
     };
     for (const Element& e : images) {
         const Object* o = p.Scene(std::string("CanvasGameplay/") + e.Path);

@@ -97,9 +97,7 @@ protected:
 
     static float ScaleOf(Object& level, const char* path) { return level.FindPath(path)->LocalScale.X; }
 
-    void Load(const std::string& path, const std::string& json) {
-        dir.Write(path + ".json", json);
-    }
+    void Load(const std::string& path, const std::string& json) { dir.Write(path + ".json", json); }
 
     testing::TempDir dir;
     testing::EngineFixture f{dir.Path()};
@@ -208,7 +206,7 @@ TEST_F(PlayAids, ZoomButtonAnimatesInTenStepsAndSwapsTheFaces) {
     g.ZoomButton();
     EXPECT_FALSE(g.ButtonZoom->GetComponent<Button>()->Interactable);
     EXPECT_FLOAT_EQ(ScaleOf(level, kPictureA), 1.1f);  // the first step at once
-    f.Frames(4);  // one step a frame: a 0.02 s wait ends at the next frame
+    f.Frames(4);                                       // one step a frame: a 0.02 s wait ends at the next frame
     EXPECT_FLOAT_EQ(ScaleOf(level, kPictureA), 1.5f);
     f.Frames(6);
     EXPECT_NEAR(ScaleOf(level, kPictureA), 2.0f, 1e-5);
@@ -378,10 +376,10 @@ TEST_F(PlayAids, PaceGradesIntoBadgesEmojiRateOfferAndTheNextInterstitial) {
         bool EmojiShown;
         bool RateShown;
     };
-    for (const Case c : {Case{35, -1, false, false}, Case{-1, -1, false, false}, Case{34, 0, false, false},
-                         Case{20, 0, false, false}, Case{19, 1, false, false}, Case{10, 1, false, false},
-                         Case{9, 2, true, false}, Case{5, 2, true, false}, Case{4, 3, true, true},
-                         Case{3, 3, true, true}, Case{2, 4, true, true}, Case{0, 4, true, true}}) {
+    for (const Case c :
+         {Case{35, -1, false, false}, Case{-1, -1, false, false}, Case{34, 0, false, false}, Case{20, 0, false, false},
+          Case{19, 1, false, false}, Case{10, 1, false, false}, Case{9, 2, true, false}, Case{5, 2, true, false},
+          Case{4, 3, true, true}, Case{3, 3, true, true}, Case{2, 4, true, true}, Case{0, 4, true, true}}) {
         for (auto& b : g.Achives) b->SetActive(false);
         emoji.SetActive(false);
         rate.SetActive(false);
@@ -518,7 +516,8 @@ TEST_F(Victory, RatingOpensTheStorePageOfThePlatformAndClosesTheCurtain) {
         const char* Os;
         std::string Page;  // empty: none
     };
-    for (const Case& c : {Case{"Android", config.StoreUrlAndroid}, Case{"IOS", config.StoreUrlIOS}, Case{"Windows", ""}}) {
+    for (const Case& c :
+         {Case{"Android", config.StoreUrlAndroid}, Case{"IOS", config.StoreUrlIOS}, Case{"Windows", ""}}) {
         Core::OS = c.Os;
         f.Settings.Clear();
         const size_t opened = f.Browser.Opened().size();
@@ -571,8 +570,8 @@ TEST_F(Bubbles, SpawnCountAndTimingFollowTheStoredProgress) {
         double First;
         double Gap;
     };
-    for (const Case c : {Case{-1, 2, 7.0, 5.0}, Case{27, 2, 7.0, 5.0}, Case{28, 3, 4.5, 2.5},
-                         Case{747, 54, 2 + 5.0 / 53, 5.0 / 53}}) {
+    for (const Case c :
+         {Case{-1, 2, 7.0, 5.0}, Case{27, 2, 7.0, 5.0}, Case{28, 3, 4.5, 2.5}, Case{747, 54, 2 + 5.0 / 53, 5.0 / 53}}) {
         for (Object* b : f.E->FindAllWithTag("Bubble")) f.E->Destroy(*b);
         f.Frames(1);
         if (c.Progress < 0) {
@@ -644,7 +643,8 @@ TEST_F(PlayAids, EmojiPicksAPictureAndTiltsOrSaysWhichOneIsMissing) {
     // A 1×1 PNG header is all the store reads.
     static constexpr char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0";
     const std::string png(kPng, sizeof kPng - 1);
-    for (int k = 0; k < 25; ++k) dir.Write("Emoji/" + std::string(k < 10 ? "000" : "00") + std::to_string(k) + ".png", png);
+    for (int k = 0; k < 25; ++k)
+        dir.Write("Emoji/" + std::string(k < 10 ? "000" : "00") + std::to_string(k) + ".png", png);
     Object& o = f.E->CreateRoot("Emoji");
     auto& image = o.AddComponent<Image>();
     auto& emoji = o.AddComponent<Emoji>();

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/widgets/button.h"
-#include "engine/widgets/image.h"
 #include "engine/widgets/animation.h"
 #include "engine/widgets/audio_source.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/image.h"
 #include "play/explosion_animation.h"
 #include "play/zone_diff.h"
 #include "support/play_fixture.h"

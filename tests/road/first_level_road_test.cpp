@@ -51,8 +51,9 @@ TEST_P(NewPlayerRoad, ConsentThenTheMenuOpensOverItsTiles) {
     EXPECT_FALSE(Active(dump, "PhotoThumb_747"));
 
     ROAD(road, "run 1.5");
-    dump = road.Dump("cL cR PhotoThumb_0 PhotoThumb_39 PhotoThumb_40 PhotoThumb_0/PanelFrame/ImageP "
-                     "PhotoThumb_1/PanelFrame/ImageP PhotoThumb_0/PanelFrame/TextNumber ButtonPlay");
+    dump = road.Dump(
+        "cL cR PhotoThumb_0 PhotoThumb_39 PhotoThumb_40 PhotoThumb_0/PanelFrame/ImageP "
+        "PhotoThumb_1/PanelFrame/ImageP PhotoThumb_0/PanelFrame/TextNumber ButtonPlay");
     EXPECT_TRUE(CurtainOpen(dump));
     // The travel on a 1080 wide screen: 540 + 35 % of 1080.
     EXPECT_NEAR(Obj(dump, "cL")["world"][0].get<double>(), closedL - 918.0, 0.01);
@@ -127,7 +128,8 @@ TEST_P(NewPlayerRoad, TheFirstLevelIsWonAndTheNextOneFollowsThroughTheCurtain) {
     EXPECT_EQ(Obj(dump, "tag:Bubble").size(), 1U);
 
     ROAD(road, "tap ButtonNext\nrun 2.5");
-    dump = road.Dump("TextLevelNumber Picture_0000 Picture_0001 PanelWin Achives4 StampCompleted tag:Bubble ButtonExit");
+    dump =
+        road.Dump("TextLevelNumber Picture_0000 Picture_0001 PanelWin Achives4 StampCompleted tag:Bubble ButtonExit");
     EXPECT_EQ(Obj(dump, "TextLevelNumber")["text"], "2/748");
     EXPECT_TRUE(Obj(dump, "Picture_0000").is_null()) << "the won level is gone";
     EXPECT_TRUE(Active(dump, "Picture_0001"));
@@ -144,8 +146,9 @@ TEST_P(NewPlayerRoad, TheExitButtonAndTheBackKeyLeadBackToAMenuWithTheNextTileOp
     Road road({}, Content());
     ROAD(road, std::string(kToMenuFresh) + kPlay + "solve\nrun 1.5\ntap ButtonNext\nrun 2.5");
     ROAD(road, "tap ButtonExit\nrun 2");
-    auto dump = road.Dump("CanvasMenu CanvasGameplay Picture_0001 PhotoThumb_1/PanelFrame/ImageP "
-                          "PhotoThumb_1/PanelFrame/Lock PhotoThumb_2/PanelFrame/ImageP");
+    auto dump = road.Dump(
+        "CanvasMenu CanvasGameplay Picture_0001 PhotoThumb_1/PanelFrame/ImageP "
+        "PhotoThumb_1/PanelFrame/Lock PhotoThumb_2/PanelFrame/ImageP");
     EXPECT_TRUE(Active(dump, "CanvasMenu"));
     EXPECT_FALSE(Active(dump, "CanvasGameplay"));
     EXPECT_TRUE(Obj(dump, "Picture_0001").is_null());

@@ -49,9 +49,10 @@ TEST(ThemeRoad, TheMenuTakesTheThemePanelsColoursAndThePanelIsGone) {
 TEST(ThemeRoad, ThePlayScreenTakesTheLevelsTwoColours) {
     Road road;
     ROAD(road, ToMenuAt(1) + kPlay);
-    const auto dump = road.Dump("/CanvasGameplay/PanelBackground /CanvasGameplay/PanelBottom ButtonExit ButtonExit/Image "
-                                "ButtonZoom TextLevelNumber ButtonHelp ButtonHelp/Image DiffIcon0 DiffIcon0/Mark "
-                                "StampCompleted ImageLine");
+    const auto dump = road.Dump(
+        "/CanvasGameplay/PanelBackground /CanvasGameplay/PanelBottom ButtonExit ButtonExit/Image "
+        "ButtonZoom TextLevelNumber ButtonHelp ButtonHelp/Image DiffIcon0 DiffIcon0/Mark "
+        "StampCompleted ImageLine");
     // The fixture's level 1: background (0.25, 0.1, 0.1), icons (0.95, 0.7, 0.6).
     const Json background = Color(0.25f, 0.1f, 0.1f, 1);
     const Json icon = Color(0.95f, 0.7f, 0.6f, 1);
@@ -60,8 +61,8 @@ TEST(ThemeRoad, ThePlayScreenTakesTheLevelsTwoColours) {
     for (const char* target : {"/CanvasGameplay/PanelBackground", "/CanvasGameplay/PanelBottom"}) {
         EXPECT_TRUE(SameColor(Obj(dump, target)["image"]["color"], background)) << target;
     }
-    for (const char* target : {"ButtonExit", "ButtonExit/Image", "ButtonZoom", "ButtonHelp", "DiffIcon0", "StampCompleted",
-                               "ImageLine"}) {
+    for (const char* target :
+         {"ButtonExit", "ButtonExit/Image", "ButtonZoom", "ButtonHelp", "DiffIcon0", "StampCompleted", "ImageLine"}) {
         EXPECT_TRUE(SameColor(Obj(dump, target)["image"]["color"], icon)) << target;
     }
     EXPECT_TRUE(SameColor(Obj(dump, "TextLevelNumber")["textColor"], icon));

@@ -47,7 +47,8 @@ TEST(MissingContentRoad, AfterASkipTheMenuOpensTheSkippedLevelsNextTileAndPlayGo
     ROAD(road, kPlay);
     dump = road.Dump("TextLevelNumber");
     EXPECT_EQ(Obj(dump, "TextLevelNumber")["text"], "6/748");
-    EXPECT_EQ(LogCount(dump, "error", "Ошибко загрузки игровой сценки Pictures/Picture_0004"), 1) << "skipped once only";
+    EXPECT_EQ(LogCount(dump, "error", "Ошибко загрузки игровой сценки Pictures/Picture_0004"), 1)
+        << "skipped once only";
 }
 
 TEST(MissingContentRoad, ARunOfMissingLevelsEndsInTheMenuAndTheProgressNeverGoesBack) {
@@ -56,8 +57,9 @@ TEST(MissingContentRoad, ARunOfMissingLevelsEndsInTheMenuAndTheProgressNeverGoes
     ROAD(road, ToMenuAt(6) + kPlay + "solve\nrun 1.5\ntap ButtonNext\nrun 8");
     auto dump = road.Dump("CanvasMenu CanvasGameplay cL cR");
     for (int n = 7; n <= 11; ++n) {
-        EXPECT_EQ(LogCount(dump, "error", "Ошибко загрузки игровой сценки Pictures/Picture_00" + std::to_string(n / 10) +
-                                              std::to_string(n % 10)),
+        EXPECT_EQ(LogCount(dump, "error",
+                           "Ошибко загрузки игровой сценки Pictures/Picture_00" + std::to_string(n / 10) +
+                               std::to_string(n % 10)),
                   1)
             << n;
     }
@@ -102,8 +104,9 @@ TEST(MissingContentRoad, BothPicturesOfALevelShowItsPhotos) {
 TEST(MissingContentRoad, ATileWithoutItsThumbnailShowsThePhotoOnce) {
     Road road;
     ROAD(road, ToMenuAt(3) + "run 1");
-    const auto dump = road.Dump("PhotoThumb_2/PanelFrame/ImageP PhotoThumb_3/PanelFrame/ImageP "
-                                "PhotoThumb_4/PanelFrame/ImageP PhotoThumb_4/PanelFrame/Lock");
+    const auto dump = road.Dump(
+        "PhotoThumb_2/PanelFrame/ImageP PhotoThumb_3/PanelFrame/ImageP "
+        "PhotoThumb_4/PanelFrame/ImageP PhotoThumb_4/PanelFrame/Lock");
     EXPECT_EQ(Obj(dump, "PhotoThumb_2/PanelFrame/ImageP")["image"]["picture"], "Thumbs_128/p_0002a");
     EXPECT_EQ(Obj(dump, "PhotoThumb_3/PanelFrame/ImageP")["image"]["picture"], "Photos/p_0003a");
     EXPECT_EQ(LogCount(dump, "error", "Подгружен полноразмер т.к. НЕТ ПРЕВЬЮШКИ  Photos/p_0003a"), 1);
@@ -111,7 +114,8 @@ TEST(MissingContentRoad, ATileWithoutItsThumbnailShowsThePhotoOnce) {
     // The next tile is locked: faded, its lock in the theme's background colour.
     EXPECT_EQ(Obj(dump, "PhotoThumb_4/PanelFrame/ImageP")["button"]["interactable"], false);
     EXPECT_TRUE(Active(dump, "PhotoThumb_4/PanelFrame/Lock"));
-    EXPECT_TRUE(SameColor(Obj(dump, "PhotoThumb_4/PanelFrame/Lock")["image"]["color"], dump["core"]["BackgroundColor"]));
+    EXPECT_TRUE(
+        SameColor(Obj(dump, "PhotoThumb_4/PanelFrame/Lock")["image"]["color"], dump["core"]["BackgroundColor"]));
 }
 
 TEST(MissingContentRoad, AReachedTileStartsItsLevelAndPlayThenContinuesAtTheFurthest) {

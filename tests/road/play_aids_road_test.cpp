@@ -80,9 +80,9 @@ TEST(ZoomRoad, APinchScalesBothPicturesWithinTheirBoundsAndTheTapRightAfterIsNoM
 
 struct HintCase {
     const char* Name;
-    const char* Setup;     // settings and ad commands before the launch
-    bool Given;            // the hint is given
-    bool RewardedShown;    // a rewarded ad is requested
+    const char* Setup;   // settings and ad commands before the launch
+    bool Given;          // the hint is given
+    bool RewardedShown;  // a rewarded ad is requested
 };
 
 class HintRoad : public ::testing::TestWithParam<HintCase> {};
@@ -120,13 +120,12 @@ TEST_P(HintRoad, TheHelpButtonPointsAtTheFirstUnfoundZoneOnBothPictures) {
     EXPECT_EQ(dump["settings"]["RewardLover"], 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Road, HintRoad,
-    ::testing::Values(HintCase{"NoAds", "settings int na 1\n", true, false},
-                      HintCase{"RewardedAdCompleted", "", true, true},
-                      HintCase{"RewardedAdClosedEarly", "ads rewarded close\n", false, true},
-                      HintCase{"NoRewardedAdReady", "ads ready rewarded no\n", false, true}),
-    CaseName<HintCase>);
+INSTANTIATE_TEST_SUITE_P(Road, HintRoad,
+                         ::testing::Values(HintCase{"NoAds", "settings int na 1\n", true, false},
+                                           HintCase{"RewardedAdCompleted", "", true, true},
+                                           HintCase{"RewardedAdClosedEarly", "ads rewarded close\n", false, true},
+                                           HintCase{"NoRewardedAdReady", "ads ready rewarded no\n", false, true}),
+                         CaseName<HintCase>);
 
 TEST(HintRoadGlyph, TheHelpGlyphTakesTheIconColourOnlyWhileARewardedAdIsReady) {
     Road road;

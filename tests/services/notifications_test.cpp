@@ -46,10 +46,10 @@ TEST(NotificationsSchedule, EightWeeklyRemindersCountedFromTheLastFocusGain) {
     Focus(f, false);
 
     EXPECT_EQ(f.Notifications.Cancels(), cancelsBefore + 1);
-    EXPECT_EQ(FireTimes(f), (std::vector<std::string>{"2026-03-08T10:00:00", "2026-03-15T10:00:00",
-                                                      "2026-03-22T10:00:00", "2026-03-29T10:00:00",
-                                                      "2026-04-05T10:00:00", "2026-04-12T10:00:00",
-                                                      "2026-04-19T10:00:00", "2026-04-26T10:00:00"}));
+    EXPECT_EQ(FireTimes(f),
+              (std::vector<std::string>{"2026-03-08T10:00:00", "2026-03-15T10:00:00", "2026-03-22T10:00:00",
+                                        "2026-03-29T10:00:00", "2026-04-05T10:00:00", "2026-04-12T10:00:00",
+                                        "2026-04-19T10:00:00", "2026-04-26T10:00:00"}));
     for (const auto& s : f.Notifications.ScheduledNotes()) {
         EXPECT_EQ(s.Channel, "QVR");
         EXPECT_EQ(s.Note.Title, "Tandrel");
@@ -111,12 +111,20 @@ TEST(NotificationsSwitchedOff, TheListedCulturesAndIosGetNoChannelAndNoReminders
         bool Reminders;
     };
     const std::vector<Case> cases{
-        {"ar", "Android", false},    {"ar_AA", "Android", false}, {"ar_AR", "Android", false},
-        {"ar_EG", "Android", false}, {"th", "Android", false},    {"th_TH", "Android", false},
+        {"ar", "Android", false},
+        {"ar_AA", "Android", false},
+        {"ar_AR", "Android", false},
+        {"ar_EG", "Android", false},
+        {"th", "Android", false},
+        {"th_TH", "Android", false},
         {"en_US", "IOS", false},
         // Compared exactly: other spellings and other Arabic or Thai cultures keep reminders.
-        {"ar_SA", "Android", true},  {"AR", "Android", true},     {"ar-EG", "Android", true},
-        {"th_th", "Android", true},  {"", "Android", true},       {"en_US", "Android", true},
+        {"ar_SA", "Android", true},
+        {"AR", "Android", true},
+        {"ar-EG", "Android", true},
+        {"th_th", "Android", true},
+        {"", "Android", true},
+        {"en_US", "Android", true},
         {"en_US", "", true},
     };
     for (const auto& c : cases) {

@@ -64,7 +64,9 @@ public:
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
-    void Write(const std::string& text) const { ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+    void Write(const std::string& text) const {
+        ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
     void CloseInput() {
         if (in_ >= 0) close(in_);
         in_ = -1;
@@ -201,8 +203,10 @@ TEST(SimProgram, BadArgumentsAreRefusedWithStatus2) {
 }
 
 TEST(SimProgram, TheDemoScriptRunsOnTheBuiltContent) {
-    const std::filesystem::path content = std::filesystem::path(TANDREL_SIM_BINARY).parent_path().parent_path() / "content";
-    if (!std::filesystem::exists(content / "scenes" / "Loader.json") || !std::filesystem::exists(content / "scenes" / "Menu.json")) {
+    const std::filesystem::path content =
+        std::filesystem::path(TANDREL_SIM_BINARY).parent_path().parent_path() / "content";
+    if (!std::filesystem::exists(content / "scenes" / "Loader.json") ||
+        !std::filesystem::exists(content / "scenes" / "Menu.json")) {
         GTEST_SKIP() << "no built content with the game's scenes in " << content;
     }
     const Result r = RunSim({"--content", content.string(), TANDREL_SIM_DEMO});

@@ -16,8 +16,8 @@ TEST(SimDump, KeysComeInTheirFixedOrder) {
     const auto dump = nlohmann::ordered_json::parse(sim.Lines().back());
     std::vector<std::string> keys;
     for (const auto& [key, value] : dump.items()) keys.push_back(key);
-    const std::vector<std::string> expected{"t",   "frame",         "scene",   "quit", "core", "settings", "log",
-                                            "analytics", "ads", "notifications", "browser", "perf", "objects"};
+    const std::vector<std::string> expected{"t",         "frame", "scene",         "quit",    "core", "settings", "log",
+                                            "analytics", "ads",   "notifications", "browser", "perf", "objects"};
     EXPECT_EQ(keys, expected);
 }
 
@@ -26,14 +26,38 @@ TEST(SimDump, CoreListsEveryFieldByNameWithColoursAsArrays) {
     const auto fresh = nlohmann::ordered_json::parse((sim.Run("dump"), sim.Lines().back()))["core"];
     std::vector<std::string> fields;
     for (const auto& [key, value] : fresh.items()) fields.push_back(key);
-    const std::vector<std::string> expected{
-        "StartApp",         "OS",           "AllLevelCount",   "AllEmojiCount",     "NoAds",
-        "Win",              "SoundsEnable", "StartDiffCount",  "DiffCount",         "CurrentPictureNumber",
-        "LastPictureNumber", "MusicPlayProgress", "MusicVolume", "AdsPenaltyCounter", "TroubleCounter",
-        "TroubleCounterSart", "MaxZoom",    "MinZoom",         "BubblesCount",      "AchivesTimer",
-        "AchivesTimerSumm", "CurtainAdShow", "CurtainInProgress", "ZoomTimer",      "ScreenWidth",
-        "ScreenHeight",     "BKG_color",    "ICO_color",       "BackgroundColor",   "ButtonColor",
-        "ButtonIconColor",  "Text1"};
+    const std::vector<std::string> expected{"StartApp",
+                                            "OS",
+                                            "AllLevelCount",
+                                            "AllEmojiCount",
+                                            "NoAds",
+                                            "Win",
+                                            "SoundsEnable",
+                                            "StartDiffCount",
+                                            "DiffCount",
+                                            "CurrentPictureNumber",
+                                            "LastPictureNumber",
+                                            "MusicPlayProgress",
+                                            "MusicVolume",
+                                            "AdsPenaltyCounter",
+                                            "TroubleCounter",
+                                            "TroubleCounterSart",
+                                            "MaxZoom",
+                                            "MinZoom",
+                                            "BubblesCount",
+                                            "AchivesTimer",
+                                            "AchivesTimerSumm",
+                                            "CurtainAdShow",
+                                            "CurtainInProgress",
+                                            "ZoomTimer",
+                                            "ScreenWidth",
+                                            "ScreenHeight",
+                                            "BKG_color",
+                                            "ICO_color",
+                                            "BackgroundColor",
+                                            "ButtonColor",
+                                            "ButtonIconColor",
+                                            "Text1"};
     EXPECT_EQ(fields, expected);
     EXPECT_EQ(fresh["MusicVolume"], 0.2);  // a float, written as the number it was set to
     EXPECT_EQ(fresh["TroubleCounterSart"], 30);
@@ -84,13 +108,16 @@ TEST(SimDump, RecordedServicesAndTheLogAreListed) {
     SimRunner& runner = sim.Runner();
     runner.Game()->LogInfo("Привет");
     runner.Game()->LogError("broken");
-    runner.Analytics().LogEvent("level_end", {{"level", int64_t{3}}, {"value", 0.0025}, {"ad_source", std::string("Headless")}});
+    runner.Analytics().LogEvent("level_end",
+                                {{"level", int64_t{3}}, {"value", 0.0025}, {"ad_source", std::string("Headless")}});
     runner.Analytics().LogEvent("bare");
     auto manager = runner.Ads().BuildManager("headless-main");
     ASSERT_NE(manager, nullptr);
     manager->Show(AdType::Interstitial);
-    runner.Notifications().RegisterChannel({"reminders", "Reminders", "Weekly", Importance::High, false, true, false, true});
-    runner.Notifications().Send({"Title", "Text", "icon_48", "icon_192", runner.Host().LocalNow().AddDays(7)}, "reminders");
+    runner.Notifications().RegisterChannel(
+        {"reminders", "Reminders", "Weekly", Importance::High, false, true, false, true});
+    runner.Notifications().Send({"Title", "Text", "icon_48", "icon_192", runner.Host().LocalNow().AddDays(7)},
+                                "reminders");
     runner.Browser().Open("https://example.org/privacy");
 
     const json dump = sim.Dump();
@@ -99,7 +126,8 @@ TEST(SimDump, RecordedServicesAndTheLogAreListed) {
         {"name": "level_end", "params": [["level", "int", 3], ["value", "double", 0.0025], ["ad_source", "string", "Headless"]]},
         {"name": "bare", "params": []}])"));
     EXPECT_EQ(dump["ads"], json::parse(R"([{"t": 0.1, "call": "init"}, {"t": 0.1, "call": "interstitial"}])"));
-    EXPECT_EQ(dump["notifications"]["scheduled"], json::parse(R"([{"channel": "reminders", "title": "Title", "text": "Text",
+    EXPECT_EQ(dump["notifications"]["scheduled"],
+              json::parse(R"([{"channel": "reminders", "title": "Title", "text": "Text",
         "small_icon": "icon_48", "large_icon": "icon_192", "fire": "2026-05-11T09:30:00"}])"));
     ASSERT_EQ(dump["notifications"]["channels"].size(), 1u);
     EXPECT_EQ(dump["notifications"]["channels"][0]["id"], "reminders");

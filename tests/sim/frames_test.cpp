@@ -58,7 +58,8 @@ TEST(SimFrames, LaunchCreatesTheSceneAtOnceAndStartsItInTheFirstFrame) {
 
 TEST(SimFrames, QueuedInputReachesOnlyTheNextFrame) {
     SimHarness sim(FixtureOptions());
-    ASSERT_EQ(sim.Run("launch Probe\nframes 1\nkey back\nfocus lost\nfocus gained\ntouch down 3 100 100"), 0) << sim.Errors();
+    ASSERT_EQ(sim.Run("launch Probe\nframes 1\nkey back\nfocus lost\nfocus gained\ntouch down 3 100 100"), 0)
+        << sim.Errors();
     InputProbe& probe = ProbeOf(sim);
     EXPECT_EQ(probe.Backs, 0);
     EXPECT_EQ(probe.FocusChanges, "");

@@ -18,7 +18,8 @@ bool HaveBuiltGame() {
 TEST(SimGame, ConsentMenuAndOneLevelToItsWin) {
     if (!HaveBuiltGame()) GTEST_SKIP() << "no built content in " << BuiltContentDir();
     SimHarness sim;
-    ASSERT_EQ(sim.Run("launch\nrun 1\ntap ButtonAccepted\nrun 4\ntap ButtonPlay\nrun 3\nsolve\nrun 3"), 0) << sim.Errors();
+    ASSERT_EQ(sim.Run("launch\nrun 1\ntap ButtonAccepted\nrun 4\ntap ButtonPlay\nrun 3\nsolve\nrun 3"), 0)
+        << sim.Errors();
     const auto dump = sim.Dump("PanelWin");
     EXPECT_EQ(dump["scene"], "Menu");
     EXPECT_EQ(dump["core"]["Win"], true);

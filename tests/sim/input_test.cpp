@@ -15,11 +15,11 @@ TEST(SimInput, TapsClickWhatLiesUnderTheirPoint) {
     const TapCase cases[] = {
         {"tap ButtonA", "A"},
         {"tap /Canvas/ButtonA", "A"},
-        {"tap-at 240 1460", "A"},        // ButtonA's centre
-        {"tap-at 141 1411", "A"},        // just inside its corner
-        {"tap-at 139 1460", "idle"},     // just outside
-        {"tap ButtonOff", "idle"},       // not interactable
-        {"tap Item", "panel item"},      // the active one of two
+        {"tap-at 240 1460", "A"},     // ButtonA's centre
+        {"tap-at 141 1411", "A"},     // just inside its corner
+        {"tap-at 139 1460", "idle"},  // just outside
+        {"tap ButtonOff", "idle"},    // not interactable
+        {"tap Item", "panel item"},   // the active one of two
         {"tap Canvas/Panel/Item", "panel item"},
     };
     for (const TapCase& c : cases) {

@@ -23,7 +23,8 @@ TEST(SimRuns, SettingsInADataFolderOutlastTheRun) {
     }
     {
         SimHarness second(FixtureOptions(folder));
-        EXPECT_EQ(second.Dump()["settings"], json::parse(R"({"Music": 1, "Progress": 5, "Rate": "He liked my game, I'm happy!"})"));
+        EXPECT_EQ(second.Dump()["settings"],
+                  json::parse(R"({"Music": 1, "Progress": 5, "Rate": "He liked my game, I'm happy!"})"));
         ASSERT_EQ(second.Run("settings delete Music"), 0);
     }
     SimHarness third(FixtureOptions(folder));

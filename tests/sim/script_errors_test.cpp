@@ -95,7 +95,8 @@ TEST(SimErrors, BadLinesBeforeLaunch) {
 
 TEST(SimErrors, LineNumbersCountCommentsAndBlankLines) {
     SimHarness sim(FixtureOptions());
-    ExpectStopsAtLine(sim, "# a comment\n\nlaunch Widgets\n   # an indented comment\n\t\n", 5, {"bogus", "unknown command"});
+    ExpectStopsAtLine(sim, "# a comment\n\nlaunch Widgets\n   # an indented comment\n\t\n", 5,
+                      {"bogus", "unknown command"});
 }
 
 TEST(SimErrors, LinesBeforeTheBadOneHaveRun) {

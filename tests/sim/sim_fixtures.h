@@ -25,8 +25,6 @@ inline std::unique_ptr<SimHarness> FixtureSim(std::optional<std::filesystem::pat
 }
 
 // The probe of the "Probe" scene.
-inline InputProbe& ProbeOf(SimHarness& sim) {
-    return *sim.Runner().Game()->Find("Probe")->GetComponent<InputProbe>();
-}
+inline InputProbe& ProbeOf(SimHarness& sim) { return *sim.Runner().Game()->Find("Probe")->GetComponent<InputProbe>(); }
 
 }  // namespace tandrel::testing

@@ -15,7 +15,8 @@ const TypeInfo& FindZone::StaticType() {
 void FindZone::Find() {
     if (auto* button = GetObject().GetComponent<Button>()) button->Interactable = false;
     if (Object* journal = GetEngine().Find("Journal")) {
-        if (auto* text = journal->GetComponent<Text>()) text->Value += (text->Value.empty() ? "" : ",") + GetObject().Name();
+        if (auto* text = journal->GetComponent<Text>())
+            text->Value += (text->Value.empty() ? "" : ",") + GetObject().Name();
     }
 }
 
@@ -42,7 +43,8 @@ void InputProbe::OnUpdate() {
     }
     if (input.BackPressed()) ++Backs;
     if (auto* text = GetObject().GetComponent<Text>()) {
-        text->Value = "touches " + std::to_string(MaxTouches) + " backs " + std::to_string(Backs) + " focus " + FocusChanges;
+        text->Value =
+            "touches " + std::to_string(MaxTouches) + " backs " + std::to_string(Backs) + " focus " + FocusChanges;
     }
 }
 

@@ -72,7 +72,8 @@ TEST(SimTargets, AnEntryHasTheTransformAndOnlyTheComponentsTheObjectHas) {
     EXPECT_EQ(objects["ButtonBeep"]["image"]["picture"], "Pictures/dot");
     EXPECT_EQ(objects["Hidden/Item"]["activeSelf"], true);
     EXPECT_EQ(objects["Hidden/Item"]["active"], false);
-    EXPECT_EQ(objects["Beeper"]["audio"], json::parse(R"({"playing": false, "volume": 0.5, "pitch": 1, "time": 0, "plays": 0})"));
+    EXPECT_EQ(objects["Beeper"]["audio"],
+              json::parse(R"({"playing": false, "volume": 0.5, "pitch": 1, "time": 0, "plays": 0})"));
     EXPECT_EQ(objects["Scroll"]["scroll"]["enabled"], true);
 }
 

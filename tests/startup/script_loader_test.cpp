@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/menu_world.h"
 #include "startup/script_loader.h"
+#include "support/menu_world.h"
 
 namespace tandrel::testing {
 namespace {

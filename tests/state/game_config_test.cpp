@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/menu_world.h"
 #include "state/game_config.h"
+#include "support/menu_world.h"
 
 namespace tandrel::testing {
 namespace {
@@ -28,10 +28,12 @@ TEST(GameConfig, ReadsEveryValueAndDefaultsWhatIsWrong) {
          d.HouseAdsPriceAccuracy, true},
         {R"j({"privacy_policy": "javascript:alert(1)"})j", d.PrivacyPolicyUrl, d.DebugPanelTaps, d.HouseAdsCpm,
          d.HouseAdsPriceAccuracy, true},
-        {R"j({"debug_panel_taps": 0})j", d.PrivacyPolicyUrl, d.DebugPanelTaps, d.HouseAdsCpm, d.HouseAdsPriceAccuracy, true},
-        {R"j({"debug_panel_taps": "5"})j", d.PrivacyPolicyUrl, d.DebugPanelTaps, d.HouseAdsCpm, d.HouseAdsPriceAccuracy, true},
-        {R"j({"house_ads": {"cpm": -1, "price_accuracy": "Exact"}})j", d.PrivacyPolicyUrl, d.DebugPanelTaps, d.HouseAdsCpm,
-         d.HouseAdsPriceAccuracy, true},
+        {R"j({"debug_panel_taps": 0})j", d.PrivacyPolicyUrl, d.DebugPanelTaps, d.HouseAdsCpm, d.HouseAdsPriceAccuracy,
+         true},
+        {R"j({"debug_panel_taps": "5"})j", d.PrivacyPolicyUrl, d.DebugPanelTaps, d.HouseAdsCpm, d.HouseAdsPriceAccuracy,
+         true},
+        {R"j({"house_ads": {"cpm": -1, "price_accuracy": "Exact"}})j", d.PrivacyPolicyUrl, d.DebugPanelTaps,
+         d.HouseAdsCpm, d.HouseAdsPriceAccuracy, true},
         {R"j({"privacy": "https://a.test/p"})j", d.PrivacyPolicyUrl, d.DebugPanelTaps, d.HouseAdsCpm,
          d.HouseAdsPriceAccuracy, true},
     };

@@ -1,10 +1,10 @@
 #include "support/engine_fixture.h"
 
+#include <unistd.h>
 #include <atomic>
 #include <cmath>
 #include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace tandrel::testing {
 

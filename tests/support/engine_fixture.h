@@ -32,7 +32,9 @@ public:
         return v ? *v : std::string(fallback);
     }
     void SetInt(std::string_view key, int value) override { values_[std::string(key)] = value; }
-    void SetString(std::string_view key, std::string_view value) override { values_[std::string(key)] = std::string(value); }
+    void SetString(std::string_view key, std::string_view value) override {
+        values_[std::string(key)] = std::string(value);
+    }
     void Delete(std::string_view key) override { values_.erase(std::string(key)); }
     void Clear() override { values_.clear(); }
 

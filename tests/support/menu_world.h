@@ -136,7 +136,8 @@ public:
         Dir.Write("Sounds/click.wav", Wav(1));
         Dir.Write("Sounds/curtain.wav", Wav(1));
         for (int i = 0; i < options.ThumbsUpTo; ++i) {
-            if (std::find(options.WithoutThumb.begin(), options.WithoutThumb.end(), i) != options.WithoutThumb.end()) continue;
+            if (std::find(options.WithoutThumb.begin(), options.WithoutThumb.end(), i) != options.WithoutThumb.end())
+                continue;
             Dir.Write(paths::Thumbnail(i) + ".png", PngHeader(128, 128));
         }
         for (int i : options.WithPhoto) Dir.Write(paths::PhotoA(i) + ".png", PngHeader(1024, 768));

@@ -115,7 +115,8 @@ public:
     }
     [[nodiscard]] Object* Zone(int k, char side) const {
         const char upper = side == 'a' ? 'A' : 'B';
-        return InLevel(std::string("ScrollView") + upper + "/Viewport/ImagePicture" + upper + "/Zone" + std::to_string(k) + side);
+        return InLevel(std::string("ScrollView") + upper + "/Viewport/ImagePicture" + upper + "/Zone" +
+                       std::to_string(k) + side);
     }
     // An object by its path from a scene root, active or not: "CanvasGameplay/ButtonExit".
     [[nodiscard]] Object* Scene(const std::string& path) const {

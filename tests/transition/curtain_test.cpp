@@ -184,7 +184,8 @@ TEST(CurtainLogo, PiecesAreBackAtTheirAssembledXWheneverTheCurtainIsClosed) {
     for (int cycle = 0; cycle < 6; ++cycle) {
         SCOPED_TRACE(cycle);
         // Open: every piece is the travel away from where it was assembled.
-        for (size_t i = 0; i < 9; ++i) EXPECT_NEAR(std::fabs(c.OmComponent[i]->WorldPosition().X - assembled[i]), travel, 0.05);
+        for (size_t i = 0; i < 9; ++i)
+            EXPECT_NEAR(std::fabs(c.OmComponent[i]->WorldPosition().X - assembled[i]), travel, 0.05);
         Core::MusicPlayProgress = -1;
         c.CloseCurtains("Elsewhere");
         while (Core::MusicPlayProgress < 0) w.F->Frames(1);
@@ -272,7 +273,9 @@ TEST(CurtainBlocking, ButtonsReachedTilesAndTheUpdaterPauseWhileTheCurtainMoves)
     w.LaunchMenuOpen();
     Curtain& c = w.TheCurtain();
     auto* panel = w.Get<PanelLevels>("CanvasMenu/PanelLevelsManager/LevelsMngPanel");
-    auto tileButton = [&](int i) { return w.Tile(i)->FindPath("PanelFrame/ImageP")->GetComponent<Button>()->Interactable; };
+    auto tileButton = [&](int i) {
+        return w.Tile(i)->FindPath("PanelFrame/ImageP")->GetComponent<Button>()->Interactable;
+    };
     auto state = [&] {
         std::vector<bool> s;
         for (const auto& b : c.ButtonForBan) s.push_back(b->Interactable);

@@ -19,7 +19,8 @@ constexpr double kPi = std::numbers::pi;
 class Canvas {
 public:
     Canvas(int w, int h) : raster_(w, h, 0) {
-        surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(raster_.Px.data()), CAIRO_FORMAT_ARGB32, w, h, w * 4);
+        surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(raster_.Px.data()),
+                                                       CAIRO_FORMAT_ARGB32, w, h, w * 4);
         cr_ = cairo_create(surface_);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
@@ -60,13 +61,17 @@ private:
 void Rgba(cairo_t* cr, double r, double g, double b, double a = 1) { cairo_set_source_rgba(cr, r, g, b, a); }
 void White(cairo_t* cr, double a = 1) { Rgba(cr, 1, 1, 1, a); }
 void Circle(cairo_t* cr, double x, double y, double r) { CirclePath(cr, x, y, r); }
-void RoundRect(cairo_t* cr, double x0, double y0, double x1, double y1, double r) { RoundRectPath(cr, x0, y0, x1, y1, r); }
+void RoundRect(cairo_t* cr, double x0, double y0, double x1, double y1, double r) {
+    RoundRectPath(cr, x0, y0, x1, y1, r);
+}
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points) {
     for (int i = 0; i < points * 2; ++i) {
         const double r = i % 2 == 0 ? outer : inner;
         const double a = i * kPi / points - kPi / 2;
-        if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-        else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
     }
     cairo_close_path(cr);
 }
@@ -269,7 +274,8 @@ void IconLock(cairo_t* cr) {
 
 // ---- larger pictures ----
 
-const double kMedal[5][3] = {{0.72, 0.45, 0.25}, {0.75, 0.77, 0.8}, {0.95, 0.75, 0.2}, {0.35, 0.75, 0.65}, {0.6, 0.45, 0.95}};
+const double kMedal[5][3] = {
+    {0.72, 0.45, 0.25}, {0.75, 0.77, 0.8}, {0.95, 0.75, 0.2}, {0.35, 0.75, 0.65}, {0.6, 0.45, 0.95}};
 
 void Badge(cairo_t* cr, int k) {
     const auto& c = kMedal[k];
@@ -285,7 +291,8 @@ void Badge(cairo_t* cr, int k) {
     cairo_fill(cr);
     Circle(cr, 128, 110, 96);
     cairo_pattern_t* g = cairo_pattern_create_radial(100, 80, 10, 128, 110, 100);
-    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, c[0] + 0.3), std::min(1.0, c[1] + 0.3), std::min(1.0, c[2] + 0.3));
+    cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, c[0] + 0.3), std::min(1.0, c[1] + 0.3),
+                                     std::min(1.0, c[2] + 0.3));
     cairo_pattern_add_color_stop_rgb(g, 1, c[0] * 0.7, c[1] * 0.7, c[2] * 0.7);
     cairo_set_source(cr, g);
     cairo_fill_preserve(cr);
@@ -437,8 +444,10 @@ void MissMarker(cairo_t* cr) {
     for (int pass = 0; pass < 2; ++pass) {
         Line(cr, 30, 30, 98, 98);
         Line(cr, 98, 30, 30, 98);
-        if (pass == 0) Rgba(cr, 0.15, 0.05, 0.05, 0.8);
-        else White(cr);
+        if (pass == 0)
+            Rgba(cr, 0.15, 0.05, 0.05, 0.8);
+        else
+            White(cr);
         Stroke(cr, pass == 0 ? 26 : 16);
     }
 }
@@ -541,8 +550,14 @@ struct Plan {
 const std::map<std::string, Plan>& Plans() {
     static const std::map<std::string, Plan> plans = [] {
         std::map<std::string, Plan> m;
-        m["button_round"] = {256, 256, [](cairo_t* cr) { ButtonFace(cr, [cr] { Circle(cr, 128, 128, 120); }, 256); }};
-        m["button_wide"] = {512, 160, [](cairo_t* cr) { ButtonFace(cr, [cr] { RoundRect(cr, 6, 6, 506, 154, 48); }, 160); }};
+        m["button_round"] = {256, 256, [](cairo_t* cr) {
+                                 ButtonFace(
+                                     cr, [cr] { Circle(cr, 128, 128, 120); }, 256);
+                             }};
+        m["button_wide"] = {512, 160, [](cairo_t* cr) {
+                                ButtonFace(
+                                    cr, [cr] { RoundRect(cr, 6, 6, 506, 154, 48); }, 160);
+                            }};
         m["panel"] = {512, 512, [](cairo_t* cr) {
                           RoundRect(cr, 6, 6, 506, 506, 40);
                           White(cr);

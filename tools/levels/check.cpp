@@ -51,7 +51,8 @@ struct Problem {
 
 class Checker {
 public:
-    explicit Checker(const CheckOptions& o) : o_(o), engine_(Platform{&host_, nullptr, nullptr, nullptr, nullptr, nullptr}, o.Dir) {
+    explicit Checker(const CheckOptions& o)
+        : o_(o), engine_(Platform{&host_, nullptr, nullptr, nullptr, nullptr, nullptr}, o.Dir) {
         RegisterGameComponents(engine_.Types());
         store_ = &engine_.Resources();
         types_ = &engine_.Types();
@@ -63,7 +64,8 @@ public:
         std::vector<std::vector<Problem>> perLevel(static_cast<size_t>(count));
         std::atomic<int> next{0};
         auto worker = [&] {
-            for (int i = next++; i < count; i = next++) perLevel[static_cast<size_t>(i)] = CheckLevelFiles(o_.Levels.First + i);
+            for (int i = next++; i < count; i = next++)
+                perLevel[static_cast<size_t>(i)] = CheckLevelFiles(o_.Levels.First + i);
         };
         std::vector<std::thread> threads;
         for (int j = 1; j < o_.Jobs; ++j) threads.emplace_back(worker);
@@ -84,7 +86,8 @@ private:
     std::filesystem::path File(const std::string& relative) const { return o_.Dir / relative; }
 
     // The file a resource path names, as the game's store finds it.
-    std::optional<std::filesystem::path> Resolve(const std::string& path, std::initializer_list<const char*> extensions) const {
+    std::optional<std::filesystem::path> Resolve(const std::string& path,
+                                                 std::initializer_list<const char*> extensions) const {
         return store_->Resolve(path, extensions);
     }
 
@@ -108,7 +111,8 @@ private:
         return std::move(d.Picture);
     }
 
-    void CheckPictureHeader(const std::string& path, std::vector<Problem>& out, const char* what, int wantWidth = 0) const {
+    void CheckPictureHeader(const std::string& path, std::vector<Problem>& out, const char* what,
+                            int wantWidth = 0) const {
         const auto file = Resolve(path, {".png", ".jpg"});
         if (!file) {
             out.push_back({File(path).string() + ".(png|jpg)", std::string("missing: ") + what});
@@ -125,7 +129,8 @@ private:
             out.push_back({file->string(), "larger than " + std::to_string(kMaxPictureSide) + " pixels a side"});
         }
         if (wantWidth > 0 && size->first != wantWidth) {
-            out.push_back({file->string(), std::string(what) + " is " + std::to_string(size->first) + " pixels wide, not " + std::to_string(wantWidth)});
+            out.push_back({file->string(), std::string(what) + " is " + std::to_string(size->first) +
+                                               " pixels wide, not " + std::to_string(wantWidth)});
         }
     }
 
@@ -137,7 +142,8 @@ private:
         TemplateReading reading;
         bool haveTemplate = false;
         if (!templateFile) {
-            out.push_back({File(templatePath).string() + ".json", "missing: the template of level " + std::to_string(n)});
+            out.push_back(
+                {File(templatePath).string() + ".json", "missing: the template of level " + std::to_string(n)});
         } else {
             std::string error;
             auto text = ReadWholeFile(*templateFile, error, 16u * 1024 * 1024);
@@ -155,12 +161,14 @@ private:
         const auto layer = Decode("Photos/p_" + nnnn + "b", out, "the differences layer (picture B)");
         CheckPictureHeader("Thumbs_128/p_" + nnnn + "a", out, "the thumbnail", kThumbWidth);
         if (a && haveTemplate && (a->Width != reading.Level.PictureWidth || a->Height != reading.Level.PictureHeight)) {
-            out.push_back({File("Photos/p_" + nnnn + "a").string(), "picture A is " + std::to_string(a->Width) + "x" + std::to_string(a->Height) +
-                                                                      ", the template says " + std::to_string(reading.Level.PictureWidth) + "x" +
-                                                                      std::to_string(reading.Level.PictureHeight)});
+            out.push_back({File("Photos/p_" + nnnn + "a").string(),
+                           "picture A is " + std::to_string(a->Width) + "x" + std::to_string(a->Height) +
+                               ", the template says " + std::to_string(reading.Level.PictureWidth) + "x" +
+                               std::to_string(reading.Level.PictureHeight)});
         } else if (a && layer && haveTemplate) {
             const auto layerFile = Resolve("Photos/p_" + nnnn + "b", {".png", ".jpg"});
-            for (auto& p : ProveLevel(*a, *layer, reading.Level.Zones, nullptr)) out.push_back({layerFile->string(), p});
+            for (auto& p : ProveLevel(*a, *layer, reading.Level.Zones, nullptr))
+                out.push_back({layerFile->string(), p});
         }
         return out;
     }
@@ -186,20 +194,28 @@ private:
             if (type != nullptr) {
                 const FieldDesc* field = type->FindField(key);
                 if (field == nullptr) continue;  // the loader reports it
-                if (field->Kind == FieldKind::PictureRef) kind = "picture";
-                else if (field->Kind == FieldKind::ClipRef) kind = "sound";
+                if (field->Kind == FieldKind::PictureRef)
+                    kind = "picture";
+                else if (field->Kind == FieldKind::ClipRef)
+                    kind = "sound";
             } else {
                 // A type this build does not know yet: judge by the folder the value names.
-                if (path.starts_with("UI/") || path.starts_with("Emoji/") || path.starts_with("Photos/") || path.starts_with("Thumbs_128/")) kind = "picture";
-                else if (path.starts_with("Sounds/")) kind = "sound";
-                else if (path.starts_with("templates/") || path.starts_with("Pictures/")) kind = "template";
+                if (path.starts_with("UI/") || path.starts_with("Emoji/") || path.starts_with("Photos/") ||
+                    path.starts_with("Thumbs_128/"))
+                    kind = "picture";
+                else if (path.starts_with("Sounds/"))
+                    kind = "sound";
+                else if (path.starts_with("templates/") || path.starts_with("Pictures/"))
+                    kind = "template";
             }
             if (kind == nullptr) continue;
             const std::string k = kind;
-            const bool found = k == "sound" ? Resolve(path, {".wav"}).has_value()
+            const bool found = k == "sound"      ? Resolve(path, {".wav"}).has_value()
                                : k == "template" ? Resolve(path, {".json"}).has_value()
                                                  : Resolve(path, {".png", ".jpg"}).has_value();
-            if (!found) out.push_back({file, std::string("names the ") + kind + " \"" + path + "\", which is not in the folder"});
+            if (!found)
+                out.push_back(
+                    {file, std::string("names the ") + kind + " \"" + path + "\", which is not in the folder"});
         }
     }
 
@@ -214,19 +230,23 @@ private:
         if (!result.Tree) {
             // The loader names the file itself.
             const std::string prefix = file->string() + ": ";
-            out.push_back({file->string(), result.Error.starts_with(prefix) ? result.Error.substr(prefix.size()) : result.Error});
-        }
-        else if (result.Tree->IsScene() != scene) out.push_back({file->string(), scene ? "expected a scene (\"objects\")" : "expected a template (\"object\")"});
+            out.push_back(
+                {file->string(), result.Error.starts_with(prefix) ? result.Error.substr(prefix.size()) : result.Error});
+        } else if (result.Tree->IsScene() != scene)
+            out.push_back(
+                {file->string(), scene ? "expected a scene (\"objects\")" : "expected a template (\"object\")"});
         for (auto& e : host_.Errors) {
             // Missing pictures and clips are reported once, by CheckResources.
-            if (e.find(": no picture \"") != std::string::npos || e.find(": no sound clip \"") != std::string::npos) continue;
+            if (e.find(": no picture \"") != std::string::npos || e.find(": no sound clip \"") != std::string::npos)
+                continue;
             out.push_back({file->string(), e});
         }
     }
 
     void CheckShared(std::vector<Problem>& out) {
         for (int k = 0; k < kEmojiCount; ++k) CheckPictureHeader("Emoji/" + Digits4(k), out, "an emoji picture");
-        for (const std::string& name : InterfacePictureNames()) CheckPictureHeader("UI/" + name, out, "an interface picture");
+        for (const std::string& name : InterfacePictureNames())
+            CheckPictureHeader("UI/" + name, out, "an interface picture");
         for (const std::string& name : SoundNames()) {
             const auto file = Resolve("Sounds/" + name, {".wav"});
             if (!file) {
@@ -236,8 +256,10 @@ private:
             std::string error;
             auto bytes = ReadWholeFile(*file, error, 64u * 1024 * 1024);
             const auto length = bytes ? ReadWavLength(*bytes, bytes->size()) : std::nullopt;
-            if (!length) out.push_back({file->string(), bytes ? "not a PCM WAV file" : error});
-            else if (name == "music" && *length < kMinMusicSeconds) out.push_back({file->string(), "the music is shorter than 60 s"});
+            if (!length)
+                out.push_back({file->string(), bytes ? "not a PCM WAV file" : error});
+            else if (name == "music" && *length < kMinMusicSeconds)
+                out.push_back({file->string(), "the music is shorter than 60 s"});
         }
         for (const char* folder : {"scenes", "templates"}) {
             std::error_code ec;

@@ -47,8 +47,8 @@ void JpegSilence(j_common_ptr info, int level) {
 }
 
 // Plain C state only between setjmp and longjmp: no destructor is ever skipped.
-bool DecodeJpegInto(const unsigned char* data, unsigned long size, bool headerOnly, uint32_t* width,
-                    uint32_t* height, std::vector<uint32_t>* pixels, char* message) {
+bool DecodeJpegInto(const unsigned char* data, unsigned long size, bool headerOnly, uint32_t* width, uint32_t* height,
+                    std::vector<uint32_t>* pixels, char* message) {
     jpeg_decompress_struct info{};
     JpegError error{};
     info.err = jpeg_std_error(&error.Manager);
@@ -71,7 +71,8 @@ bool DecodeJpegInto(const unsigned char* data, unsigned long size, bool headerOn
     }
     info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
-    if (info.output_width != info.image_width || info.output_height != info.image_height || info.output_components != 4) {
+    if (info.output_width != info.image_width || info.output_height != info.image_height ||
+        info.output_components != 4) {
         std::snprintf(message, JMSG_LENGTH_MAX, "unexpected JPEG output layout");
         jpeg_destroy_decompress(&info);
         return false;
@@ -83,7 +84,8 @@ bool DecodeJpegInto(const unsigned char* data, unsigned long size, bool headerOn
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels->data() + static_cast<size_t>(info.output_scanline) * info.output_width);
+        JSAMPROW row =
+            reinterpret_cast<JSAMPROW>(pixels->data() + static_cast<size_t>(info.output_scanline) * info.output_width);
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -178,8 +180,9 @@ bool EncodeJpegInto(const Raster* picture, int quality, JpegDestination* out) {
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         // libjpeg takes rows as non-const; it only reads them.
-        auto* row = reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(picture->Px.data()) +
-                                               static_cast<size_t>(info.next_scanline) * static_cast<size_t>(picture->Width));
+        auto* row =
+            reinterpret_cast<JSAMPROW>(const_cast<uint32_t*>(picture->Px.data()) +
+                                       static_cast<size_t>(info.next_scanline) * static_cast<size_t>(picture->Width));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -212,8 +215,8 @@ std::optional<std::pair<int, int>> PictureSizeOf(std::string_view bytes, std::st
     if (IsJpeg(bytes)) {
         uint32_t w = 0, h = 0;
         char message[JMSG_LENGTH_MAX] = {};
-        if (!DecodeJpegInto(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()), true, &w,
-                            &h, nullptr, message)) {
+        if (!DecodeJpegInto(reinterpret_cast<const unsigned char*>(bytes.data()),
+                            static_cast<unsigned long>(bytes.size()), true, &w, &h, nullptr, message)) {
             error = std::string("unreadable JPEG: ") + message;
             return std::nullopt;
         }

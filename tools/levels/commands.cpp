@@ -42,10 +42,11 @@ std::vector<std::string> RunTasks(const std::vector<std::function<std::string()>
 
 std::string CopyHandWritten(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code ec;
-    if (from.empty() || !std::filesystem::is_directory(from, ec)) return from.string() + ": no hand-written content folder";
+    if (from.empty() || !std::filesystem::is_directory(from, ec))
+        return from.string() + ": no hand-written content folder";
     std::vector<OutputFile> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(from, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(from, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
         std::string error;
         auto bytes = ReadWholeFile(it->path(), error);
@@ -109,11 +110,14 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
         });
     }
     for (int k = 0; k < kEmojiCount; ++k) {
-        tasks.emplace_back([&o, k] { return WriteFilesAtomically({{o.Out / "Emoji" / (Digits4(k) + ".png"), EncodePng(PaintEmoji(k), false)}}); });
+        tasks.emplace_back([&o, k] {
+            return WriteFilesAtomically({{o.Out / "Emoji" / (Digits4(k) + ".png"), EncodePng(PaintEmoji(k), false)}});
+        });
     }
     for (const std::string& name : InterfacePictureNames()) {
         tasks.emplace_back([&o, name] {
-            return WriteFilesAtomically({{o.Out / "UI" / (name + ".png"), EncodePng(PaintInterfacePicture(name).Picture, false)}});
+            return WriteFilesAtomically(
+                {{o.Out / "UI" / (name + ".png"), EncodePng(PaintInterfacePicture(name).Picture, false)}});
         });
     }
     std::vector<std::string> errors = RunTasks(tasks, std::max(1, o.Jobs));
@@ -121,8 +125,9 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
     for (const std::string& e : errors) err << e << "\n";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out << "generated levels " << o.Levels.First << "-" << o.Levels.Last << ", " << kEmojiCount << " emoji, "
-        << InterfacePictureNames().size() << " interface pictures and " << SoundNames().size() << " sounds into " << o.Out.string()
-        << " in " << static_cast<int>(seconds * 10) / 10.0 << " s" << (errors.empty() ? "" : " WITH ERRORS") << "\n";
+        << InterfacePictureNames().size() << " interface pictures and " << SoundNames().size() << " sounds into "
+        << o.Out.string() << " in " << static_cast<int>(seconds * 10) / 10.0 << " s"
+        << (errors.empty() ? "" : " WITH ERRORS") << "\n";
     return errors.empty() ? 0 : 1;
 }
 
@@ -158,7 +163,8 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
         return 1;
     }
     if (found.Zones.size() > kMaxDifferences) {
-        err << o.Edited.string() << ": " << found.Zones.size() << " differences found; a level holds at most " << kMaxDifferences << "\n";
+        err << o.Edited.string() << ": " << found.Zones.size() << " differences found; a level holds at most "
+            << kMaxDifferences << "\n";
         return 1;
     }
     const Raster shown = Composite(opaqueA, found.Layer);
@@ -177,7 +183,8 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
         err << e << "\n";
         return 1;
     }
-    out << "built level " << o.Number << " with " << found.Zones.size() << " differences into " << o.Out.string() << "\n";
+    out << "built level " << o.Number << " with " << found.Zones.size() << " differences into " << o.Out.string()
+        << "\n";
     return 0;
 }
 
@@ -210,11 +217,13 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             haveOut = true;
         } else if (a == "--levels" && command != "build") {
             std::string error;
-            if (!value(v) || !ParseLevelRange(v, gen.Levels, error)) return bad(error.empty() ? "--levels needs A-B" : error);
+            if (!value(v) || !ParseLevelRange(v, gen.Levels, error))
+                return bad(error.empty() ? "--levels needs A-B" : error);
             check.Levels = gen.Levels;
         } else if (a == "--jobs" && command != "build") {
             int jobs = 0;
-            if (!value(v) || !ParseInt(v, jobs) || jobs < 1 || jobs > 64) return bad("--jobs wants a number from 1 to 64");
+            if (!value(v) || !ParseInt(v, jobs) || jobs < 1 || jobs > 64)
+                return bad("--jobs wants a number from 1 to 64");
             gen.Jobs = check.Jobs = jobs;
         } else if (a == "--hand-written" && command == "generate") {
             if (!value(v)) return bad("--hand-written needs a folder");
@@ -244,7 +253,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return Generate(gen, out, err);
     }
     if (command == "build") {
-        if (!haveOriginal || !haveEdited || !haveNumber || !haveOut) return bad("--original, --edited, --number and --out are required");
+        if (!haveOriginal || !haveEdited || !haveNumber || !haveOut)
+            return bad("--original, --edited, --number and --out are required");
         return Build(build, out, err);
     }
     if (command == "check") {

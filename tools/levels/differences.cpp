@@ -120,8 +120,9 @@ std::vector<std::string> ProveLevel(const Raster& a, const Raster& layer, const 
                                     const Raster* paintedB) {
     std::vector<std::string> problems;
     if (a.Empty() || layer.Width != a.Width || layer.Height != a.Height) {
-        problems.push_back("the differences layer is " + std::to_string(layer.Width) + "x" + std::to_string(layer.Height) +
-                           ", picture A " + std::to_string(a.Width) + "x" + std::to_string(a.Height));
+        problems.push_back("the differences layer is " + std::to_string(layer.Width) + "x" +
+                           std::to_string(layer.Height) + ", picture A " + std::to_string(a.Width) + "x" +
+                           std::to_string(a.Height));
         return problems;
     }
     if (paintedB != nullptr) {
@@ -150,7 +151,8 @@ std::vector<std::string> ProveLevel(const Raster& a, const Raster& layer, const 
             problems.push_back(name + " is " + std::to_string(z.W) + "x" + std::to_string(z.H) + ", smaller than " +
                                std::to_string(kMinZoneSide) + "x" + std::to_string(kMinZoneSide));
         }
-        if (z.X < 0 || z.Y < 0 || z.X + z.W > a.Width || z.Y + z.H > a.Height) problems.push_back(name + " reaches outside the picture");
+        if (z.X < 0 || z.Y < 0 || z.X + z.W > a.Width || z.Y + z.H > a.Height)
+            problems.push_back(name + " reaches outside the picture");
         for (size_t j = i + 1; j < zones.size(); ++j) {
             if (z.Overlaps(zones[j])) problems.push_back(name + " overlaps zone " + std::to_string(j + 1));
         }
@@ -187,11 +189,13 @@ std::vector<std::string> ProveLevel(const Raster& a, const Raster& layer, const 
             problems.push_back(name + " holds no difference");
             continue;
         }
-        if (m.Groups > 1) problems.push_back(name + " holds " + std::to_string(m.Groups) + " separate changes, not one difference");
+        if (m.Groups > 1)
+            problems.push_back(name + " holds " + std::to_string(m.Groups) + " separate changes, not one difference");
         auto tight = [](int gap, bool atEdge) { return gap < kMinZoneMargin && !atEdge; };
-        if (tight(m.X0 - z.X, z.X == 0) || tight(m.Y0 - z.Y, z.Y == 0) || tight(z.X + z.W - 1 - m.X1, z.X + z.W == a.Width) ||
-            tight(z.Y + z.H - 1 - m.Y1, z.Y + z.H == a.Height)) {
-            problems.push_back(name + " does not cover its changes with a margin of " + std::to_string(kMinZoneMargin) + " pixels");
+        if (tight(m.X0 - z.X, z.X == 0) || tight(m.Y0 - z.Y, z.Y == 0) ||
+            tight(z.X + z.W - 1 - m.X1, z.X + z.W == a.Width) || tight(z.Y + z.H - 1 - m.Y1, z.Y + z.H == a.Height)) {
+            problems.push_back(name + " does not cover its changes with a margin of " + std::to_string(kMinZoneMargin) +
+                               " pixels");
         }
         if (m.Visible < kMinVisiblePixels) {
             problems.push_back(name + " changes the lightness of only " + std::to_string(m.Visible) + " pixels by " +
@@ -258,7 +262,8 @@ FoundDifferences FindDifferences(const Raster& original, const Raster& edited) {
             }
             if (!near) continue;
             for (int y = r * kCell; y < std::min(h, (r + 1) * kCell); ++y) {
-                for (int x = c * kCell; x < std::min(w, (c + 1) * kCell); ++x) out.Layer.At(x, y) = edited.At(x, y) | 0xFF000000u;
+                for (int x = c * kCell; x < std::min(w, (c + 1) * kCell); ++x)
+                    out.Layer.At(x, y) = edited.At(x, y) | 0xFF000000u;
             }
         }
     }
@@ -269,8 +274,8 @@ FoundDifferences FindDifferences(const Raster& original, const Raster& edited) {
     };
     std::vector<Spot> spots;
     for (const Bounds& b : found) {
-        spots.push_back({std::max(0, (b.C0 - 1) * kCell), std::max(0, (b.R0 - 1) * kCell), std::min(w - 1, (b.C1 + 2) * kCell - 1),
-                         std::min(h - 1, (b.R1 + 2) * kCell - 1)});
+        spots.push_back({std::max(0, (b.C0 - 1) * kCell), std::max(0, (b.R0 - 1) * kCell),
+                         std::min(w - 1, (b.C1 + 2) * kCell - 1), std::min(h - 1, (b.R1 + 2) * kCell - 1)});
     }
     for (bool merged = true; merged;) {
         merged = false;
@@ -279,14 +284,15 @@ FoundDifferences FindDifferences(const Raster& original, const Raster& edited) {
                 const Zone zi = ZoneAround(spots[i].X0, spots[i].Y0, spots[i].X1, spots[i].Y1, w, h);
                 const Zone zj = ZoneAround(spots[j].X0, spots[j].Y0, spots[j].X1, spots[j].Y1, w, h);
                 if (!zi.Overlaps(zj)) continue;
-                spots[i] = {std::min(spots[i].X0, spots[j].X0), std::min(spots[i].Y0, spots[j].Y0), std::max(spots[i].X1, spots[j].X1),
-                            std::max(spots[i].Y1, spots[j].Y1)};
+                spots[i] = {std::min(spots[i].X0, spots[j].X0), std::min(spots[i].Y0, spots[j].Y0),
+                            std::max(spots[i].X1, spots[j].X1), std::max(spots[i].Y1, spots[j].Y1)};
                 spots.erase(spots.begin() + static_cast<std::ptrdiff_t>(j));
                 merged = true;
             }
         }
     }
-    std::sort(spots.begin(), spots.end(), [](const Spot& p, const Spot& q) { return p.Y0 != q.Y0 ? p.Y0 < q.Y0 : p.X0 < q.X0; });
+    std::sort(spots.begin(), spots.end(),
+              [](const Spot& p, const Spot& q) { return p.Y0 != q.Y0 ? p.Y0 < q.Y0 : p.X0 < q.X0; });
     for (const Spot& s : spots) out.Zones.push_back(ZoneAround(s.X0, s.Y0, s.X1, s.Y1, w, h));
     return out;
 }

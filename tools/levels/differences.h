@@ -15,7 +15,9 @@ struct Zone {
     int Y = 0;
     int W = 0;
     int H = 0;
-    [[nodiscard]] bool Overlaps(const Zone& o) const { return X < o.X + o.W && o.X < X + W && Y < o.Y + o.H && o.Y < Y + H; }
+    [[nodiscard]] bool Overlaps(const Zone& o) const {
+        return X < o.X + o.W && o.X < X + W && Y < o.Y + o.H && o.Y < Y + H;
+    }
     [[nodiscard]] bool Contains(int px, int py) const { return px >= X && px < X + W && py >= Y && py < Y + H; }
     friend bool operator==(const Zone&, const Zone&) = default;
 };
@@ -39,9 +41,9 @@ inline constexpr int kMinVisiblePixels = 400;
 
 // What a difference changes, as measured on the pictures.
 struct ZoneMeasure {
-    int Changed = 0;  // pixels of the layer inside the zone
-    int Visible = 0;  // of those, the ones whose lightness moves by kMinLightnessStep or more
-    int Groups = 0;   // separate spots, joined within kGroupingDistance
+    int Changed = 0;                       // pixels of the layer inside the zone
+    int Visible = 0;                       // of those, the ones whose lightness moves by kMinLightnessStep or more
+    int Groups = 0;                        // separate spots, joined within kGroupingDistance
     int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;  // bounds of the changed pixels, inclusive
 };
 ZoneMeasure MeasureZone(const Raster& a, const Raster& layer, const Zone& zone);

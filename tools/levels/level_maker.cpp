@@ -27,11 +27,14 @@ double MinTargetSize(int level) { return 108 - 58 * Difficulty(level); }
 // first levels, well above the colour-blind floor later.
 int MinVisibleFor(int level) { return static_cast<int>(std::lround(3000 - 2300 * Difficulty(level))); }
 
-Box Union(const Box& a, const Box& b) { return {std::min(a.X0, b.X0), std::min(a.Y0, b.Y0), std::max(a.X1, b.X1), std::max(a.Y1, b.Y1)}; }
+Box Union(const Box& a, const Box& b) {
+    return {std::min(a.X0, b.X0), std::min(a.Y0, b.Y0), std::max(a.X1, b.X1), std::max(a.Y1, b.Y1)};
+}
 
 Zone ZoneOfBox(const Box& b) {
-    return ZoneAround(static_cast<int>(std::floor(b.X0)), static_cast<int>(std::floor(b.Y0)), static_cast<int>(std::ceil(b.X1)),
-                      static_cast<int>(std::ceil(b.Y1)), kPictureWidth, kPictureHeight);
+    return ZoneAround(static_cast<int>(std::floor(b.X0)), static_cast<int>(std::floor(b.Y0)),
+                      static_cast<int>(std::ceil(b.X1)), static_cast<int>(std::ceil(b.Y1)), kPictureWidth,
+                      kPictureHeight);
 }
 
 void KeepInside(Item& it) {
@@ -50,7 +53,8 @@ Rgb Recoloured(Rgb c, Rng& r) {
 }
 
 std::vector<ChangeKind> KindsFor(int level) {
-    if (level < 30) return {ChangeKind::Remove, ChangeKind::Add, ChangeKind::Recolour, ChangeKind::Resize, ChangeKind::Move};
+    if (level < 30)
+        return {ChangeKind::Remove, ChangeKind::Add, ChangeKind::Recolour, ChangeKind::Resize, ChangeKind::Move};
     return {ChangeKind::Remove, ChangeKind::Add,    ChangeKind::Recolour, ChangeKind::Resize,
             ChangeKind::Move,   ChangeKind::Mirror, ChangeKind::Detail,   ChangeKind::Detail};
 }
@@ -81,8 +85,11 @@ bool PlanChange(const Scene& a, int level, Rng& r, const std::vector<Change>& ch
             c.After = before;
             Item& after = c.After;
             switch (c.Kind) {
-                case ChangeKind::Remove: break;
-                case ChangeKind::Recolour: after.Body = Recoloured(before.Body, r); break;
+                case ChangeKind::Remove:
+                    break;
+                case ChangeKind::Recolour:
+                    after.Body = Recoloured(before.Body, r);
+                    break;
                 case ChangeKind::Resize: {
                     const double f = r.Chance(0.5) ? r.Uniform(1.35, 1.5) : r.Uniform(0.55, 0.68);
                     after.Size = before.Size * f;
@@ -106,8 +113,11 @@ bool PlanChange(const Scene& a, int level, Rng& r, const std::vector<Change>& ch
                     if (!IsAsymmetric(before.Kind)) continue;
                     after.Mirror = !before.Mirror;
                     break;
-                case ChangeKind::Detail: after.Detail = !before.Detail; break;
-                case ChangeKind::Add: break;
+                case ChangeKind::Detail:
+                    after.Detail = !before.Detail;
+                    break;
+                case ChangeKind::Add:
+                    break;
             }
             region = c.Kind == ChangeKind::Remove ? BoundsOf(before) : Union(BoundsOf(before), BoundsOf(after));
         }
@@ -128,9 +138,12 @@ Scene ApplyChanges(const Scene& a, const std::vector<Change>& changes) {
     Scene b = a;
     b.Items.clear();
     for (size_t i = 0; i < a.Items.size(); ++i) {
-        const auto it = std::find_if(changes.begin(), changes.end(), [&](const Change& c) { return c.Index == static_cast<int>(i); });
-        if (it == changes.end()) b.Items.push_back(a.Items[i]);
-        else if (it->Kind != ChangeKind::Remove) b.Items.push_back(it->After);
+        const auto it = std::find_if(changes.begin(), changes.end(),
+                                     [&](const Change& c) { return c.Index == static_cast<int>(i); });
+        if (it == changes.end())
+            b.Items.push_back(a.Items[i]);
+        else if (it->Kind != ChangeKind::Remove)
+            b.Items.push_back(it->After);
     }
     for (const Change& c : changes) {
         if (c.Kind != ChangeKind::Add) continue;
@@ -200,13 +213,15 @@ MadeLevel MakeLevel(int level) {
     return made;
 }
 
-std::vector<OutputFile> EncodeLevel(const std::filesystem::path& dir, const LevelPlan& plan, const Raster& a, const Raster& layer) {
+std::vector<OutputFile> EncodeLevel(const std::filesystem::path& dir, const LevelPlan& plan, const Raster& a,
+                                    const Raster& layer) {
     const std::string nnnn = Digits4(plan.Number);
     const int thumbHeight = a.Height * kThumbWidth / a.Width;
     std::vector<OutputFile> files;
     files.push_back({dir / "Photos" / ("p_" + nnnn + "a.jpg"), EncodeJpeg(a, kPhotoQuality)});
     files.push_back({dir / "Photos" / ("p_" + nnnn + "b.png"), EncodePng(layer, true)});
-    files.push_back({dir / "Thumbs_128" / ("p_" + nnnn + "a.jpg"), EncodeJpeg(Downscale(a, kThumbWidth, std::max(1, thumbHeight)), kThumbQuality)});
+    files.push_back({dir / "Thumbs_128" / ("p_" + nnnn + "a.jpg"),
+                     EncodeJpeg(Downscale(a, kThumbWidth, std::max(1, thumbHeight)), kThumbQuality)});
     // The template last: a level is only complete once its template names it.
     files.push_back({dir / "Pictures" / ("Picture_" + nnnn + ".json"), LevelTemplateJson(plan)});
     return files;

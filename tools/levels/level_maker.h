@@ -31,6 +31,7 @@ struct MadeLevel {
 MadeLevel MakeLevel(int level);
 
 // The level's four files under a content folder, encoded; A and the layer must be proven.
-std::vector<OutputFile> EncodeLevel(const std::filesystem::path& dir, const LevelPlan& plan, const Raster& a, const Raster& layer);
+std::vector<OutputFile> EncodeLevel(const std::filesystem::path& dir, const LevelPlan& plan, const Raster& a,
+                                    const Raster& layer);
 
 }  // namespace tandrel::levels

@@ -51,9 +51,12 @@ Json ZoneObject(const LevelPlan& level, char side, int k) {
     // spare slots stay opaque so that the hint, which picks the first transparent mark, never
     // points at a zone the level does not use.
     o["components"] = Json::array({
-        Json{{"type", "Image"}, {"Color", ColourJson(level.Colours.Icon, used ? 0.0 : 1.0)}, {"Picture", "UI/zone_mark"}},
+        Json{{"type", "Image"},
+             {"Color", ColourJson(level.Colours.Icon, used ? 0.0 : 1.0)},
+             {"Picture", "UI/zone_mark"}},
         Json{{"type", "Button"}, {"OnClick", Action(ZonePath(side, k), "ZoneDiff", "ClickZoneButton")}},
-        Json{{"type", "ZoneDiff"}, {"AnotherZone", ZonePath(twin, k)}, {"ExplosiveAnimatorPref", "templates/Explosion"}},
+        Json{
+            {"type", "ZoneDiff"}, {"AnotherZone", ZonePath(twin, k)}, {"ExplosiveAnimatorPref", "templates/Explosion"}},
     });
     return o;
 }
@@ -69,11 +72,11 @@ Json PictureObject(const LevelPlan& level, char side) {
     });
     Json children = Json::array();
     if (side == 'b') {
-        children.push_back(Json{{"name", "ImageDiffs"},
-                                {"stretch", Json::array({0, 0, 0, 0})},
-                                {"components", Json::array({Json{{"type", "Image"},
-                                                                 {"Color", Json::array({1, 1, 1, 1})},
-                                                                 {"RaycastTarget", false}}})}});
+        children.push_back(Json{
+            {"name", "ImageDiffs"},
+            {"stretch", Json::array({0, 0, 0, 0})},
+            {"components",
+             Json::array({Json{{"type", "Image"}, {"Color", Json::array({1, 1, 1, 1})}, {"RaycastTarget", false}}})}});
     }
     for (int k = 1; k <= kMaxDifferences; ++k) children.push_back(ZoneObject(level, side, k));
     o["children"] = children;
@@ -157,7 +160,8 @@ struct Reader {
     void Field(const Json* component, const char* type, const char* field, const std::string& expected) const {
         if (component == nullptr) return;
         const std::string got = Str(component, field);
-        if (got != expected) Fail(std::string(type) + "." + field + " is \"" + got + "\", expected \"" + expected + "\"");
+        if (got != expected)
+            Fail(std::string(type) + "." + field + " is \"" + got + "\", expected \"" + expected + "\"");
     }
     void Click(const std::string& path, const std::string& target, const char* type, const char* method) const {
         const Json* button = Component(Path(path), "Button");
@@ -167,10 +171,11 @@ struct Reader {
         }
         const Json& actions = button->contains("OnClick") ? (*button)["OnClick"] : Json();
         const bool bound = actions.is_array() && std::any_of(actions.begin(), actions.end(), [&](const Json& a) {
-                               return a.is_object() && a.value("target", "") == target && a.value("component", "") == type &&
-                                      a.value("method", "") == method;
+                               return a.is_object() && a.value("target", "") == target &&
+                                      a.value("component", "") == type && a.value("method", "") == method;
                            });
-        if (!bound) Fail("the Button of \"" + path + "\" does not call " + type + "." + method + " on \"" + target + "\"");
+        if (!bound)
+            Fail("the Button of \"" + path + "\" does not call " + type + "." + method + " on \"" + target + "\"");
     }
     static int Count(const Json& object, const std::string& type) {
         int n = Component(&object, type) != nullptr ? 1 : 0;
@@ -306,14 +311,15 @@ std::string LevelTemplateJson(const LevelPlan& level) {
                                                              {"ScrollViewB", "ScrollViewB"}}})}});
     if (level.Number == 0) {
         // The first level's introduction: it fades in over picture A and lets taps through.
-        children.push_back(Json{{"name", "Tutorial"},
-                                {"position", Json::array({0, (kViewHeight + kLineGap) / 2})},
-                                {"size", Json::array({560, 560})},
-                                {"components", Json::array({Json{{"type", "Image"},
-                                                                 {"Color", Json::array({1, 1, 1, 0})},
-                                                                 {"Picture", "UI/tutorial"},
-                                                                 {"RaycastTarget", false}},
-                                                            Json{{"type", "Tutorial_02"}, {"WaitTimer", kTutorialWait}}})}});
+        children.push_back(
+            Json{{"name", "Tutorial"},
+                 {"position", Json::array({0, (kViewHeight + kLineGap) / 2})},
+                 {"size", Json::array({560, 560})},
+                 {"components", Json::array({Json{{"type", "Image"},
+                                                  {"Color", Json::array({1, 1, 1, 0})},
+                                                  {"Picture", "UI/tutorial"},
+                                                  {"RaycastTarget", false}},
+                                             Json{{"type", "Tutorial_02"}, {"WaitTimer", kTutorialWait}}})}});
     }
     Json root{{"name", "Picture_" + nnnn}, {"size", Json::array({kRootWidth, kRootHeight})}, {"children", children}};
     return Json{{"object", root}}.dump(1) + "\n";
@@ -329,7 +335,8 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
     }
     const Json& root = doc["object"];
     Reader rd{root, out.Problems};
-    for (const char* name : {"Script", "Sprite1", "ScrollViewA", "ScrollViewB", "BKG_color", "ICO_color", "ImageLine", "PanelMissClick"}) {
+    for (const char* name :
+         {"Script", "Sprite1", "ScrollViewA", "ScrollViewB", "BKG_color", "ICO_color", "ImageLine", "PanelMissClick"}) {
         if (Reader::Child(root, name) == nullptr) rd.Fail("the root has no child \"" + std::string(name) + "\"");
     }
     if (Reader::Count(root, "Pictures") != 1) rd.Fail("the template must hold exactly one Pictures component");
@@ -346,15 +353,18 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
         rd.Field(pictures, "Pictures", "PhotoA", kPhotoA);
         rd.Field(pictures, "Pictures", "PhotoB", kPhotoB);
         rd.Field(pictures, "Pictures", "MissClickMarkerPref", "templates/MissClickMarker");
-        for (const char* f : {"BKG_color", "ICO_color", "ImageLine", "PanelMissClick"}) rd.Field(pictures, "Pictures", f, f);
+        for (const char* f : {"BKG_color", "ICO_color", "ImageLine", "PanelMissClick"})
+            rd.Field(pictures, "Pictures", f, f);
         for (const char* f : {"DiffZoneA", "DiffZoneB"}) {
             const char side = f[8] == 'A' ? 'a' : 'b';
             const Json& slots = pictures->contains(f) ? (*pictures)[f] : Json();
             bool right = slots.is_array() && slots.size() == kMaxDifferences;
             for (int k = 1; right && k <= kMaxDifferences; ++k) {
-                right = slots[static_cast<size_t>(k - 1)].is_string() && slots[static_cast<size_t>(k - 1)].get<std::string>() == ZonePath(side, k);
+                right = slots[static_cast<size_t>(k - 1)].is_string() &&
+                        slots[static_cast<size_t>(k - 1)].get<std::string>() == ZonePath(side, k);
             }
-            if (!right) rd.Fail(std::string("Pictures.") + f + " must list Zone1" + side + " to Zone5" + side + " in order");
+            if (!right)
+                rd.Fail(std::string("Pictures.") + f + " must list Zone1" + side + " to Zone5" + side + " in order");
         }
     }
     for (char side : {'a', 'b'}) {
@@ -367,7 +377,8 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
         const Json* picture = rd.Need(photo, "Image");
         rd.Click(photo, "Script", "Pictures", side == 'a' ? "ClickMissA" : "ClickMissB");
         double sx = 1, sy = 1;
-        if (Reader::Vec(picture, "scale", sx, sy) && (sx != 1 || sy != 1)) rd.Fail("\"" + photo + "\" must start at scale 1");
+        if (Reader::Vec(picture, "scale", sx, sy) && (sx != 1 || sy != 1))
+            rd.Fail("\"" + photo + "\" must start at scale 1");
         double pw = 0, ph = 0;
         if (!Reader::Vec(picture, "size", pw, ph) || pw <= 0 || ph <= 0) {
             rd.Fail("\"" + photo + "\" has no size");
@@ -377,7 +388,9 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
         }
     }
     if (const Json* b = rd.Path(kPhotoB)) {
-        const Json* first = b->contains("children") && (*b)["children"].is_array() && !(*b)["children"].empty() ? &(*b)["children"][0] : nullptr;
+        const Json* first = b->contains("children") && (*b)["children"].is_array() && !(*b)["children"].empty()
+                                ? &(*b)["children"][0]
+                                : nullptr;
         const Json* image = Reader::Component(first, "Image");
         if (first == nullptr || first->value("name", "") != "ImageDiffs" || image == nullptr) {
             rd.Fail("the first child of \"" + std::string(kPhotoB) + "\" must be \"ImageDiffs\" with an Image");
@@ -400,19 +413,23 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
             rd.Field(diff, "ZoneDiff", "ExplosiveAnimatorPref", "templates/Explosion");
         }
         const bool used = Reader::Active(za);
-        if (used != Reader::Active(zb)) rd.Fail("Zone" + std::to_string(k) + "a and Zone" + std::to_string(k) + "b differ in being active");
+        if (used != Reader::Active(zb))
+            rd.Fail("Zone" + std::to_string(k) + "a and Zone" + std::to_string(k) + "b differ in being active");
         if (!used) {
             unusedSeen = true;
             continue;
         }
-        if (unusedSeen) rd.Fail("zone " + std::to_string(k) + " is used after an unused one: zones must be numbered from 1 without a gap");
+        if (unusedSeen)
+            rd.Fail("zone " + std::to_string(k) +
+                    " is used after an unused one: zones must be numbered from 1 without a gap");
         double ax = 0, ay = 0, aw = 0, ah = 0, bx = 0, by = 0, bw = 0, bh = 0;
-        if (!Reader::Vec(za, "position", ax, ay) || !Reader::Vec(za, "size", aw, ah) || !Reader::Vec(zb, "position", bx, by) ||
-            !Reader::Vec(zb, "size", bw, bh)) {
+        if (!Reader::Vec(za, "position", ax, ay) || !Reader::Vec(za, "size", aw, ah) ||
+            !Reader::Vec(zb, "position", bx, by) || !Reader::Vec(zb, "size", bw, bh)) {
             rd.Fail("zone " + std::to_string(k) + " has no position or size");
             continue;
         }
-        if (ax != bx || ay != by || aw != bw || ah != bh) rd.Fail("zone " + std::to_string(k) + " is not at the same place on both pictures");
+        if (ax != bx || ay != by || aw != bw || ah != bh)
+            rd.Fail("zone " + std::to_string(k) + " is not at the same place on both pictures");
         Zone z;
         z.W = static_cast<int>(std::lround(aw));
         z.H = static_cast<int>(std::lround(ah));
@@ -448,14 +465,17 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
         rd.Field(zoom, "PinchZoom", "PhotoB", kPhotoB);
         rd.Field(zoom, "PinchZoom", "ScrollViewA", "ScrollViewA");
         rd.Field(zoom, "PinchZoom", "ScrollViewB", "ScrollViewB");
-        if (!zoom->contains("ZoomSpeed") || !(*zoom)["ZoomSpeed"].is_number() || (*zoom)["ZoomSpeed"].get<double>() <= 0) {
+        if (!zoom->contains("ZoomSpeed") || !(*zoom)["ZoomSpeed"].is_number() ||
+            (*zoom)["ZoomSpeed"].get<double>() <= 0) {
             rd.Fail("PinchZoom.ZoomSpeed must be a positive number");
         }
     }
     if (expectedNumber == 0) {
         const Json* tutorial = Reader::FindWith(root, "Tutorial_02");
-        if (tutorial == nullptr) rd.Fail("the first level must carry the Tutorial_02 introduction");
-        else if (Reader::Component(tutorial, "Image") == nullptr) rd.Fail("the Tutorial_02 object has no Image");
+        if (tutorial == nullptr)
+            rd.Fail("the first level must carry the Tutorial_02 introduction");
+        else if (Reader::Component(tutorial, "Image") == nullptr)
+            rd.Fail("the Tutorial_02 object has no Image");
     }
     return out;
 }

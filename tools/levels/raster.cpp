@@ -48,9 +48,12 @@ Hsl ToHsl(Rgb c) {
     if (d < 1e-9) return out;
     out.S = out.L > 0.5 ? d / (2 - mx - mn) : d / (mx + mn);
     double h = 0;
-    if (mx == c.R) h = (c.G - c.B) / d + (c.G < c.B ? 6 : 0);
-    else if (mx == c.G) h = (c.B - c.R) / d + 2;
-    else h = (c.R - c.G) / d + 4;
+    if (mx == c.R)
+        h = (c.G - c.B) / d + (c.G < c.B ? 6 : 0);
+    else if (mx == c.G)
+        h = (c.B - c.R) / d + 2;
+    else
+        h = (c.R - c.G) / d + 4;
     out.H = h * 60;
     return out;
 }
@@ -88,7 +91,8 @@ Raster Composite(const Raster& base, const Raster& layer) {
         }
         const uint32_t under = out.Px[i];
         auto blend = [a](uint32_t over, uint32_t below) { return (over * a + below * (255 - a) + 127) / 255; };
-        out.Px[i] = Pack(255, blend(Red(top), Red(under)), blend(Green(top), Green(under)), blend(Blue(top), Blue(under)));
+        out.Px[i] =
+            Pack(255, blend(Red(top), Red(under)), blend(Green(top), Green(under)), blend(Blue(top), Blue(under)));
     }
     return out;
 }

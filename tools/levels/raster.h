@@ -18,8 +18,12 @@ struct Raster {
     Raster(int width, int height, uint32_t fill = 0)
         : Width(width), Height(height), Px(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
 
-    [[nodiscard]] uint32_t At(int x, int y) const { return Px[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
-    uint32_t& At(int x, int y) { return Px[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)]; }
+    [[nodiscard]] uint32_t At(int x, int y) const {
+        return Px[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
+    }
+    uint32_t& At(int x, int y) {
+        return Px[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)];
+    }
     [[nodiscard]] bool Empty() const { return Px.empty(); }
 };
 

@@ -26,12 +26,18 @@ int Rng::Int(int a, int b) {
 
 const char* ThemeName(Theme theme) {
     switch (theme) {
-        case Theme::Meadow: return "meadow";
-        case Theme::Street: return "street";
-        case Theme::Harbour: return "harbour";
-        case Theme::Kitchen: return "kitchen";
-        case Theme::Reef: return "reef";
-        case Theme::NightSky: return "night sky";
+        case Theme::Meadow:
+            return "meadow";
+        case Theme::Street:
+            return "street";
+        case Theme::Harbour:
+            return "harbour";
+        case Theme::Kitchen:
+            return "kitchen";
+        case Theme::Reef:
+            return "reef";
+        case Theme::NightSky:
+            return "night sky";
     }
     return "?";
 }
@@ -85,8 +91,10 @@ struct Pen {
     void Poly(std::initializer_list<std::pair<double, double>> pts) const {
         bool first = true;
         for (const auto& [x, y] : pts) {
-            if (first) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (first)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
             first = false;
         }
         cairo_close_path(cr);
@@ -95,8 +103,10 @@ struct Pen {
         for (int i = 0; i < points * 2; ++i) {
             const double r = i % 2 == 0 ? outer : inner;
             const double a = turn + i * kPi / points - kPi / 2;
-            if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-            else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            if (i == 0)
+                cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+            else
+                cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
         }
         cairo_close_path(cr);
     }
@@ -134,7 +144,8 @@ void DrawPine(const Pen& p, const Item& it) {
     if (it.Detail) {
         p.StarPath(0, -0.44, 0.07, 0.03, 5, 0);
         p.FillOutline(it.Accent, Dark(it.Accent, 0.5), 1.0);
-        for (const auto& [x, y] : {std::pair{-0.1, -0.05}, {0.12, 0.05}, {-0.15, 0.2}, {0.06, -0.2}}) p.Circle(x, y, 0.035);
+        for (const auto& [x, y] : {std::pair{-0.1, -0.05}, {0.12, 0.05}, {-0.15, 0.2}, {0.06, -0.2}})
+            p.Circle(x, y, 0.035);
         p.Fill(it.Accent);
     }
 }
@@ -156,7 +167,8 @@ void DrawBush(const Pen& p, const Item& it) {
     p.Circle(-0.14, -0.1, 0.12);
     p.Fill(Light(it.Body, 0.2));
     if (it.Detail) {
-        for (const auto& [x, y] : {std::pair{-0.35, 0.15}, {-0.1, -0.05}, {0.18, 0.1}, {0.4, 0.25}, {0.0, 0.25}, {-0.25, 0.32}}) {
+        for (const auto& [x, y] :
+             {std::pair{-0.35, 0.15}, {-0.1, -0.05}, {0.18, 0.1}, {0.4, 0.25}, {0.0, 0.25}, {-0.25, 0.32}}) {
             p.Circle(x, y, 0.06);
         }
         p.FillOutline(it.Accent, Dark(it.Accent, 0.5), 1.0);
@@ -204,7 +216,8 @@ void DrawMushroom(const Pen& p, const Item& it) {
     cairo_close_path(p.cr);
     p.FillOutline(it.Body, Dark(it.Body, 0.5));
     if (it.Detail) {
-        for (const auto& [x, y, r] : {std::tuple{-0.2, -0.12, 0.07}, {0.05, -0.26, 0.08}, {0.24, -0.1, 0.06}, {-0.02, -0.06, 0.05}}) {
+        for (const auto& [x, y, r] :
+             {std::tuple{-0.2, -0.12, 0.07}, {0.05, -0.26, 0.08}, {0.24, -0.1, 0.06}, {-0.02, -0.06, 0.05}}) {
             p.Circle(x, y, r);
         }
         p.Fill(kWhite);
@@ -272,7 +285,8 @@ void DrawSheep(const Pen& p, const Item& it) {
     const Rgb legs{0.2, 0.18, 0.18};
     for (double x : {-0.3, -0.12, 0.12, 0.3}) cairo_rectangle(p.cr, x - 0.03, 0.15, 0.06, 0.32);
     p.Fill(legs);
-    for (const auto& [x, y] : {std::pair{-0.3, -0.02}, {-0.1, -0.14}, {0.12, -0.12}, {0.3, 0.0}, {0.0, 0.1}, {-0.22, 0.12}, {0.22, 0.12}}) {
+    for (const auto& [x, y] :
+         {std::pair{-0.3, -0.02}, {-0.1, -0.14}, {0.12, -0.12}, {0.3, 0.0}, {0.0, 0.1}, {-0.22, 0.12}, {0.22, 0.12}}) {
         p.Circle(x, y, 0.17);
     }
     p.FillOutline(it.Body, Dark(it.Body, 0.35));
@@ -625,7 +639,14 @@ void DrawPlate(const Pen& p, const Item& it) {
 }
 
 void DrawBottle(const Pen& p, const Item& it) {
-    p.Poly({{-0.06, -0.46}, {0.06, -0.46}, {0.06, -0.2}, {0.16, -0.08}, {0.16, 0.46}, {-0.16, 0.46}, {-0.16, -0.08}, {-0.06, -0.2}});
+    p.Poly({{-0.06, -0.46},
+            {0.06, -0.46},
+            {0.06, -0.2},
+            {0.16, -0.08},
+            {0.16, 0.46},
+            {-0.16, 0.46},
+            {-0.16, -0.08},
+            {-0.06, -0.2}});
     p.FillOutline(it.Body, Dark(it.Body, 0.5));
     if (it.Detail) {
         cairo_rectangle(p.cr, -0.15, 0.05, 0.3, 0.22);
@@ -710,15 +731,15 @@ struct ShapeInfo {
 
 const ShapeInfo& InfoOf(Shape s) {
     static const ShapeInfo table[] = {
-        {0.8, true, DrawTree},        {0.68, false, DrawPine},     {1.4, true, DrawBush},      {0.5, true, DrawFlower},
-        {1.0, true, DrawRock},        {1.0, false, DrawMushroom},  {1.2, false, DrawButterfly}, {1.0, true, DrawBird},
-        {1.9, true, DrawCloud},       {1.3, true, DrawSheep},      {0.95, true, DrawHouse},    {0.36, false, DrawLamp},
-        {1.0, true, DrawCar},         {0.7, true, DrawBalloon},    {1.0, true, DrawCat},       {0.8, true, DrawSign},
-        {1.0, true, DrawBoat},        {0.7, false, DrawBuoy},      {1.0, false, DrawCrate},    {0.8, false, DrawBarrel},
-        {1.0, true, DrawFish},        {0.85, true, DrawCoral},     {0.42, true, DrawSeaweed},  {1.2, false, DrawShell},
-        {1.0, false, DrawStarfish},   {0.7, false, DrawJellyfish}, {1.0, true, DrawCup},       {0.7, false, DrawJar},
-        {0.85, true, DrawFruit},      {1.0, false, DrawPot},       {1.0, false, DrawPlate},    {0.36, false, DrawBottle},
-        {1.0, false, DrawStar},       {0.72, false, DrawOwl},      {1.4, true, DrawPlanet},    {1.0, true, DrawMoon},
+        {0.8, true, DrawTree},      {0.68, false, DrawPine},     {1.4, true, DrawBush},       {0.5, true, DrawFlower},
+        {1.0, true, DrawRock},      {1.0, false, DrawMushroom},  {1.2, false, DrawButterfly}, {1.0, true, DrawBird},
+        {1.9, true, DrawCloud},     {1.3, true, DrawSheep},      {0.95, true, DrawHouse},     {0.36, false, DrawLamp},
+        {1.0, true, DrawCar},       {0.7, true, DrawBalloon},    {1.0, true, DrawCat},        {0.8, true, DrawSign},
+        {1.0, true, DrawBoat},      {0.7, false, DrawBuoy},      {1.0, false, DrawCrate},     {0.8, false, DrawBarrel},
+        {1.0, true, DrawFish},      {0.85, true, DrawCoral},     {0.42, true, DrawSeaweed},   {1.2, false, DrawShell},
+        {1.0, false, DrawStarfish}, {0.7, false, DrawJellyfish}, {1.0, true, DrawCup},        {0.7, false, DrawJar},
+        {0.85, true, DrawFruit},    {1.0, false, DrawPot},       {1.0, false, DrawPlate},     {0.36, false, DrawBottle},
+        {1.0, false, DrawStar},     {0.72, false, DrawOwl},      {1.4, true, DrawPlanet},     {1.0, true, DrawMoon},
     };
     return table[static_cast<size_t>(s)];
 }
@@ -730,25 +751,63 @@ void NaturalColours(Shape s, Theme theme, Rng& r, Rgb& body, Rgb& accent) {
         case Shape::Tree:
         case Shape::Pine:
         case Shape::Bush:
-            body = theme == Theme::NightSky ? Hue(r, 120, 170, 0.3, 0.5, 0.16, 0.26) : Hue(r, 85, 145, 0.4, 0.65, 0.28, 0.45);
+            body = theme == Theme::NightSky ? Hue(r, 120, 170, 0.3, 0.5, 0.16, 0.26)
+                                            : Hue(r, 85, 145, 0.4, 0.65, 0.28, 0.45);
             accent = Hue(r, 350, 375, 0.75, 0.9, 0.45, 0.55);
             break;
-        case Shape::Rock: body = Hue(r, 20, 60, 0.05, 0.2, 0.45, 0.62); accent = Hue(r, 80, 120, 0.5, 0.6, 0.35, 0.45); break;
-        case Shape::Mushroom: body = Hue(r, -10, 30, 0.7, 0.85, 0.42, 0.52); break;
-        case Shape::Cloud: body = theme == Theme::NightSky ? Hue(r, 220, 240, 0.2, 0.3, 0.35, 0.45) : Rgb{0.98, 0.98, 1.0}; break;
-        case Shape::Sheep: body = Hue(r, 40, 50, 0.2, 0.3, 0.9, 0.96); break;
-        case Shape::House: body = Hue(r, 0, 360, 0.35, 0.6, 0.62, 0.8); accent = Hue(r, 0, 30, 0.55, 0.7, 0.35, 0.45); break;
-        case Shape::Lamp: body = Hue(r, 200, 230, 0.1, 0.2, 0.18, 0.28); accent = Rgb{1.0, 0.88, 0.4}; break;
-        case Shape::Crate: body = Hue(r, 28, 38, 0.45, 0.6, 0.45, 0.58); break;
-        case Shape::Barrel: body = Hue(r, 20, 32, 0.45, 0.6, 0.32, 0.42); accent = Hue(r, 40, 50, 0.7, 0.8, 0.5, 0.6); break;
-        case Shape::Seaweed: body = Hue(r, 90, 150, 0.5, 0.7, 0.3, 0.45); break;
-        case Shape::Star: body = Hue(r, 45, 60, 0.8, 1.0, 0.7, 0.85); break;
-        case Shape::Owl: body = Hue(r, 20, 35, 0.35, 0.5, 0.3, 0.45); accent = Rgb{0.95, 0.7, 0.2}; break;
-        case Shape::Moon: body = Hue(r, 45, 55, 0.6, 0.8, 0.82, 0.9); break;
-        case Shape::Plate: body = Hue(r, 0, 360, 0.05, 0.25, 0.88, 0.96); break;
-        case Shape::Jar: body = Hue(r, 0, 360, 0.6, 0.85, 0.35, 0.55); break;
-        case Shape::Jellyfish: body = Hue(r, 280, 340, 0.6, 0.8, 0.65, 0.78); break;
-        default: body = Hue(r, 0, 360, 0.6, 0.85, 0.42, 0.6); break;
+        case Shape::Rock:
+            body = Hue(r, 20, 60, 0.05, 0.2, 0.45, 0.62);
+            accent = Hue(r, 80, 120, 0.5, 0.6, 0.35, 0.45);
+            break;
+        case Shape::Mushroom:
+            body = Hue(r, -10, 30, 0.7, 0.85, 0.42, 0.52);
+            break;
+        case Shape::Cloud:
+            body = theme == Theme::NightSky ? Hue(r, 220, 240, 0.2, 0.3, 0.35, 0.45) : Rgb{0.98, 0.98, 1.0};
+            break;
+        case Shape::Sheep:
+            body = Hue(r, 40, 50, 0.2, 0.3, 0.9, 0.96);
+            break;
+        case Shape::House:
+            body = Hue(r, 0, 360, 0.35, 0.6, 0.62, 0.8);
+            accent = Hue(r, 0, 30, 0.55, 0.7, 0.35, 0.45);
+            break;
+        case Shape::Lamp:
+            body = Hue(r, 200, 230, 0.1, 0.2, 0.18, 0.28);
+            accent = Rgb{1.0, 0.88, 0.4};
+            break;
+        case Shape::Crate:
+            body = Hue(r, 28, 38, 0.45, 0.6, 0.45, 0.58);
+            break;
+        case Shape::Barrel:
+            body = Hue(r, 20, 32, 0.45, 0.6, 0.32, 0.42);
+            accent = Hue(r, 40, 50, 0.7, 0.8, 0.5, 0.6);
+            break;
+        case Shape::Seaweed:
+            body = Hue(r, 90, 150, 0.5, 0.7, 0.3, 0.45);
+            break;
+        case Shape::Star:
+            body = Hue(r, 45, 60, 0.8, 1.0, 0.7, 0.85);
+            break;
+        case Shape::Owl:
+            body = Hue(r, 20, 35, 0.35, 0.5, 0.3, 0.45);
+            accent = Rgb{0.95, 0.7, 0.2};
+            break;
+        case Shape::Moon:
+            body = Hue(r, 45, 55, 0.6, 0.8, 0.82, 0.9);
+            break;
+        case Shape::Plate:
+            body = Hue(r, 0, 360, 0.05, 0.25, 0.88, 0.96);
+            break;
+        case Shape::Jar:
+            body = Hue(r, 0, 360, 0.6, 0.85, 0.35, 0.55);
+            break;
+        case Shape::Jellyfish:
+            body = Hue(r, 280, 340, 0.6, 0.8, 0.65, 0.78);
+            break;
+        default:
+            body = Hue(r, 0, 360, 0.6, 0.85, 0.42, 0.6);
+            break;
     }
 }
 
@@ -759,7 +818,8 @@ struct ThemePlan {
 
 const ThemePlan& PlanOf(Theme t) {
     static const ThemePlan plans[] = {
-        {{Shape::Tree, Shape::Pine, Shape::Bush, Shape::Flower, Shape::Flower, Shape::Rock, Shape::Mushroom, Shape::Sheep},
+        {{Shape::Tree, Shape::Pine, Shape::Bush, Shape::Flower, Shape::Flower, Shape::Rock, Shape::Mushroom,
+          Shape::Sheep},
          {Shape::Butterfly, Shape::Bird, Shape::Cloud, Shape::Balloon}},
         {{Shape::House, Shape::House, Shape::Lamp, Shape::Car, Shape::Cat, Shape::Sign, Shape::Tree, Shape::Bush},
          {Shape::Balloon, Shape::Bird, Shape::Cloud}},
@@ -819,7 +879,8 @@ void PaintBackdrop(cairo_t* cr, const Scene& s) {
         const double phase = r.Uniform(0, 2 * kPi);
         for (int i = 0; i <= 64; ++i) {
             const double x = W * i / 64.0;
-            const double y = baseY - amplitude * (0.6 * std::sin(phase + x / W * bumps * kPi) + 0.4 * std::sin(phase * 2 + x / W * bumps * 2.3));
+            const double y = baseY - amplitude * (0.6 * std::sin(phase + x / W * bumps * kPi) +
+                                                  0.4 * std::sin(phase * 2 + x / W * bumps * 2.3));
             cairo_line_to(cr, x, y);
         }
         cairo_line_to(cr, W, H);
@@ -1069,7 +1130,9 @@ Scene ComposeScene(int level) {
     const double d = std::min(1.0, level / 320.0);
     const int count = 42 + static_cast<int>(std::lround(14 * d)) + r.Int(0, 4);
     const double base = 118 - 40 * d;
-    const double skyShare = s.Kind == Theme::Reef || s.Kind == Theme::Kitchen ? 0.45 : s.Kind == Theme::NightSky ? 0.35 : 0.25;
+    const double skyShare = s.Kind == Theme::Reef || s.Kind == Theme::Kitchen ? 0.45
+                            : s.Kind == Theme::NightSky                       ? 0.35
+                                                                              : 0.25;
     const int skyCount = static_cast<int>(count * skyShare);
     const double skyLimit = SkyLimit(s);
 
@@ -1114,9 +1177,9 @@ Scene ComposeScene(int level) {
 
 Raster PaintScene(const Scene& scene) {
     Raster out(kPictureWidth, kPictureHeight, 0xFF000000u);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.Px.data()),
-                                                                    CAIRO_FORMAT_ARGB32, kPictureWidth, kPictureHeight,
-                                                                    kPictureWidth * 4);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.Px.data()), CAIRO_FORMAT_ARGB32,
+                                            kPictureWidth, kPictureHeight, kPictureWidth * 4);
     cairo_t* cr = cairo_create(surface);
     PaintBackdrop(cr, scene);
     for (const Item& it : scene.Items) {

@@ -26,8 +26,8 @@ public:
         if (i < samples_.size()) samples_[i] += static_cast<float>(v);
     }
     // A struck tone: partials with their own weights, an attack and an exponential decay.
-    void Tone(double start, double hz, double length, double volume, double decay, std::initializer_list<std::pair<double, double>> partials,
-              double attack = 0.004) {
+    void Tone(double start, double hz, double length, double volume, double decay,
+              std::initializer_list<std::pair<double, double>> partials, double attack = 0.004) {
         const auto from = static_cast<size_t>(start * kRate);
         const auto n = static_cast<size_t>(length * kRate);
         for (size_t k = 0; k < n; ++k) {
@@ -51,7 +51,8 @@ public:
         }
     }
     // Noise through a low-pass whose cut-off glides from c0 to c1 (0..1 per sample).
-    void Noise(double start, double length, double volume, double c0, double c1, double attack, double decay, uint64_t seed) {
+    void Noise(double start, double length, double volume, double c0, double c1, double attack, double decay,
+               uint64_t seed) {
         Rng r(seed);
         const auto from = static_cast<size_t>(start * kRate);
         const auto n = static_cast<size_t>(length * kRate);
@@ -107,7 +108,8 @@ std::vector<float> Music() {
             while (at < 4) {
                 const double len = r.Chance(0.3) ? 2 : r.Chance(0.5) ? 1 : 0.5;
                 melody = std::clamp(melody + r.Int(-2, 3), 0, 5);
-                if (!(bar % 8 == 7 && at >= 2)) t.Tone(start + at * beat, NoteHz(pentatonic[melody]), len * beat + 0.8, 0.11, 0.7, kBell, 0.01);
+                if (!(bar % 8 == 7 && at >= 2))
+                    t.Tone(start + at * beat, NoteHz(pentatonic[melody]), len * beat + 0.8, 0.11, 0.7, kBell, 0.01);
                 at += len;
             }
         }
@@ -118,7 +120,7 @@ std::vector<float> Music() {
 }  // namespace
 
 const std::vector<std::string>& SoundNames() {
-    static const std::vector<std::string> names = {"click", "find", "miss", "explosion", "badge", "win",
+    static const std::vector<std::string> names = {"click",   "find",       "miss",       "explosion", "badge", "win",
                                                    "curtain", "bubble_pop", "bubble_pow", "countdown", "music"};
     return names;
 }

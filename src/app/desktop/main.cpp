@@ -56,7 +56,8 @@ fs::path ExecutableDir() {
 // install prefix the build was made for, the build's own content, then ./content.
 fs::path DefaultContentDir() {
     std::vector<fs::path> candidates;
-    if (const fs::path dir = ExecutableDir(); !dir.empty()) candidates.push_back(dir.parent_path() / TANDREL_INSTALLED_CONTENT_RELATIVE);
+    if (const fs::path dir = ExecutableDir(); !dir.empty())
+        candidates.push_back(dir.parent_path() / TANDREL_INSTALLED_CONTENT_RELATIVE);
     candidates.emplace_back(TANDREL_INSTALLED_CONTENT);
     candidates.emplace_back(TANDREL_BUILD_CONTENT);
     candidates.emplace_back("content");
@@ -65,7 +66,8 @@ fs::path DefaultContentDir() {
 
 std::optional<std::string> CheckContentDir(const fs::path& dir) {
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return "the content folder " + dir.string() + " does not exist (give one with --content DIR)";
+    if (!fs::is_directory(dir, ec))
+        return "the content folder " + dir.string() + " does not exist (give one with --content DIR)";
     if (access(dir.c_str(), R_OK | X_OK) != 0) return "the content folder " + dir.string() + " cannot be read";
     const fs::path scene = dir / "scenes" / (std::string(kFirstScene) + ".json");
     if (!fs::is_regular_file(scene, ec) || access(scene.c_str(), R_OK) != 0) {
@@ -160,10 +162,11 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     engine->SetAudioSink(&audio);
 
     SceneRenderer renderer(window->Renderer(), *text, LogLine);
-    DesktopInput input(*engine, {.Quit = [&host] { host.Quit(); },
-                                 .ToggleFullScreen = [&window] { window->ToggleFullScreen(); },
-                                 .Overlay = [&](const PointerEvent& e) { return ads.HandlePointer(e, window->DrawableSize()); },
-                                 .OverlayBack = [&ads] { return ads.HandleBack(); }});
+    DesktopInput input(*engine,
+                       {.Quit = [&host] { host.Quit(); },
+                        .ToggleFullScreen = [&window] { window->ToggleFullScreen(); },
+                        .Overlay = [&](const PointerEvent& e) { return ads.HandlePointer(e, window->DrawableSize()); },
+                        .OverlayBack = [&ads] { return ads.HandleBack(); }});
     host.SetEventPump([&] {
         input.SetScreen(window->DrawableSize(), window->PixelsPerPoint());
         input.Pump(DesktopHost::MonotonicSeconds());

@@ -14,8 +14,8 @@ namespace tandrel {
 namespace {
 
 // The panels the test looks at in its screenshots.
-constexpr const char* kReportedRects[] = {"PanelGDPR",      "PanelWin",       "PanelGameWin", "ImagePictureA",
-                                          "ImagePictureB",  "CanvasMenu",     "CanvasGameplay"};
+constexpr const char* kReportedRects[] = {"PanelGDPR",     "PanelWin",   "PanelGameWin",  "ImagePictureA",
+                                          "ImagePictureB", "CanvasMenu", "CanvasGameplay"};
 
 // The object's name, or where names repeat (the level tiles' buttons), the shortest trailing
 // path of names that is not taken yet: "PhotoThumb_7/PanelFrame/ImageP".
@@ -34,7 +34,8 @@ void ZoneReport::Tick(const Engine& engine, int screenHeight) {
     const auto h = static_cast<float>(screenHeight);
     const float ppp = pixelsPerPoint_ > 0 ? pixelsPerPoint_ : 1;
     auto point = [&](const Rect& r) {
-        return Json::array({std::lround((r.Left + r.Right) / 2 / ppp), std::lround((h - (r.Bottom + r.Top) / 2) / ppp)});
+        return Json::array(
+            {std::lround((r.Left + r.Right) / 2 / ppp), std::lround((h - (r.Bottom + r.Top) / 2) / ppp)});
     };
     Json buttons = Json::object();
     Json zones = Json::object();
@@ -44,8 +45,8 @@ void ZoneReport::Tick(const Engine& engine, int screenHeight) {
         const float cx = (r.Left + r.Right) / 2;
         const float cy = (r.Bottom + r.Top) / 2;
         const bool onScreen = cx >= 0 && cy >= 0 && cy <= h;
-        if (const auto* button = o.GetComponent<Button>(); button != nullptr && button->Enabled() && button->Interactable &&
-                                                           onScreen) {
+        if (const auto* button = o.GetComponent<Button>();
+            button != nullptr && button->Enabled() && button->Interactable && onScreen) {
             Json& into = o.GetComponent<ZoneDiff>() != nullptr ? zones : buttons;
             const std::string key = KeyFor(o, into);
             if (!into.contains(key)) into[key] = point(r);

@@ -30,10 +30,14 @@ DumpJson Vec2Json(Vec2 v) { return DumpJson::array({DumpNumber(v.X), DumpNumber(
 
 const char* ImportanceName(Importance level) {
     switch (level) {
-        case Importance::None: return "none";
-        case Importance::Low: return "low";
-        case Importance::Default: return "default";
-        case Importance::High: return "high";
+        case Importance::None:
+            return "none";
+        case Importance::Low:
+            return "low";
+        case Importance::Default:
+            return "default";
+        case Importance::High:
+            return "high";
     }
     return "default";
 }

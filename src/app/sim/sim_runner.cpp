@@ -105,7 +105,8 @@ struct SimRunner::Line {
     }
 };
 
-SimRunner::SimRunner(SimOptions options) : options_(std::move(options)), ads_([this] { return engine_ ? engine_->Time() : 0.0; }) {
+SimRunner::SimRunner(SimOptions options)
+    : options_(std::move(options)), ads_([this] { return engine_ ? engine_->Time() : 0.0; }) {
     Core::ResetForNewRun();
     AdsController::ResetForNewRun();
 }
@@ -121,8 +122,9 @@ int SimRunner::Prepare(std::ostream& err) {
     if (!options_.DataDir) {
         settings_ = SqliteSettingsStore::OpenInMemory();
     } else {
-        settings_ = SqliteSettingsStore::Open(*options_.DataDir / SqliteSettingsStore::kFileName,
-                                              [this](LogLevel level, std::string_view text) { host_.Log(level, text); });
+        settings_ =
+            SqliteSettingsStore::Open(*options_.DataDir / SqliteSettingsStore::kFileName,
+                                      [this](LogLevel level, std::string_view text) { host_.Log(level, text); });
     }
     if (!settings_) {
         err << "no settings store could be opened in " << (options_.DataDir ? options_.DataDir->string() : "memory");
@@ -215,7 +217,8 @@ void SimRunner::Screen(const Line& line) {
     line.Expect(3, 3, "screen W H");
     const int w = ParseInteger<int>(line[1], "W");
     const int h = ParseInteger<int>(line[2], "H");
-    if (w < 1 || h < 1 || w > kMaxScreen || h > kMaxScreen) throw BadLine("the screen must be 1 to 16384 pixels each way");
+    if (w < 1 || h < 1 || w > kMaxScreen || h > kMaxScreen)
+        throw BadLine("the screen must be 1 to 16384 pixels each way");
     host_.SetScreen(w, h);
 }
 
@@ -239,7 +242,8 @@ void SimRunner::Seed(const Line& line) {
 }
 
 void SimRunner::Settings(const Line& line) {
-    const std::string_view usage = "settings int KEY N | settings string KEY TEXT | settings delete KEY | settings clear";
+    const std::string_view usage =
+        "settings int KEY N | settings string KEY TEXT | settings delete KEY | settings clear";
     line.Expect(2, std::numeric_limits<size_t>::max(), usage);
     const std::string_view what = line[1];
     if (what == "int") {
@@ -310,7 +314,8 @@ void SimRunner::Launch(const Line& line) {
         const std::string summary = "scene " + scene;
         for (size_t i = logged; i < host_.LogLines().size(); ++i) {
             const auto& entry = host_.LogLines()[i];
-            if (entry.Level == LogLevel::Error && !entry.Text.starts_with(summary)) why += (why.empty() ? "" : "; ") + entry.Text;
+            if (entry.Level == LogLevel::Error && !entry.Text.starts_with(summary))
+                why += (why.empty() ? "" : "; ") + entry.Text;
         }
         throw BadLine("the scene " + scene + " could not be loaded from " + options_.ContentDir.string() +
                       (why.empty() ? "" : ": " + why));
@@ -370,7 +375,8 @@ void SimRunner::DragFrom(Vec2 start, Vec2 delta, double seconds) {
     input.QueueTouch(PointerEvent::Kind::Down, kTapFinger, start);
     Step();
     for (int i = 1; i <= n; ++i) {
-        input.QueueTouch(PointerEvent::Kind::Move, kTapFinger, start + delta * (static_cast<float>(i) / static_cast<float>(n)));
+        input.QueueTouch(PointerEvent::Kind::Move, kTapFinger,
+                         start + delta * (static_cast<float>(i) / static_cast<float>(n)));
         Step();
     }
     input.QueueTouch(PointerEvent::Kind::Up, kTapFinger, start + delta);
@@ -481,11 +487,20 @@ void SimRunner::Call(const Line& line) {
         throw BadLine(std::string(typeName) + "." + std::string(methodName) + " needs an argument");
     }
     switch (method->Takes) {
-        case ArgKind::None: break;
-        case ArgKind::Bool: arg = ParseBool(line.Rest(4), "ARG"); break;
-        case ArgKind::Int: arg = ParseInteger<int>(line.Rest(4), "ARG"); break;
-        case ArgKind::Float: arg = static_cast<float>(ParseNumber(line.Rest(4), "ARG")); break;
-        case ArgKind::String: arg = std::string(line.Rest(4)); break;
+        case ArgKind::None:
+            break;
+        case ArgKind::Bool:
+            arg = ParseBool(line.Rest(4), "ARG");
+            break;
+        case ArgKind::Int:
+            arg = ParseInteger<int>(line.Rest(4), "ARG");
+            break;
+        case ArgKind::Float:
+            arg = static_cast<float>(ParseNumber(line.Rest(4), "ARG"));
+            break;
+        case ArgKind::String:
+            arg = std::string(line.Rest(4));
+            break;
     }
 
     const ResolvedTarget resolved = ResolveTarget(engine, line[1]);
@@ -518,7 +533,8 @@ void SimRunner::Solve(const Line& line) {
         int bestNumber = 0;
         engine.ForEachObject([&](Object& o) {
             const std::string& name = o.Name();
-            if (name.size() != 6 || !name.starts_with("Zone") || name[5] != 'a' || name[4] < '1' || name[4] > '5') return;
+            if (name.size() != 6 || !name.starts_with("Zone") || name[5] != 'a' || name[4] < '1' || name[4] > '5')
+                return;
             const int number = name[4] - '0';
             if (best != nullptr && number >= bestNumber) return;
             const auto* button = o.GetComponent<Button>();
@@ -570,9 +586,11 @@ void SimRunner::Monkey(const Line& line) {
         std::vector<Vec2> points;
         engine.ForEachObject([&](Object& o) {
             const auto* button = o.GetComponent<Button>();
-            if (button == nullptr || !button->IsActiveAndEnabled() || !button->Interactable || QuitsTheApp(*button)) return;
+            if (button == nullptr || !button->IsActiveAndEnabled() || !button->Interactable || QuitsTheApp(*button))
+                return;
             const Vec2 p = TapPoint(o);
-            if (p.X < 0 || p.Y < 0 || p.X > static_cast<float>(screen.Width) || p.Y > static_cast<float>(screen.Height)) return;
+            if (p.X < 0 || p.Y < 0 || p.X > static_cast<float>(screen.Width) || p.Y > static_cast<float>(screen.Height))
+                return;
             points.push_back(p);
         });
         if (points.empty()) return std::nullopt;

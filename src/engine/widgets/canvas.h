@@ -12,7 +12,7 @@ class Canvas : public Component {
     TANDREL_COMPONENT(Canvas)
 public:
     int SortOrder = 0;
-    float ReferenceWidth = 0;   // 0: one unit per pixel
+    float ReferenceWidth = 0;  // 0: one unit per pixel
     float ReferenceHeight = 0;
 
     // Screen pixels per canvas unit.

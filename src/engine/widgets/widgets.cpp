@@ -33,7 +33,8 @@ float Canvas::ScaleFactor() const {
     if (ReferenceWidth <= 0 || ReferenceHeight <= 0) return 1;
     const ScreenSize screen = GetEngine().Host().Screen();
     if (screen.Width <= 0 || screen.Height <= 0) return 1;
-    return std::min(static_cast<float>(screen.Width) / ReferenceWidth, static_cast<float>(screen.Height) / ReferenceHeight);
+    return std::min(static_cast<float>(screen.Width) / ReferenceWidth,
+                    static_cast<float>(screen.Height) / ReferenceHeight);
 }
 
 void Canvas::FitScreen() {
@@ -96,7 +97,8 @@ const TypeInfo& InputField::StaticType() {
 }
 
 void InputField::SetText(std::string value) {
-    if (CharacterLimit > 0 && value.size() > static_cast<size_t>(CharacterLimit)) value.resize(static_cast<size_t>(CharacterLimit));
+    if (CharacterLimit > 0 && value.size() > static_cast<size_t>(CharacterLimit))
+        value.resize(static_cast<size_t>(CharacterLimit));
     Text = std::move(value);
     if (auto* label = TextComponent.Get()) label->Value = Text;
 }
@@ -194,7 +196,8 @@ void ScrollRect::SetNormalizedPosition(Vec2 value) {
     if (content == nullptr || !Geometry(*this, g)) return;
     Vec2 delta;
     if (g.RangeX() > 0) delta.X = (g.ViewRect.Left - std::clamp(value.X, 0.0f, 1.0f) * g.RangeX()) - g.ContentRect.Left;
-    if (g.RangeY() > 0) delta.Y = (g.ViewRect.Bottom - std::clamp(value.Y, 0.0f, 1.0f) * g.RangeY()) - g.ContentRect.Bottom;
+    if (g.RangeY() > 0)
+        delta.Y = (g.ViewRect.Bottom - std::clamp(value.Y, 0.0f, 1.0f) * g.RangeY()) - g.ContentRect.Bottom;
     MoveContent(*content, delta);
     Announce();
 }
@@ -251,7 +254,8 @@ void Animation::Play(const std::string& clip) {
         }
     }
     if (index < 0) {
-        if (!Clips.empty() || !clip.empty()) GetEngine().LogError(GetObject().PathFromRoot() + " has no animation clip " + clip);
+        if (!Clips.empty() || !clip.empty())
+            GetEngine().LogError(GetObject().PathFromRoot() + " has no animation clip " + clip);
         return;
     }
     if (playing_ == index) return;  // already playing: goes on undisturbed
@@ -351,9 +355,15 @@ void Animation::Apply(const AnimationClip& clip, float t) {
             }
         }
         switch (track.Property) {
-            case AnimatedProperty::Scale: o.LocalScale = v; break;
-            case AnimatedProperty::Rotation: o.LocalRotation = v.X; break;
-            case AnimatedProperty::Position: o.LocalPosition = v; break;
+            case AnimatedProperty::Scale:
+                o.LocalScale = v;
+                break;
+            case AnimatedProperty::Rotation:
+                o.LocalRotation = v.X;
+                break;
+            case AnimatedProperty::Position:
+                o.LocalPosition = v;
+                break;
             case AnimatedProperty::Alpha:
                 if (auto* image = o.GetComponent<Image>()) image->Color.A = v.X;
                 if (auto* text = o.GetComponent<Text>()) text->Color.A = v.X;

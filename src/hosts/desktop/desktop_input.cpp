@@ -70,8 +70,8 @@ void DesktopInput::Handle(const SDL_Event& event, double now) {
             // A touch screen also reports its first finger as a mouse: the finger is enough.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mouse_ = FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            Pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, kMousePointer,
-                    mouse_);
+            Pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                    kMousePointer, mouse_);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -120,7 +120,8 @@ void DesktopInput::Handle(const SDL_Event& event, double now) {
 
 void DesktopInput::Wheel(const SDL_MouseWheelEvent& wheel, double now) {
     if ((SDL_GetModState() & KMOD_CTRL) == 0 || wheel.y == 0) return;
-    const float steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(wheel.y) : static_cast<float>(wheel.y);
+    const float steps =
+        wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(wheel.y) : static_cast<float>(wheel.y);
     pinch_.LastWheel = now;
     if (pinch_.Active) {
         pinch_.PendingSteps += steps;

@@ -124,7 +124,8 @@ HouseAds::Layout HouseAds::LayoutFor(ScreenSize screen) {
     const float button = std::max(48.0f, std::round(std::min(w, h) * 0.12f));
     const float margin = std::round(button * 0.3f);
     const float banner = std::max(50.0f, std::round(h * 0.065f));
-    return {Rect{0, 0, w, h}, Rect{w - margin - button, h - margin - button, w - margin, h - margin}, Rect{0, 0, w, banner}};
+    return {Rect{0, 0, w, h}, Rect{w - margin - button, h - margin - button, w - margin, h - margin},
+            Rect{0, 0, w, banner}};
 }
 
 bool HouseAds::HandlePointer(const PointerEvent& event, ScreenSize screen) {

@@ -34,8 +34,8 @@ public:
         double InterstitialSeconds = 3;
         double RewardedSeconds = 5;
     };
-    using ClockFn = std::function<double()>;       // seconds, monotonic
-    using FocusFn = std::function<void(bool)>;     // the game gains (true) or loses focus
+    using ClockFn = std::function<double()>;    // seconds, monotonic
+    using FocusFn = std::function<void(bool)>;  // the game gains (true) or loses focus
     static constexpr const char* kNetworkName = "House";
     static constexpr const char* kManagerId = "house";
 

@@ -208,7 +208,8 @@ void MixerAudioSink::Changed(AudioSource& source) {
     if (voice.Volume != source.Volume) {
         voice.Volume = source.Volume;
         if (voice.Channel >= 0) {
-            Mix_Volume(voice.Channel, static_cast<int>(std::lround(std::clamp(source.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+            Mix_Volume(voice.Channel,
+                       static_cast<int>(std::lround(std::clamp(source.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
         }
         return;
     }
@@ -221,7 +222,8 @@ void MixerAudioSink::Update() {
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& voice = it->second;
         auto* source = static_cast<AudioSource*>(voice.Source.Get());
-        const bool sounding = voice.Channel >= 0 && Mix_Playing(voice.Channel) != 0 && Mix_GetChunk(voice.Channel) == voice.Playing;
+        const bool sounding =
+            voice.Channel >= 0 && Mix_Playing(voice.Channel) != 0 && Mix_GetChunk(voice.Channel) == voice.Playing;
         if (source == nullptr || source != it->first) {
             Release(voice);
             it = voices_.erase(it);
@@ -234,7 +236,8 @@ void MixerAudioSink::Update() {
                 voice.Channel = Mix_PlayChannel(-1, whole, -1);
                 if (voice.Channel >= 0) {
                     voice.Playing = whole;
-                    Mix_Volume(voice.Channel, static_cast<int>(std::lround(std::clamp(voice.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+                    Mix_Volume(voice.Channel,
+                               static_cast<int>(std::lround(std::clamp(voice.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
                 }
             }
             voice.Partial = false;

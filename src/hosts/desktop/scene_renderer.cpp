@@ -52,8 +52,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text, LogFn l
 SceneRenderer::~SceneRenderer() = default;
 
 SDL_Texture* SceneRenderer::TextureOf(Picture& picture) {
-    if (auto* made = static_cast<PictureTexture*>(picture.HostData.get());
-        made != nullptr && !made->Alive.expired()) {
+    if (auto* made = static_cast<PictureTexture*>(picture.HostData.get()); made != nullptr && !made->Alive.expired()) {
         return made->Texture;
     }
     SDL_Texture* texture = nullptr;
@@ -133,7 +132,8 @@ void SceneRenderer::DrawObject(const Object& object, const Clip& clip) {
     if (!drawImage && !drawText) return;
 
     const Rect r = object.ScreenRect();
-    const SDL_Rect bounds{static_cast<int>(std::floor(r.Left)) - 4, static_cast<int>(std::floor(screenHeight_ - r.Top)) - 4,
+    const SDL_Rect bounds{static_cast<int>(std::floor(r.Left)) - 4,
+                          static_cast<int>(std::floor(screenHeight_ - r.Top)) - 4,
                           static_cast<int>(std::ceil(r.Width())) + 8, static_cast<int>(std::ceil(r.Height())) + 8};
     if (SDL_HasIntersection(&bounds, &clip.Area) == SDL_FALSE) {
         ++counters_.Culled;
@@ -150,7 +150,8 @@ void SceneRenderer::DrawObject(const Object& object, const Clip& clip) {
         if (Usable(outline)) {
             const Vec2 d = outline->EffectDistance;
             const Color c = outline->EffectColor.WithAlpha(outline->EffectColor.A * own.A);
-            for (const Vec2 offset : {Vec2{d.X, d.Y}, Vec2{d.X, -d.Y}, Vec2{-d.X, d.Y}, Vec2{-d.X, -d.Y}}) draw(offset, c);
+            for (const Vec2 offset : {Vec2{d.X, d.Y}, Vec2{d.X, -d.Y}, Vec2{-d.X, d.Y}, Vec2{-d.X, -d.Y}})
+                draw(offset, c);
         }
         draw(Vec2{}, own);
     };
@@ -171,10 +172,12 @@ void SceneRenderer::DrawImage(const Object& object, const Image& image, Vec2 off
     Vec2 hi{lo.X + size.X, lo.Y + size.Y};
     if (texture != nullptr && image.PreserveAspect && image.Picture->Width() > 0 && image.Picture->Height() > 0 &&
         size.X > 0 && size.Y > 0) {
-        const float pictureAspect = static_cast<float>(image.Picture->Width()) / static_cast<float>(image.Picture->Height());
+        const float pictureAspect =
+            static_cast<float>(image.Picture->Width()) / static_cast<float>(image.Picture->Height());
         const float rectAspect = size.X / size.Y;
         const Vec2 centre{(lo.X + hi.X) / 2, (lo.Y + hi.Y) / 2};
-        const Vec2 fit = pictureAspect > rectAspect ? Vec2{size.X, size.X / pictureAspect} : Vec2{size.Y * pictureAspect, size.Y};
+        const Vec2 fit =
+            pictureAspect > rectAspect ? Vec2{size.X, size.X / pictureAspect} : Vec2{size.Y * pictureAspect, size.Y};
         lo = {centre.X - fit.X / 2, centre.Y - fit.Y / 2};
         hi = {centre.X + fit.X / 2, centre.Y + fit.Y / 2};
     }

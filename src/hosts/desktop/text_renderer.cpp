@@ -42,8 +42,7 @@ TTF_Font* TextRenderer::Font(int pixelSize) {
     return font;
 }
 
-std::optional<TextRenderer::Label> TextRenderer::Get(const std::string& text, int pixelSize, int wrapWidth,
-                                                     int align) {
+std::optional<TextRenderer::Label> TextRenderer::Get(const std::string& text, int pixelSize, int wrapWidth, int align) {
     if (text.empty() || pixelSize < 1) return std::nullopt;
     pixelSize = std::min(pixelSize, kMaxPixelSize);
     wrapWidth = std::max(0, wrapWidth);
@@ -57,8 +56,8 @@ std::optional<TextRenderer::Label> TextRenderer::Get(const std::string& text, in
     TTF_SetFontWrappedAlign(font, align < 0   ? TTF_WRAPPED_ALIGN_LEFT
                                   : align > 0 ? TTF_WRAPPED_ALIGN_RIGHT
                                               : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(wrapWidth));
     if (surface == nullptr) return std::nullopt;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     Label made{texture, surface->w, surface->h};

@@ -72,7 +72,9 @@ XdgBrowser::~XdgBrowser() { Reap(); }
 void XdgBrowser::Open(const std::string& address) {
     Reap();
     if (!IsBrowsableAddress(address)) {
-        if (log_) log_(LogLevel::Error, "browser: refused to open \"" + Printable(address) + "\": only http and https addresses are opened");
+        if (log_)
+            log_(LogLevel::Error,
+                 "browser: refused to open \"" + Printable(address) + "\": only http and https addresses are opened");
         return;
     }
     const pid_t pid = spawn_({program_, address});

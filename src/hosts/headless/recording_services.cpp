@@ -54,7 +54,9 @@ public:
         }
     }
     [[nodiscard]] bool IsRewardedReady() const override { return ads_.IsReady(AdType::Rewarded); }
-    std::shared_ptr<IBannerView> CreateBanner(BannerSize /*size*/) override { return std::make_shared<RecordingBanner>(ads_); }
+    std::shared_ptr<IBannerView> CreateBanner(BannerSize /*size*/) override {
+        return std::make_shared<RecordingBanner>(ads_);
+    }
 
 private:
     RecordingAds& ads_;

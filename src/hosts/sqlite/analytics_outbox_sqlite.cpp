@@ -34,9 +34,12 @@ const char* TypeName(const decltype(AnalyticsParameter::Value)& value) {
     return std::visit(
         [](const auto& v) -> const char* {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int64_t>) return "int";
-            else if constexpr (std::is_same_v<T, double>) return "double";
-            else return "string";
+            if constexpr (std::is_same_v<T, int64_t>)
+                return "int";
+            else if constexpr (std::is_same_v<T, double>)
+                return "double";
+            else
+                return "string";
         },
         value);
 }
@@ -79,8 +82,8 @@ std::unique_ptr<SqliteAnalyticsOutbox> SqliteAnalyticsOutbox::Open(const std::fi
         },
         log);
     if (!db) return nullptr;
-    return std::unique_ptr<SqliteAnalyticsOutbox>(new SqliteAnalyticsOutbox(
-        std::move(*db), std::move(statements), collection, std::move(clock), std::move(log)));
+    return std::unique_ptr<SqliteAnalyticsOutbox>(
+        new SqliteAnalyticsOutbox(std::move(*db), std::move(statements), collection, std::move(clock), std::move(log)));
 }
 
 SqliteAnalyticsOutbox::SqliteAnalyticsOutbox(sqlite::Database db, std::unique_ptr<Statements> statements,
@@ -140,12 +143,16 @@ void SqliteAnalyticsOutbox::LogEvent(const std::string& name, const std::vector<
                 std::visit(
                     [&](const auto& v) {
                         using T = std::decay_t<decltype(v)>;
-                        if constexpr (std::is_same_v<T, std::string>) insert->Bind(5, std::string_view(v));
+                        if constexpr (std::is_same_v<T, std::string>)
+                            insert->Bind(5, std::string_view(v));
                         else if constexpr (std::is_same_v<T, double>) {
                             // SQLite keeps a NaN as NULL; bind it as such on purpose.
-                            if (std::isnan(v)) insert->BindNull(5);
-                            else insert->Bind(5, v);
-                        } else insert->Bind(5, v);
+                            if (std::isnan(v))
+                                insert->BindNull(5);
+                            else
+                                insert->Bind(5, v);
+                        } else
+                            insert->Bind(5, v);
                     },
                     parameter.Value);
                 insert->Run();
@@ -172,11 +179,13 @@ void SqliteAnalyticsOutbox::ForEachEvent(const std::function<void(Event&&)>& vis
         if (query->ColumnType(3) == SQLITE_NULL) continue;  // an event without parameters
         AnalyticsParameter parameter{query->ColumnText(3), {}};
         const std::string type = query->ColumnText(4);
-        if (type == "int") parameter.Value = query->ColumnInt(5);
+        if (type == "int")
+            parameter.Value = query->ColumnInt(5);
         else if (type == "double")
-            parameter.Value = query->ColumnType(5) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN()
-                                                                  : query->ColumnDouble(5);
-        else parameter.Value = query->ColumnText(5);
+            parameter.Value =
+                query->ColumnType(5) == SQLITE_NULL ? std::numeric_limits<double>::quiet_NaN() : query->ColumnDouble(5);
+        else
+            parameter.Value = query->ColumnText(5);
         current.Parameters.push_back(std::move(parameter));
     }
     if (have) visit(std::move(current));

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/sqlite/sqlite_database.h"
 #include "platform/analytics.h"
 #include "platform/date_time.h"
 #include "platform/host.h"
-#include "hosts/sqlite/sqlite_database.h"
 
 namespace tandrel {
 

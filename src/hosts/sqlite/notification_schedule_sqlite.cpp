@@ -64,23 +64,26 @@ const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
 const char* ImportanceName(Importance importance) {
     switch (importance) {
-        case Importance::None: return "none";
-        case Importance::Low: return "low";
-        case Importance::Default: return "default";
-        case Importance::High: return "high";
+        case Importance::None:
+            return "none";
+        case Importance::Low:
+            return "low";
+        case Importance::Default:
+            return "default";
+        case Importance::High:
+            return "high";
     }
     return "default";
 }
 
 struct SqliteNotificationSchedule::Statements {
     explicit Statements(const sqlite::Database& db)
-        : Register(db.Prepare(
-              "INSERT INTO channels(id, name, description, importance, can_bypass_dnd, can_show_badge,"
-              " enable_lights, enable_vibration) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
-              " ON CONFLICT(id) DO UPDATE SET name = excluded.name, description = excluded.description,"
-              " importance = excluded.importance, can_bypass_dnd = excluded.can_bypass_dnd,"
-              " can_show_badge = excluded.can_show_badge, enable_lights = excluded.enable_lights,"
-              " enable_vibration = excluded.enable_vibration")),
+        : Register(db.Prepare("INSERT INTO channels(id, name, description, importance, can_bypass_dnd, can_show_badge,"
+                              " enable_lights, enable_vibration) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"
+                              " ON CONFLICT(id) DO UPDATE SET name = excluded.name, description = excluded.description,"
+                              " importance = excluded.importance, can_bypass_dnd = excluded.can_bypass_dnd,"
+                              " can_show_badge = excluded.can_show_badge, enable_lights = excluded.enable_lights,"
+                              " enable_vibration = excluded.enable_vibration")),
           Send(db.Prepare("INSERT INTO scheduled(channel, title, text, small_icon, large_icon, fire_seconds, fire)"
                           " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")),
           CancelAll(db.Prepare("DELETE FROM scheduled")),
@@ -210,15 +213,15 @@ void SqliteNotificationSchedule::List(std::ostream& out) const {
     for (const NotificationChannel& c : channels) {
         out << "  " << Quoted(c.Id) << " name " << Quoted(c.Name) << " description " << Quoted(c.Description)
             << " importance " << ImportanceName(c.Level) << " bypass-dnd " << YesNo(c.CanBypassDnd) << " badge "
-            << YesNo(c.CanShowBadge) << " lights " << YesNo(c.EnableLights) << " vibration "
-            << YesNo(c.EnableVibration) << '\n';
+            << YesNo(c.CanShowBadge) << " lights " << YesNo(c.EnableLights) << " vibration " << YesNo(c.EnableVibration)
+            << '\n';
     }
     const std::vector<Scheduled> scheduled = ScheduledNotes();
     out << "Scheduled reminders: " << scheduled.size() << '\n';
     for (const Scheduled& s : scheduled) {
-        out << "  " << s.Note.FireTime.Format() << " channel " << Quoted(s.Channel) << " title "
-            << Quoted(s.Note.Title) << " text " << Quoted(s.Note.Text) << " icons " << Quoted(s.Note.SmallIcon)
-            << ' ' << Quoted(s.Note.LargeIcon) << '\n';
+        out << "  " << s.Note.FireTime.Format() << " channel " << Quoted(s.Channel) << " title " << Quoted(s.Note.Title)
+            << " text " << Quoted(s.Note.Text) << " icons " << Quoted(s.Note.SmallIcon) << ' '
+            << Quoted(s.Note.LargeIcon) << '\n';
     }
 }
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/sqlite/sqlite_database.h"
 #include "platform/host.h"
 #include "platform/notifications.h"
-#include "hosts/sqlite/sqlite_database.h"
 
 namespace tandrel {
 

@@ -12,9 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include "hosts/sqlite/sqlite_database.h"
 #include "platform/host.h"
 #include "platform/settings_store.h"
-#include "hosts/sqlite/sqlite_database.h"
 
 namespace tandrel {
 

@@ -19,13 +19,9 @@ constexpr int kBusyTimeoutMs = 2000;
 constexpr const char* kLogSuffixes[] = {"-wal", "-journal"};
 constexpr const char* kSharedMemorySuffix = "-shm";
 
-[[noreturn]] void Throw(sqlite3* db, int rc) {
-    throw Error(rc & 0xff, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-}
+[[noreturn]] void Throw(sqlite3* db, int rc) { throw Error(rc & 0xff, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); }
 
-fs::path WithSuffix(const fs::path& file, const char* suffix) {
-    return fs::path(file.string() + suffix);
-}
+fs::path WithSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
 
 bool Exists(const fs::path& path) {
     std::error_code ec;
@@ -61,8 +57,8 @@ struct Attempt {
 // ---- Statement -------------------------------------------------------------------------------
 
 Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_,
-                                      nullptr);
+    const int rc =
+        sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;

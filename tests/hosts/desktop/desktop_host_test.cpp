@@ -10,9 +10,9 @@ namespace {
 
 TEST(CultureFromLocale, TakesLanguageAndTerritoryOnly) {
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"ar_EG.UTF-8", "ar_EG"}, {"th_TH.utf8", "th_TH"}, {"th", "th"},      {"de_DE@euro", "de_DE"},
-        {"sr_RS.UTF-8@latin", "sr_RS"}, {"en_US", "en_US"}, {"C", "en_US"},  {"POSIX", "en_US"},
-        {"C.UTF-8", "en_US"},     {"", "en_US"},
+        {"ar_EG.UTF-8", "ar_EG"},       {"th_TH.utf8", "th_TH"}, {"th", "th"},   {"de_DE@euro", "de_DE"},
+        {"sr_RS.UTF-8@latin", "sr_RS"}, {"en_US", "en_US"},      {"C", "en_US"}, {"POSIX", "en_US"},
+        {"C.UTF-8", "en_US"},           {"", "en_US"},
     };
     for (const auto& [locale, culture] : cases) EXPECT_EQ(CultureFromLocale(locale), culture) << locale;
 }

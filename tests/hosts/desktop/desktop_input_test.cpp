@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/desktop_test_support.h"
 #include "engine/engine.h"
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/text.h"
+#include "hosts/desktop/desktop_test_support.h"
 #include "support/engine_fixture.h"
 
 namespace tandrel {
@@ -160,8 +160,8 @@ TEST_F(DesktopInputTest, BackFocusAndQuit) {
 
 TEST_F(DesktopInputTest, AnAdOverTheGameTakesPointerAndBack) {
     overlayTakes = true;
-    const Input& in = Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f),
-                             Key(SDLK_ESCAPE)});
+    const Input& in =
+        Frame({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 20), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), Key(SDLK_ESCAPE)});
     EXPECT_TRUE(in.FrameEvents().empty());
     EXPECT_EQ(in.TouchCount(), 0);
     EXPECT_FALSE(in.BackPressed());

@@ -19,18 +19,21 @@ constexpr ScreenSize kScreen{540, 960};
 struct HouseAdsTest : ::testing::Test {
     double now = 100;
     std::vector<std::string> journal;
-    HouseAds ads{{2.5, PriceAccuracy::Bid, 3, 5}, [this] { return now; },
+    HouseAds ads{{2.5, PriceAccuracy::Bid, 3, 5},
+                 [this] { return now; },
                  [this](bool gained) { journal.push_back(gained ? "focus gained" : "focus lost"); }};
     std::shared_ptr<IAdManager> manager = ads.BuildManager(HouseAds::kManagerId);
 
     void SetUp() override {
         ASSERT_NE(manager, nullptr);
-        manager->SubscribeInterstitialOpening([this](const ImpressionData& d) { journal.push_back("opened " + Describe(d)); });
-        manager->SubscribeRewardedOpening([this](const ImpressionData& d) { journal.push_back("opened " + Describe(d)); });
+        manager->SubscribeInterstitialOpening(
+            [this](const ImpressionData& d) { journal.push_back("opened " + Describe(d)); });
+        manager->SubscribeRewardedOpening(
+            [this](const ImpressionData& d) { journal.push_back("opened " + Describe(d)); });
     }
     static std::string Describe(const ImpressionData& d) {
-        return std::string(AdTypeName(d.Format)) + " " + d.NetworkName + " " + std::to_string(d.Cpm).substr(0, 4) + " " +
-               PriceAccuracyName(d.Accuracy);
+        return std::string(AdTypeName(d.Format)) + " " + d.NetworkName + " " + std::to_string(d.Cpm).substr(0, 4) +
+               " " + PriceAccuracyName(d.Accuracy);
     }
     // A click (press and release) at an engine position.
     void Click(Vec2 at) {
@@ -128,7 +131,8 @@ TEST_F(HouseAdsTest, BannerShowsWhileActiveAndReportsEachPresentation) {
 TEST(HouseAdsService, UnknownManagerIdBuildsNothingAndBannersOutliveTheService) {
     std::shared_ptr<IBannerView> banner;
     {
-        HouseAds ads({}, [] { return 0.0; }, nullptr);
+        HouseAds ads(
+            {}, [] { return 0.0; }, nullptr);
         EXPECT_EQ(ads.BuildManager("other"), nullptr);
         banner = ads.BuildManager(ads.ConfiguredManagerIds().front())->CreateBanner(BannerSize::Adaptive);
         banner->Activate();
@@ -143,8 +147,9 @@ TEST(HouseAdsService, AdsControllerReportsHouseImpressions) {
     AdsController::ResetForNewRun();
     testing::EngineFixture f;
     double now = 0;
-    HouseAds ads({2.5, PriceAccuracy::Bid, 3, 5}, [&now] { return now; },
-                 [&f](bool gained) { f.E->GetInput().QueueFocus(gained); });
+    HouseAds ads(
+        {2.5, PriceAccuracy::Bid, 3, 5}, [&now] { return now; },
+        [&f](bool gained) { f.E->GetInput().QueueFocus(gained); });
     f.E->GetPlatform().Ads = &ads;
     Object& root = f.E->CreateRoot("AdsController");
     auto& controller = root.AddComponent<AdsController>();

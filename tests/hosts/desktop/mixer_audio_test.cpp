@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/desktop_test_support.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "hosts/desktop/desktop_test_support.h"
 #include "support/engine_fixture.h"
 
 namespace tandrel {
@@ -29,7 +29,7 @@ TEST(ResampleForPitch, ChangesLengthByOneOverPitchAndKeepsChannelsApart) {
     const std::vector<Case> cases{
         {1.0f, in},
         {2.0f, {0, 0, 200, -200, 400, -400, 600, -600}},
-        {0.5f, {0, 0, 50, -50, 100, -100, 150, -150, 200, -200, 250, -250, 300, -300, 350, -350,
+        {0.5f, {0,   0,    50,  -50,  100, -100, 150, -150, 200, -200, 250, -250, 300, -300, 350, -350,
                 400, -400, 450, -450, 500, -500, 550, -550, 600, -600, 650, -650, 700, -700, 700, -700}},
         {4.0f, {0, 0, 400, -400}},
     };

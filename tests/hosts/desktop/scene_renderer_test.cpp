@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/desktop/desktop_test_support.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/widgets/canvas.h"
@@ -14,6 +13,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/mask.h"
 #include "engine/widgets/text.h"
+#include "hosts/desktop/desktop_test_support.h"
 #include "hosts/desktop/text_renderer.h"
 #include "support/engine_fixture.h"
 
@@ -41,8 +41,8 @@ protected:
         std::string error;
         text = TextRenderer::Open(surface.Renderer(), TANDREL_TEST_FONT, error);
         ASSERT_NE(text, nullptr) << error;
-        renderer = std::make_unique<SceneRenderer>(
-            surface.Renderer(), *text, [this](LogLevel level, std::string_view line) {
+        renderer =
+            std::make_unique<SceneRenderer>(surface.Renderer(), *text, [this](LogLevel level, std::string_view line) {
                 if (level == LogLevel::Error) errors.emplace_back(line);
             });
     }
@@ -103,8 +103,8 @@ TEST_F(SceneRendererTest, TintAndAlphaApplyAsTheyAre) {
     for (const Case& c : cases) {
         box.GetComponent<Image>()->Color = c.Tint;
         const SDL_Color got = Draw(100, 50);
-        EXPECT_TRUE(Near(got, c.Expected)) << "tint (" << c.Tint.R << "," << c.Tint.G << "," << c.Tint.B << ","
-                                           << c.Tint.A << ") drew " << Str(got);
+        EXPECT_TRUE(Near(got, c.Expected))
+            << "tint (" << c.Tint.R << "," << c.Tint.G << "," << c.Tint.B << "," << c.Tint.A << ") drew " << Str(got);
     }
 }
 
@@ -253,8 +253,8 @@ TEST_F(SceneRendererTest, TextIsTintedAlignedAndOutlined) {
         bool Middle;
         bool Right;
     };
-    for (const Case& c : {Case{"center", false, true, false}, Case{"left", true, false, false},
-                          Case{"right", false, false, true}}) {
+    for (const Case& c :
+         {Case{"center", false, true, false}, Case{"left", true, false, false}, Case{"right", false, false, true}}) {
         text.Alignment = c.Alignment;
         renderer->Draw(*engine->E);
         EXPECT_EQ(CountWhere(surface, 10, 40, 30, 70, red) > 0, c.Left) << c.Alignment;

@@ -37,7 +37,6 @@ TEST(BrowsableAddress, OnlyHttpAndHttpsWithAHost) {
     for (const auto& [address, ok] : cases) EXPECT_EQ(IsBrowsableAddress(address), ok) << '"' << address << '"';
 }
 
-
 TEST(XdgBrowser, RefusesAnythingButWebAddressesWithAnErrorLine) {
     std::vector<std::string> errors;
     std::vector<std::vector<std::string>> calls;
@@ -75,10 +74,11 @@ TEST(XdgBrowser, StartsTheProgramWithAnArgumentVectorNotAShell) {
     chmod(script.c_str(), 0755);
 
     pid_t child = -1;
-    XdgBrowser browser(nullptr,
-                       [&child](const std::vector<std::string>& argv) { return child = SpawnProgram(argv); },
-                       script.string());
-    const std::string address = "https://example.com/?q=$(touch${IFS}" + (dir.Path() / "owned").string() + ");id&x=`id`|y";
+    XdgBrowser browser(
+        nullptr, [&child](const std::vector<std::string>& argv) { return child = SpawnProgram(argv); },
+        script.string());
+    const std::string address =
+        "https://example.com/?q=$(touch${IFS}" + (dir.Path() / "owned").string() + ");id&x=`id`|y";
     browser.Open(address);
     ASSERT_GT(child, 0);
     int status = 0;

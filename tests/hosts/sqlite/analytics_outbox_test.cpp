@@ -22,8 +22,8 @@ using testing::ScratchFolder;
 class AnalyticsOutboxTest : public ::testing::Test {
 protected:
     std::unique_ptr<SqliteAnalyticsOutbox> Open() {
-        auto outbox = SqliteAnalyticsOutbox::Open(folder_ / SqliteAnalyticsOutbox::kFileName,
-                                                  [this] { return (now_ = now_.AddSeconds(60)); }, log_.Fn());
+        auto outbox = SqliteAnalyticsOutbox::Open(
+            folder_ / SqliteAnalyticsOutbox::kFileName, [this] { return (now_ = now_.AddSeconds(60)); }, log_.Fn());
         EXPECT_NE(outbox, nullptr);
         return outbox;
     }
@@ -83,9 +83,9 @@ TEST_F(AnalyticsOutboxTest, EventsComeBackInOrderWithTheirTimesAndTypedParameter
 TEST_F(AnalyticsOutboxTest, ExportWritesOneJsonObjectPerEventWithTypedParameters) {
     auto outbox = Open();
     outbox->LogEvent("level_end", {{"level", int64_t{748}}});
-    outbox->LogEvent("ad_impression", {{"ad_format", std::string("Banner")},
-                                       {"value", 0.0025},
-                                       {"big", std::numeric_limits<int64_t>::max()}});
+    outbox->LogEvent(
+        "ad_impression",
+        {{"ad_format", std::string("Banner")}, {"value", 0.0025}, {"big", std::numeric_limits<int64_t>::max()}});
     outbox->LogEvent("multi\nline", {{"text", std::string("a\nb")}});
     outbox->LogEvent("started");
 
@@ -109,19 +109,25 @@ TEST_F(AnalyticsOutboxTest, ExportWritesOneJsonObjectPerEventWithTypedParameters
 
 TEST_F(AnalyticsOutboxTest, ValuesJsonCannotCarryStillGiveAParsableLine) {
     auto outbox = Open();
-    outbox->LogEvent("odd", {{"nan", std::numeric_limits<double>::quiet_NaN()}, {"bad_utf8", std::string("a\xff\xfe" "b")}});
+    outbox->LogEvent("odd", {{"nan", std::numeric_limits<double>::quiet_NaN()},
+                             {"bad_utf8", std::string("a\xff\xfe"
+                                                      "b")}});
 
     // Kept as given in the outbox itself.
     const auto events = outbox->Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_TRUE(std::isnan(std::get<double>(events[0].Parameters[0].Value)));
-    EXPECT_EQ(std::get<std::string>(events[0].Parameters[1].Value), "a\xff\xfe" "b");
+    EXPECT_EQ(std::get<std::string>(events[0].Parameters[1].Value),
+              "a\xff\xfe"
+              "b");
 
     std::ostringstream out;
     outbox->ExportJsonLines(out);
     const auto line = nlohmann::json::parse(out.str());
     EXPECT_EQ(line["params"][0], nlohmann::json::parse(R"(["nan","double",null])"));
-    EXPECT_EQ(line["params"][1][2], "a\xef\xbf\xbd\xef\xbf\xbd" "b");
+    EXPECT_EQ(line["params"][1][2],
+              "a\xef\xbf\xbd\xef\xbf\xbd"
+              "b");
 }
 
 TEST_F(AnalyticsOutboxTest, EventsSentWhileCollectionIsOffAreDroppedAndTheSwitchIsKept) {

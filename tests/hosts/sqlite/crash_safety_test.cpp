@@ -66,15 +66,18 @@ struct Operation {
 Operation OperationAt(int round, int i) {
     const std::string prefix = "r" + std::to_string(round) + "/";
     switch (i % 4) {
-        case 0: return {Operation::NewInt, prefix + "n" + std::to_string(i), i * 7 - 3};
+        case 0:
+            return {Operation::NewInt, prefix + "n" + std::to_string(i), i * 7 - 3};
         case 1: {
             // Now and then a value of several pages, so one write touches many pages at once.
             const auto length = static_cast<size_t>(i % 20 == 1 ? 9000 + i : i * 13 % 300);
             return {Operation::NewString, prefix + "s" + std::to_string(i),
                     std::string(length, static_cast<char>('a' + i % 26))};
         }
-        case 2: return {Operation::Counter, "counter", round * 100000 + i};
-        default: return {Operation::Remove, prefix + "n" + std::to_string(i - 3), 0};
+        case 2:
+            return {Operation::Counter, "counter", round * 100000 + i};
+        default:
+            return {Operation::Remove, prefix + "n" + std::to_string(i - 3), 0};
     }
 }
 
@@ -85,9 +88,15 @@ Operation OperationAt(int round, int i) {
         const Operation op = OperationAt(round, i);
         switch (op.What) {
             case Operation::NewInt:
-            case Operation::Counter: store->SetInt(op.Key, std::get<int>(op.Written)); break;
-            case Operation::NewString: store->SetString(op.Key, std::get<std::string>(op.Written)); break;
-            case Operation::Remove: store->Delete(op.Key); break;
+            case Operation::Counter:
+                store->SetInt(op.Key, std::get<int>(op.Written));
+                break;
+            case Operation::NewString:
+                store->SetString(op.Key, std::get<std::string>(op.Written));
+                break;
+            case Operation::Remove:
+                store->Delete(op.Key);
+                break;
         }
         // Only now has the write returned: report it. A record this small reaches the pipe
         // whole or not at all.
@@ -136,16 +145,21 @@ TEST(SettingsStoreCrashSafety, AKilledWriterLosesNoReportedWriteAndLeavesASoundF
 
         for (int i = 0; i <= last; ++i) {
             const Operation op = OperationAt(round, i);
-            if (op.What == Operation::Counter) counter = std::get<int>(op.Written);
-            else if (op.What == Operation::Remove) expected[op.Key] = std::nullopt;
-            else expected[op.Key] = op.Written;
+            if (op.What == Operation::Counter)
+                counter = std::get<int>(op.Written);
+            else if (op.What == Operation::Remove)
+                expected[op.Key] = std::nullopt;
+            else
+                expected[op.Key] = op.Written;
         }
         // The write under way when the kill came may have committed or not.
         const Operation unsure = OperationAt(round, last + 1);
         std::vector<int> counterMayBe;
         if (counter) counterMayBe.push_back(*counter);
-        if (unsure.What == Operation::Counter) counterMayBe.push_back(std::get<int>(unsure.Written));
-        else expected.erase(unsure.Key);
+        if (unsure.What == Operation::Counter)
+            counterMayBe.push_back(std::get<int>(unsure.Written));
+        else
+            expected.erase(unsure.Key);
 
         ASSERT_EQ(testing::IntegrityOf(file), "ok");
         LogLines log;
@@ -181,12 +195,9 @@ TEST(SettingsStorePersistence, WhatOneProcessWroteTheNextProcessReads) {
     ScratchFolder folder;
     const fs::path file = folder / "settings.db";
     const std::vector<std::pair<std::string, Value>> values = {
-        {"Progress", 748},
-        {"Sound", 0},
-        {"minimum", INT32_MIN},
-        {"name", "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0"},
-        {"nul", "a\0b"s},
-        {"long", std::string(100'000, 'L')},
+        {"Progress", 748},      {"Sound", 0},
+        {"minimum", INT32_MIN}, {"name", "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0"},
+        {"nul", "a\0b"s},       {"long", std::string(100'000, 'L')},
         {"empty", ""},
     };
 
@@ -197,8 +208,10 @@ TEST(SettingsStorePersistence, WhatOneProcessWroteTheNextProcessReads) {
         if (!store) _exit(3);
         store->SetInt("gone", 1);
         for (const auto& [key, value] : values) {
-            if (const int* i = std::get_if<int>(&value)) store->SetInt(key, *i);
-            else store->SetString(key, std::get<std::string>(value));
+            if (const int* i = std::get_if<int>(&value))
+                store->SetInt(key, *i);
+            else
+                store->SetString(key, std::get<std::string>(value));
         }
         store->Delete("gone");
         _exit(0);  // no clean close: the values must be in the file already
@@ -217,8 +230,10 @@ TEST(SettingsStorePersistence, WhatOneProcessWroteTheNextProcessReads) {
         if (!store) _exit(3);
         nlohmann::json seen = nlohmann::json::array();
         for (const auto& [key, value] : store->All()) {
-            if (const int* i = std::get_if<int>(&value)) seen.push_back({key, *i});
-            else seen.push_back({key, std::get<std::string>(value)});
+            if (const int* i = std::get_if<int>(&value))
+                seen.push_back({key, *i});
+            else
+                seen.push_back({key, std::get<std::string>(value)});
         }
         const std::string text = seen.dump();
         _exit(WriteAll(fds[1], text.data(), text.size()) ? 0 : 4);
@@ -233,8 +248,10 @@ TEST(SettingsStorePersistence, WhatOneProcessWroteTheNextProcessReads) {
 
     std::map<std::string, Value> read;
     for (const auto& entry : nlohmann::json::parse(text)) {
-        if (entry[1].is_number()) read.emplace(entry[0].get<std::string>(), entry[1].get<int>());
-        else read.emplace(entry[0].get<std::string>(), entry[1].get<std::string>());
+        if (entry[1].is_number())
+            read.emplace(entry[0].get<std::string>(), entry[1].get<int>());
+        else
+            read.emplace(entry[0].get<std::string>(), entry[1].get<std::string>());
     }
     EXPECT_EQ(read, (std::map<std::string, Value>(values.begin(), values.end())));
 }

@@ -236,7 +236,8 @@ TEST(DamagedStoreFile, EveryStoreKindRecoversTheSameWay) {
         {"settings", [](const fs::path& f, LogLines& l) { return SqliteSettingsStore::Open(f, l.Fn()) != nullptr; }},
         {"analytics",
          [](const fs::path& f, LogLines& l) {
-             auto outbox = SqliteAnalyticsOutbox::Open(f, [] { return LocalDateTime{}; }, l.Fn());
+             auto outbox = SqliteAnalyticsOutbox::Open(
+                 f, [] { return LocalDateTime{}; }, l.Fn());
              if (!outbox) return false;
              outbox->LogEvent("after");
              return outbox->Events().size() == 1;
@@ -268,8 +269,8 @@ TEST(DamagedStoreFile, ADatabaseWithOtherTablesUnderOurNamesIsMovedAside) {
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(name, payload); INSERT INTO settings VALUES (1, 2);",
-                               nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(name, payload); INSERT INTO settings VALUES (1, 2);", nullptr,
+                               nullptr, nullptr),
                   SQLITE_OK);
         sqlite3_close(db);
     }

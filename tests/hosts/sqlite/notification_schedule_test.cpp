@@ -103,11 +103,11 @@ TEST_F(NotificationScheduleTest, ListShowsChannelsAndRemindersWithFireTimesAndNo
     schedule->List(out);
     EXPECT_EQ(out.str(),
               channels +
-              "Scheduled reminders: 2\n"
-              "  2024-03-08T10:00:00 channel \"QVR\" title \"Bell\\x07 \\\"quoted\\\"\\x0a\" text \"text\""
-              " icons \"icon_48\" \"icon_192\"\n"
-              "  2024-03-15T10:00:00 channel \"QVR\" title \"Tandrel\" text \"New levels are waiting for you!\""
-              " icons \"icon_48\" \"icon_192\"\n");
+                  "Scheduled reminders: 2\n"
+                  "  2024-03-08T10:00:00 channel \"QVR\" title \"Bell\\x07 \\\"quoted\\\"\\x0a\" text \"text\""
+                  " icons \"icon_48\" \"icon_192\"\n"
+                  "  2024-03-15T10:00:00 channel \"QVR\" title \"Tandrel\" text \"New levels are waiting for you!\""
+                  " icons \"icon_48\" \"icon_192\"\n");
 
     schedule->CancelAll();
     std::ostringstream empty;

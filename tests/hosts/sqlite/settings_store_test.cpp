@@ -40,7 +40,7 @@ struct ValueCase {
     const char* Name;
     std::function<void(ISettingsStore&)> Write;
     bool Has;
-    int Int;  // what GetInt("k", -7) gives
+    int Int;             // what GetInt("k", -7) gives
     std::string String;  // what GetString("k", "fallback") gives
 };
 
@@ -100,8 +100,10 @@ TEST_P(SettingsStoreBackends, KeysAndValuesAreDataNeverSql) {
         {"", "the empty key"},
     };
     for (const auto& [key, value] : written) {
-        if (const int* i = std::get_if<int>(&value)) store_->SetInt(key, *i);
-        else store_->SetString(key, std::get<std::string>(value));
+        if (const int* i = std::get_if<int>(&value))
+            store_->SetInt(key, *i);
+        else
+            store_->SetString(key, std::get<std::string>(value));
     }
     store_->Delete("a' OR '1'='1");  // matches nothing, deletes nothing
 
