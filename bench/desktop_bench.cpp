@@ -58,10 +58,9 @@ struct Rig {
     Image* Diffs = nullptr;
 
     static std::unique_ptr<Rig> Make() {
-        std::string error;
-        auto window = DesktopWindow::Open({1080, 1920, false, true}, error);
+        auto window = DesktopWindow::Open({1080, 1920, false, true});
         if (!window) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            std::fprintf(stderr, "%s\n", window.error().c_str());
             return nullptr;
         }
         auto rig = std::unique_ptr<Rig>(new Rig(std::move(*window)));
@@ -70,11 +69,12 @@ struct Rig {
         rig->Target =
             SDL_CreateTexture(rig->Window.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1080, 1920);
         SDL_SetRenderTarget(rig->Window.Renderer(), rig->Target);
-        rig->Labels = TextRenderer::Open(rig->Window.Renderer(), TANDREL_TEST_FONT, error);
-        if (!rig->Labels) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        auto labels = TextRenderer::Open(rig->Window.Renderer(), TANDREL_TEST_FONT);
+        if (!labels) {
+            std::fprintf(stderr, "%s\n", labels.error().c_str());
             return nullptr;
         }
+        rig->Labels = std::move(*labels);
         rig->Renderer = std::make_unique<SceneRenderer>(rig->Window.Renderer(), *rig->Labels, nullptr);
         rig->Host = std::make_unique<BenchHost>(nullptr);
         Platform platform{rig->Host.get(), nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -46,7 +46,7 @@ int64_t LocalDateTime::DaysSinceEpoch() const {
 }
 
 int64_t LocalDateTime::SecondsSinceEpoch() const {
-    return DaysSinceEpoch() * 86400 + Hour * 3600 + Minute * 60 + Second;
+    return DaysSinceEpoch() * 86400 + int64_t{Hour} * 3600 + int64_t{Minute} * 60 + Second;
 }
 
 LocalDateTime LocalDateTime::FromSecondsSinceEpoch(int64_t seconds) {

@@ -28,22 +28,22 @@ TEST(WindowSize, ParsesWidthByHeightWithinBounds) {
 }
 
 TEST(DesktopOptions, ReadsEachOptionAndNamesWhatIsWrong) {
-    const ParsedOptions all = ParseDesktopOptions(
+    const Result<DesktopOptions> all = ParseDesktopOptions(
         {"--size", "720x1280", "--content", "/c", "--data", "/d", "--font", "/f.ttf", "--print-zones", "--fullscreen"});
-    ASSERT_EQ(all.Error, "");
-    EXPECT_EQ(all.Options.What, DesktopOptions::Action::Play);
-    EXPECT_EQ(all.Options.Width, 720);
-    EXPECT_EQ(all.Options.Height, 1280);
-    EXPECT_EQ(all.Options.ContentDir, std::filesystem::path("/c"));
-    EXPECT_EQ(all.Options.DataDir, std::filesystem::path("/d"));
-    EXPECT_EQ(all.Options.FontFile, std::filesystem::path("/f.ttf"));
-    EXPECT_TRUE(all.Options.PrintZones);
-    EXPECT_TRUE(all.Options.FullScreen);
+    ASSERT_TRUE(all) << all.error();
+    EXPECT_EQ(all->What, DesktopOptions::Action::Play);
+    EXPECT_EQ(all->Width, 720);
+    EXPECT_EQ(all->Height, 1280);
+    EXPECT_EQ(all->ContentDir, std::filesystem::path("/c"));
+    EXPECT_EQ(all->DataDir, std::filesystem::path("/d"));
+    EXPECT_EQ(all->FontFile, std::filesystem::path("/f.ttf"));
+    EXPECT_TRUE(all->PrintZones);
+    EXPECT_TRUE(all->FullScreen);
 
-    const ParsedOptions none = ParseDesktopOptions({});
-    EXPECT_EQ(none.Options.Width, 540);
-    EXPECT_EQ(none.Options.Height, 960);
-    EXPECT_FALSE(none.Options.ContentDir);
+    const Result<DesktopOptions> none = ParseDesktopOptions({});
+    EXPECT_EQ(none->Width, 540);
+    EXPECT_EQ(none->Height, 960);
+    EXPECT_FALSE(none->ContentDir);
 
     const std::vector<std::pair<std::vector<std::string>, DesktopOptions::Action>> actions{
         {{"--help"}, DesktopOptions::Action::Help},
@@ -51,7 +51,7 @@ TEST(DesktopOptions, ReadsEachOptionAndNamesWhatIsWrong) {
         {{"--data", "/d", "--analytics"}, DesktopOptions::Action::ListAnalytics},
         {{"--reminders"}, DesktopOptions::Action::ListReminders},
     };
-    for (const auto& [args, action] : actions) EXPECT_EQ(ParseDesktopOptions(args).Options.What, action) << args[0];
+    for (const auto& [args, action] : actions) EXPECT_EQ(ParseDesktopOptions(args)->What, action) << args[0];
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad{
         {{"--size", "big"}, "bad window size \"big\""},        {{"--size"}, "option --size needs a value"},
@@ -59,7 +59,9 @@ TEST(DesktopOptions, ReadsEachOptionAndNamesWhatIsWrong) {
         {{"--colour"}, "unknown option \"--colour\""},         {{"level7"}, "unknown option \"level7\""},
     };
     for (const auto& [args, message] : bad) {
-        const std::string error = ParseDesktopOptions(args).Error;
+        const Result<DesktopOptions> parsed = ParseDesktopOptions(args);
+        ASSERT_FALSE(parsed) << args[0];
+        const std::string& error = parsed.error();
         EXPECT_EQ(error.rfind(message, 0), 0u) << args[0] << ": " << error;
     }
 }

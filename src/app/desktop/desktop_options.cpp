@@ -39,19 +39,16 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     return std::pair{*w, *h};
 }
 
-ParsedOptions ParseDesktopOptions(const std::vector<std::string>& args) {
-    ParsedOptions parsed;
-    DesktopOptions& o = parsed.Options;
+Result<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args) {
+    DesktopOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                parsed.Error = "option " + arg + " needs a value";
-                return false;
-            }
+            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
             out = args[++i];
             return true;
         };
+        const Failure needsValue{"option " + arg + " needs a value"};
         std::string v;
         if (arg == "--help" || arg == "-h") {
             o.What = DesktopOptions::Action::Help;
@@ -66,29 +63,27 @@ ParsedOptions ParseDesktopOptions(const std::vector<std::string>& args) {
         } else if (arg == "--fullscreen") {
             o.FullScreen = true;
         } else if (arg == "--size") {
-            if (!value(v)) return parsed;
+            if (!value(v)) return needsValue;
             const auto size = ParseWindowSize(v);
             if (!size) {
-                parsed.Error = "bad window size \"" + v + "\": give WIDTHxHEIGHT, each from 64 to 16384, e.g. 540x960";
-                return parsed;
+                return Failure{"bad window size \"" + v + "\": give WIDTHxHEIGHT, each from 64 to 16384, e.g. 540x960"};
             }
             o.Width = size->first;
             o.Height = size->second;
         } else if (arg == "--content") {
-            if (!value(v)) return parsed;
+            if (!value(v)) return needsValue;
             o.ContentDir = v;
         } else if (arg == "--data") {
-            if (!value(v)) return parsed;
+            if (!value(v)) return needsValue;
             o.DataDir = v;
         } else if (arg == "--font") {
-            if (!value(v)) return parsed;
+            if (!value(v)) return needsValue;
             o.FontFile = v;
         } else {
-            parsed.Error = "unknown option \"" + arg + "\"";
-            return parsed;
+            return Failure{"unknown option \"" + arg + "\""};
         }
     }
-    return parsed;
+    return o;
 }
 
 std::optional<std::string> ProcessEnv(const char* name) {

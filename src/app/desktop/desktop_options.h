@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace tandrel {
 
 struct DesktopOptions {
@@ -22,13 +24,8 @@ struct DesktopOptions {
     bool PrintZones = false;
 };
 
-struct ParsedOptions {
-    DesktopOptions Options;
-    std::string Error;  // empty when the command line is good
-};
-
-// `args` without the program name.
-ParsedOptions ParseDesktopOptions(const std::vector<std::string>& args);
+// `args` without the program name; a failure names what is wrong with them.
+Result<DesktopOptions> ParseDesktopOptions(const std::vector<std::string>& args);
 
 // "1080x1920" → {1080, 1920}; each side from 64 to 16384 pixels.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text);

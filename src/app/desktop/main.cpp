@@ -135,12 +135,12 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
 
     SdlSession sdl;
     if (!sdl.Ok) return Fail(std::string("cannot start SDL: ") + SDL_GetError());
-    std::string error;
-    auto window = DesktopWindow::Open({options.Width, options.Height, options.FullScreen, false}, error);
-    if (!window) return Fail(error);
+    auto window = DesktopWindow::Open({options.Width, options.Height, options.FullScreen, false});
+    if (!window) return Fail(window.error());
     const fs::path fontFile = options.FontFile.value_or(TANDREL_DEFAULT_FONT_FILE);
-    auto text = TextRenderer::Open(window->Renderer(), fontFile, error);
-    if (!text) return Fail(error + " (install fonts-dejavu-core, or give a font with --font FILE)");
+    auto opened = TextRenderer::Open(window->Renderer(), fontFile);
+    if (!opened) return Fail(opened.error() + " (install fonts-dejavu-core, or give a font with --font FILE)");
+    std::unique_ptr<TextRenderer> text = std::move(*opened);
 
     DesktopHost host(&*window);
     MixerAudioSink audio(LogLine);
@@ -202,12 +202,12 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
 }  // namespace
 
 int main(int argc, char** argv) {
-    const ParsedOptions parsed = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.Error.empty()) {
-        std::cerr << "tandrel: " << parsed.Error << "\nTry 'tandrel --help'.\n";
+    const Result<DesktopOptions> parsed = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::cerr << "tandrel: " << parsed.error() << "\nTry 'tandrel --help'.\n";
         return 2;
     }
-    const DesktopOptions& options = parsed.Options;
+    const DesktopOptions& options = *parsed;
     switch (options.What) {
         case DesktopOptions::Action::Help:
             std::cout << kDesktopUsage;

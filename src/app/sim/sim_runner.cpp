@@ -88,6 +88,13 @@ bool QuitsTheApp(const Button& button) {
     return false;
 }
 
+// The objects a target names; a malformed target is a bad line.
+ResolvedTarget Resolve(Engine& engine, std::string_view target) {
+    Result<ResolvedTarget> resolved = ResolveTarget(engine, target);
+    if (!resolved) throw BadLine(resolved.error());
+    return std::move(*resolved);
+}
+
 }  // namespace
 
 struct SimRunner::Line {
@@ -401,8 +408,7 @@ void SimRunner::PinchAt(Vec2 centre, float from, float to, double seconds) {
 }
 
 Object& SimRunner::SingleTarget(std::string_view target) {
-    const ResolvedTarget resolved = ResolveTarget(*engine_, target);
-    if (!resolved.Error.empty()) throw BadLine(resolved.Error);
+    const ResolvedTarget resolved = Resolve(*engine_, target);
     Object* object = resolved.First();
     if (object == nullptr) throw BadLine("no object matches " + std::string(target));
     return *object;
@@ -503,8 +509,7 @@ void SimRunner::Call(const Line& line) {
             break;
     }
 
-    const ResolvedTarget resolved = ResolveTarget(engine, line[1]);
-    if (!resolved.Error.empty()) throw BadLine(resolved.Error);
+    const ResolvedTarget resolved = Resolve(engine, line[1]);
     if (resolved.Objects.empty()) throw BadLine("no object matches " + std::string(line[1]));
     // Components first, calls after: a call may destroy or rename the other targets.
     std::vector<Ref<Component>> components;
@@ -642,8 +647,7 @@ void SimRunner::Dump(const Line& line, std::ostream& out) {
     for (size_t i = 1; i < line.Count(); ++i) {
         ResolvedTarget resolved;
         if (engine_) {
-            resolved = ResolveTarget(*engine_, line[i]);
-            if (!resolved.Error.empty()) throw BadLine(resolved.Error);
+            resolved = Resolve(*engine_, line[i]);
         } else {
             resolved.List = line[i].starts_with("tag:");
         }

@@ -55,19 +55,17 @@ Object* FirstPreferActive(const Engine& engine, Predicate matches) {
 
 }  // namespace
 
-ResolvedTarget ResolveTarget(Engine& engine, std::string_view target) {
+Result<ResolvedTarget> ResolveTarget(Engine& engine, std::string_view target) {
     ResolvedTarget out;
     if (target.empty()) {
-        out.Error = "empty target";
-        return out;
+        return Failure{"empty target"};
     }
 
     if (target.starts_with("tag:")) {
         out.List = true;
         const std::string_view tag = target.substr(4);
         if (tag.empty()) {
-            out.Error = "empty tag in " + std::string(target);
-            return out;
+            return Failure{"empty tag in " + std::string(target)};
         }
         out.Objects = engine.FindAllWithTag(tag);
         return out;
@@ -76,8 +74,7 @@ ResolvedTarget ResolveTarget(Engine& engine, std::string_view target) {
     if (target.front() == '#') {
         const std::string_view type = target.substr(1);
         if (engine.Types().Find(type) == nullptr) {
-            out.Error = "unknown component type " + std::string(type);
-            return out;
+            return Failure{"unknown component type " + std::string(type)};
         }
         if (Object* o = FirstPreferActive(engine, [&](const Object& x) { return x.GetComponent(type) != nullptr; })) {
             out.Objects.push_back(o);
@@ -88,8 +85,7 @@ ResolvedTarget ResolveTarget(Engine& engine, std::string_view target) {
     const bool fromRoot = target.front() == '/';
     const auto parts = SplitPath(fromRoot ? target.substr(1) : target);
     if (HasEmptyPart(parts)) {
-        out.Error = "empty name in path " + std::string(target);
-        return out;
+        return Failure{"empty name in path " + std::string(target)};
     }
 
     if (fromRoot) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "platform/result.h"
 
 namespace tandrel {
 
@@ -24,13 +25,12 @@ struct ResolvedTarget {
     std::vector<Object*> Objects;
     // A tag target names a list (its dump entry is a list, even when empty).
     bool List = false;
-    // Set when the target itself is malformed: an empty name or tag, an unknown type.
-    std::string Error;
 
     [[nodiscard]] Object* First() const { return Objects.empty() ? nullptr : Objects.front(); }
 };
 
-ResolvedTarget ResolveTarget(Engine& engine, std::string_view target);
+// Fails when the target itself is malformed: an empty name or tag, an unknown type.
+Result<ResolvedTarget> ResolveTarget(Engine& engine, std::string_view target);
 
 // Where a tap on the object lands: the centre of its rectangle on the screen.
 Vec2 TapPoint(const Object& object);

@@ -49,10 +49,9 @@ double FramePacer::Begin(double now, int targetFrameRate) {
 
 // ---------------------------------------------------------------------------------------------
 
-std::optional<DesktopWindow> DesktopWindow::Open(const Options& options, std::string& error) {
+Result<DesktopWindow> DesktopWindow::Open(const Options& options) {
     if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display: ") + SDL_GetError();
-        return std::nullopt;
+        return Failure{std::string("no display: ") + SDL_GetError()};
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -60,15 +59,14 @@ std::optional<DesktopWindow> DesktopWindow::Open(const Options& options, std::st
     SDL_Window* window = SDL_CreateWindow("Tandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.Width,
                                           options.Height, flags);
     if (window == nullptr) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return std::nullopt;
+        return Failure{std::string("cannot open a window: ") + SDL_GetError()};
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
-        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        Failure failure{std::string("cannot make a renderer: ") + SDL_GetError()};
         SDL_DestroyWindow(window);
-        return std::nullopt;
+        return failure;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     return DesktopWindow(window, renderer);

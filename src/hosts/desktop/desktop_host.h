@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/host.h"
+#include "platform/result.h"
 
 namespace tandrel {
 
@@ -50,8 +51,8 @@ public:
         bool Hidden = false;  // for benchmarks and tests that draw without showing
     };
     // Creates the window with SDL's default accelerated renderer (software when there is
-    // none). Returns nullopt and fills `error` when SDL has no display.
-    static std::optional<DesktopWindow> Open(const Options& options, std::string& error);
+    // none). Fails when SDL has no display.
+    static Result<DesktopWindow> Open(const Options& options);
 
     DesktopWindow(DesktopWindow&& other) noexcept;
     DesktopWindow& operator=(DesktopWindow&& other) noexcept;

@@ -47,7 +47,7 @@ private:
 
 class HouseAdManager : public AdManagerEvents, public std::enable_shared_from_this<HouseAdManager> {
 public:
-    HouseAdManager(HouseAds& ads, std::shared_ptr<bool> adsAlive) : ads_(ads), adsAlive_(std::move(adsAlive)) {}
+    HouseAdManager(HouseAds& ads, const std::shared_ptr<bool>& adsAlive) : ads_(ads), adsAlive_(adsAlive) {}
 
     void Show(AdType type) override {
         if (type == AdType::Banner || adsAlive_.expired()) return;

@@ -12,16 +12,14 @@ constexpr int kMaxPixelSize = 512;
 
 }  // namespace
 
-std::unique_ptr<TextRenderer> TextRenderer::Open(SDL_Renderer* renderer, const std::filesystem::path& fontFile,
-                                                 std::string& error) {
+Result<std::unique_ptr<TextRenderer>> TextRenderer::Open(SDL_Renderer* renderer,
+                                                         const std::filesystem::path& fontFile) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-        return nullptr;
+        return Failure{std::string("cannot start SDL_ttf: ") + TTF_GetError()};
     }
     TTF_Font* probe = TTF_OpenFont(fontFile.c_str(), 16);
     if (probe == nullptr) {
-        error = "cannot read the font " + fontFile.string() + ": " + TTF_GetError();
-        return nullptr;
+        return Failure{"cannot read the font " + fontFile.string() + ": " + TTF_GetError()};
     }
     std::unique_ptr<TextRenderer> text(new TextRenderer(renderer, fontFile));
     text->fonts_.emplace(16, probe);

@@ -13,6 +13,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/result.h"
+
 namespace tandrel {
 
 class TextRenderer {
@@ -23,9 +25,8 @@ public:
         int Height = 0;
     };
 
-    // Opens the font once to prove it is there; nullopt and `error` when it cannot be read.
-    static std::unique_ptr<TextRenderer> Open(SDL_Renderer* renderer, const std::filesystem::path& fontFile,
-                                              std::string& error);
+    // Opens the font once to prove it is there; fails when it cannot be read.
+    static Result<std::unique_ptr<TextRenderer>> Open(SDL_Renderer* renderer, const std::filesystem::path& fontFile);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;

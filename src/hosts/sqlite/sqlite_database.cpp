@@ -185,7 +185,7 @@ void Database::InTransaction(const std::function<void()>& body) const {
 
 fs::path FreeDamagedName(const fs::path& file) {
     for (int n = 1;; ++n) {
-        const fs::path candidate(file.string() + ".damaged-" + std::to_string(n));
+        fs::path candidate(file.string() + ".damaged-" + std::to_string(n));
         bool taken = Exists(candidate) || Exists(WithSuffix(candidate, kSharedMemorySuffix));
         for (const char* suffix : kLogSuffixes) taken = taken || Exists(WithSuffix(candidate, suffix));
         if (!taken) return candidate;

@@ -38,9 +38,9 @@ protected:
     void SetUp() override {
         engine = std::make_unique<testing::EngineFixture>(content.Path());
         engine->Host.SetScreen(kW, kH);
-        std::string error;
-        text = TextRenderer::Open(surface.Renderer(), TANDREL_TEST_FONT, error);
-        ASSERT_NE(text, nullptr) << error;
+        auto opened = TextRenderer::Open(surface.Renderer(), TANDREL_TEST_FONT);
+        ASSERT_TRUE(opened) << opened.error();
+        text = std::move(*opened);
         renderer =
             std::make_unique<SceneRenderer>(surface.Renderer(), *text, [this](LogLevel level, std::string_view line) {
                 if (level == LogLevel::Error) errors.emplace_back(line);
