@@ -199,9 +199,7 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     const Result<DesktopOptions> parsed = ParseDesktopOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed) {
         std::cerr << "tandrel: " << parsed.error() << "\nTry 'tandrel --help'.\n";
@@ -227,8 +225,14 @@ int main(int argc, char** argv) {
     const fs::path contentDir = options.ContentDir ? *options.ContentDir : DefaultContentDir();
     if (auto problem = CheckContentDir(contentDir)) return Fail(*problem);
     if (auto problem = PrepareDataDir(*dataDir)) return Fail(*problem);
+    return Play(options, contentDir, *dataDir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     try {
-        return Play(options, contentDir, *dataDir);
+        return Run(argc, argv);
     } catch (const std::exception& e) {
         return Fail(std::string("stopped: ") + e.what());
     }
