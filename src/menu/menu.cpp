@@ -18,6 +18,58 @@
 
 namespace tandrel {
 
+// The field names are the keys of the "Menu" scene; the method and routine names the contracts
+// of its button bindings and timed calls.
+const TypeInfo& Menu::StaticType() {
+    static const TypeInfo info = TypeBuilder<Menu>("Menu")
+                                     .Field("CanvasMenu", &Menu::CanvasMenu)
+                                     .Field("CanvasGameplay", &Menu::CanvasGameplay)
+                                     .Field("PanelGameWin", &Menu::PanelGameWin)
+                                     .Field("PanelLevels", &Menu::PanelLevels)
+                                     .Field("PS", &Menu::PS)
+                                     .Field("ButtonPlay", &Menu::ButtonPlay)
+                                     .Field("ButtonQuit", &Menu::ButtonQuit)
+                                     .Field("ButtonPolicy", &Menu::ButtonPolicy)
+                                     .Field("ButtonMusic", &Menu::ButtonMusic)
+                                     .Field("ButtonSound", &Menu::ButtonSound)
+                                     .Field("ButtonLikeGame", &Menu::ButtonLikeGame)
+                                     .Field("PanelBackground", &Menu::PanelBackground)
+                                     .Field("PanelUp", &Menu::PanelUp)
+                                     .Field("PanelBottom", &Menu::PanelBottom)
+                                     .Field("Curtains", &Menu::Curtains)
+                                     .Field("VersionText", &Menu::VersionText)
+                                     .Field("Music", &Menu::Music)
+                                     .Field("DebugHiddenPanel", &Menu::DebugHiddenPanel)
+                                     .Field("DebugLevelText", &Menu::DebugLevelText)
+                                     .Field("DebugLevelTextIF", &Menu::DebugLevelTextIF)
+                                     .Field("AnalyticsObject", &Menu::AnalyticsObject)
+                                     .Field("AudioClickSound", &Menu::AudioClickSound)
+                                     .Field("PictureForLevelsMngPref", &Menu::PictureForLevelsMngPref)
+                                     .Field("LevelsMngPanel", &Menu::LevelsMngPanel)
+                                     .Field("PanelLevelsManager", &Menu::PanelLevelsManager)
+                                     .Field("Columns", &Menu::Columns)
+                                     .Field("ItemW", &Menu::ItemW)
+                                     .Field("ItemH", &Menu::ItemH)
+                                     .Method("Play", &Menu::Play)
+                                     .Method("Play2", &Menu::Play2)
+                                     .Method("Quit", &Menu::Quit)
+                                     .Method("ButtonMusicPress", &Menu::ButtonMusicPress)
+                                     .Method("ButtonSoundPress", &Menu::ButtonSoundPress)
+                                     .Method("PrivacyPolicyShow", &Menu::PrivacyPolicyShow)
+                                     .Method("ComeBack", &Menu::ComeBack)
+                                     .Method("OpenCurtains", &Menu::OpenCurtains)
+                                     .Method("CloseCurtains", &Menu::CloseCurtains)
+                                     .Method("DebugShowHiddenPanel", &Menu::DebugShowHiddenPanel)
+                                     .Method("DebugResetGame", &Menu::DebugResetGame)
+                                     .Method("DebugLevelsWin", &Menu::DebugLevelsWin)
+                                     .Method("DebugNoAds", &Menu::DebugNoAds)
+                                     .Method("BackToMenu", &Menu::BackToMenu)
+                                     .RoutineNamed("ButtonPlayAnim", &Menu::ButtonPlayAnim)
+                                     .RoutineNamed("LoadLevelsManagerPictures", &Menu::LoadLevelsManagerPictures)
+                                     .Build();
+    return info;
+}
+
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

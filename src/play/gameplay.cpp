@@ -424,4 +424,77 @@ void Gameplay::AdaptiveColorizer() {
     }
 }
 
+// The field names are the keys of the "Menu" scene and of the level templates.
+const TypeInfo& Gameplay::StaticType() {
+    static const TypeInfo info = TypeBuilder<Gameplay>("Gameplay")
+                                     .Field("ClickBlocker", &Gameplay::ClickBlocker)
+                                     .Field("CanvasGameplay", &Gameplay::CanvasGameplay)
+                                     .Field("CanvasMenu", &Gameplay::CanvasMenu)
+                                     .Field("TextBubblesCount", &Gameplay::TextBubblesCount)
+                                     .Field("BubbleGenerator", &Gameplay::BubbleGenerator)
+                                     .Field("DiffIcon", &Gameplay::DiffIcon)
+                                     .Field("Achives", &Gameplay::Achives)
+                                     .Field("PictureScene", &Gameplay::PictureScene)
+                                     .Field("PictureScenePanel", &Gameplay::PictureScenePanel)
+                                     .Field("DiffZonePointerPref", &Gameplay::DiffZonePointerPref)
+                                     .Field("Emoji", &Gameplay::Emoji)
+                                     .Field("StampCompleted", &Gameplay::StampCompleted)
+                                     .Field("ButtonExit", &Gameplay::ButtonExit)
+                                     .Field("ButtonExitWin", &Gameplay::ButtonExitWin)
+                                     .Field("ButtonHelp", &Gameplay::ButtonHelp)
+                                     .Field("ButtonHelpImage", &Gameplay::ButtonHelpImage)
+                                     .Field("ButtonZoom", &Gameplay::ButtonZoom)
+                                     .Field("ButtonZoomImagePlus", &Gameplay::ButtonZoomImagePlus)
+                                     .Field("ButtonZoomImageMinus", &Gameplay::ButtonZoomImageMinus)
+                                     .Field("ButtonRate", &Gameplay::ButtonRate)
+                                     .Field("ButtonNotRate", &Gameplay::ButtonNotRate)
+                                     .Field("ButtonOkRate", &Gameplay::ButtonOkRate)
+                                     .Field("ButtonAchiveRate", &Gameplay::ButtonAchiveRate)
+                                     .Field("PanelGameWin", &Gameplay::PanelGameWin)
+                                     .Field("TextCongratulations", &Gameplay::TextCongratulations)
+                                     .Field("PanelBackground", &Gameplay::PanelBackground)
+                                     .Field("PanelBottom", &Gameplay::PanelBottom)
+                                     .Field("PanelWin", &Gameplay::PanelWin)
+                                     .Field("ButtonNext", &Gameplay::ButtonNext)
+                                     .Field("TextLevelNumber", &Gameplay::TextLevelNumber)
+                                     .Field("PanelPictures", &Gameplay::PanelPictures)
+                                     .Field("Curtains", &Gameplay::Curtains)
+                                     .Field("ScaleCoefInternal", &Gameplay::ScaleCoefInternal)
+                                     .Field("AnalyticsObject", &Gameplay::AnalyticsObject)
+                                     .Field("AudioClickSound", &Gameplay::AudioClickSound)
+                                     // Level lifecycle.
+                                     .Method("StartGameplay", &Gameplay::StartGameplay)
+                                     .Method("ExitGameplay", &Gameplay::ExitGameplay)
+                                     .Method("SceneLoader", &Gameplay::SceneLoader)
+                                     .Method("PlayNext", &Gameplay::PlayNext)
+                                     .Method("BackToMenuWin", &Gameplay::BackToMenuWin)
+                                     .Method("BackToMenu", &Gameplay::BackToMenu)
+                                     .Method("CloseCurtains", &Gameplay::CloseCurtains)
+                                     .RoutineNamed("SceneStarter", &Gameplay::SceneStarter)
+                                     .RoutineNamed("TroubleCounterDown", &Gameplay::TroubleCounterDown)
+                                     .Method("DiffCountVizualizator", &Gameplay::DiffCountVizualizator)
+                                     .Method("AdaptiveColorizer", &Gameplay::AdaptiveColorizer)
+                                     // Zoom.
+                                     .Method("ZoomButton", &Gameplay::ZoomButton)
+                                     .RoutineNamed("ZoomOn", &Gameplay::ZoomOn)
+                                     .RoutineNamed("ZoomOff", &Gameplay::ZoomOff)
+                                     .Method("TutorialZoomNeutralizatorOff", &Gameplay::TutorialZoomNeutralizatorOff)
+                                     // Hints.
+                                     .Method("ShowRewardAd", &Gameplay::ShowRewardAd)
+                                     .Method("Helper", &Gameplay::Helper)
+                                     .Method("CheckRewardLoverPlayer", &Gameplay::CheckRewardLoverPlayer)
+                                     .RoutineNamed("HelpButtonChecker", &Gameplay::HelpButtonChecker)
+                                     // Victory and rating.
+                                     .Method("VictoryShow", &Gameplay::VictoryShow)
+                                     .Method("ButtonNextAnim", &Gameplay::ButtonNextAnim)
+                                     .Method("ShowGameWinPanel", &Gameplay::ShowGameWinPanel)
+                                     .Method("ShowAchive", &Gameplay::ShowAchive)
+                                     .Method("ShowStamp", &Gameplay::ShowStamp)
+                                     .Method("ButtonRateGame1", &Gameplay::ButtonRateGame1)
+                                     .Method("ButtonRateGame2", &Gameplay::ButtonRateGame2)
+                                     .Method("ButtonNotRateGame", &Gameplay::ButtonNotRateGame)
+                                     .Build();
+    return info;
+}
+
 }  // namespace tandrel

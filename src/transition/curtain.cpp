@@ -15,6 +15,46 @@
 
 namespace tandrel {
 
+// The field names are the keys of the scene file; the method and routine names the contracts
+// of the callers that reach the curtain by name.
+const TypeInfo& Curtain::StaticType() {
+    static const TypeInfo info = TypeBuilder<Curtain>("Curtain")
+                                     .Field("cL", &Curtain::cL)
+                                     .Field("cR", &Curtain::cR)
+                                     .Field("CloseXL", &Curtain::CloseXL)
+                                     .Field("CloseXR", &Curtain::CloseXR)
+                                     .Field("OpenXL", &Curtain::OpenXL)
+                                     .Field("OpenXR", &Curtain::OpenXR)
+                                     .Field("Discretizator", &Curtain::Discretizator)
+                                     .Field("OpenWidth", &Curtain::OpenWidth)
+                                     .Field("Phase", &Curtain::Phase)
+                                     .Field("Open", &Curtain::Open)
+                                     .Field("MenuScript", &Curtain::MenuScript)
+                                     .Field("GameplayScript", &Curtain::GameplayScript)
+                                     .Field("CanvasMenu", &Curtain::CanvasMenu)
+                                     .Field("Music", &Curtain::Music)
+                                     .Field("NextSceneName", &Curtain::NextSceneName)
+                                     .Field("OmLeft", &Curtain::OmLeft)
+                                     .Field("OmComponent", &Curtain::OmComponent)
+                                     .Field("OmComponentImg", &Curtain::OmComponentImg)
+                                     .Field("OmComponentStartX", &Curtain::OmComponentStartX)
+                                     .Field("OmComponentFinishX", &Curtain::OmComponentFinishX)
+                                     .Field("ButtonForBan", &Curtain::ButtonForBan)
+                                     .Field("PanelLevels", &Curtain::PanelLevels)
+                                     .Method("OpenCurtains", &Curtain::OpenCurtains)
+                                     .Method("CloseCurtains", &Curtain::CloseCurtains)
+                                     .Method("ButtonBlocker", &Curtain::ButtonBlocker)
+                                     .Method("LogoStarter", &Curtain::LogoStarter)
+                                     .Method("LogoMoverOpen", &Curtain::LogoMoverOpen)
+                                     .Method("LogoMoverClose", &Curtain::LogoMoverClose)
+                                     .Method("LogoRepainter", &Curtain::LogoRepainter)
+                                     .RoutineNamed("Starter", &Curtain::Starter)
+                                     .RoutineNamed("CurtainOpener", &Curtain::CurtainOpener)
+                                     .RoutineNamed("CurtainCloser", &Curtain::CurtainCloser)
+                                     .Build();
+    return info;
+}
+
 namespace {
 // Below this the fading music is taken as silent.
 constexpr float kSilentVolume = 0.0065f;
