@@ -10,8 +10,10 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/text.h"
+#include "menu/panel_levels.h"
 #include "menu/photo_for_levels_manager.h"
 #include "services/ads_controller.h"
+#include "services/analytics_reporter.h"
 #include "state/core.h"
 #include "state/game_config.h"
 #include "transition/curtain.h"
@@ -264,7 +266,7 @@ Routine Menu::LoadLevelsManagerPictures() {
         content->LocalPosition = {content->LocalPosition.X, y, 0};
     }
     if (Object* holder = PanelLevels.Get()) {
-        if (Component* panel = holder->GetComponent("PanelLevels")) panel->SetEnabled(true);
+        if (auto* panel = holder->GetComponent<tandrel::PanelLevels>()) panel->SetEnabled(true);
     }
     OpenCurtains();
     if (Core::CurrentPictureNumber <= Core::AllLevelCount) StartRoutine("ButtonPlayAnim");
@@ -403,7 +405,7 @@ void Menu::DebugShowHiddenPanel() {
     }
     DebugSecretClickCount = 0;
     if (Object* holder = AnalyticsObject.Get()) {
-        if (Component* reporter = holder->GetComponent("AnalyticsReporter")) reporter->Call("DebugPanelShow");
+        if (auto* reporter = holder->GetComponent<AnalyticsReporter>()) reporter->DebugPanelShow();
     }
     SetActive(DebugHiddenPanel, true);
     if (Object* entry = DebugLevelTextIF.Get()) {

@@ -13,10 +13,12 @@
 #include "engine/widgets/effects.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "play/bubble_generator.h"
 #include "play/pictures.h"
 #include "play/zone_diff.h"
 #include "services/analytics_reporter.h"
 #include "state/core.h"
+#include "transition/curtain.h"
 
 namespace tandrel {
 
@@ -273,7 +275,7 @@ void Gameplay::ExitGameplay() {
         if (auto* text = label->GetComponent<Text>()) text->SetText("");
     }
     if (Object* generator = BubbleGenerator.Get()) {
-        if (Component* c = generator->GetComponent("BubbleGenerator")) c->Call("StopGenerate");
+        if (auto* bubbles = generator->GetComponent<tandrel::BubbleGenerator>()) bubbles->StopGenerate();
     }
     for (Object* bubble : GetEngine().FindAllWithTag(names::TagBubble)) GetEngine().Destroy(*bubble);
 
@@ -311,12 +313,12 @@ void Gameplay::BackToMenu() {
 }
 
 void Gameplay::CloseCurtains(const std::string& NS) {
-    Component* curtain = Curtains ? Curtains->GetComponent("Curtain") : nullptr;
+    Curtain* curtain = Curtains ? Curtains->GetComponent<Curtain>() : nullptr;
     if (curtain == nullptr) {
         GetEngine().LogError("Gameplay: no Curtain on Curtains, cannot go to " + NS);
         return;
     }
-    curtain->Call("CloseCurtains", NS);
+    curtain->CloseCurtains(NS);
 }
 
 void Gameplay::DiffCountVizualizator() {
@@ -347,7 +349,7 @@ void Gameplay::DiffCountVizualizator() {
 
     StartRoutine("ZoomOff");
     if (Object* generator = BubbleGenerator.Get()) {
-        if (Component* c = generator->GetComponent("BubbleGenerator")) c->Call("StartGenerate");
+        if (auto* bubbles = generator->GetComponent<tandrel::BubbleGenerator>()) bubbles->StartGenerate();
     }
     Invoke("VictoryShow", 1);
 

@@ -10,6 +10,7 @@
 #include "menu/menu.h"
 #include "menu/panel_levels.h"
 #include "menu/photo_for_levels_manager.h"
+#include "play/gameplay.h"
 #include "services/ads_controller.h"
 #include "state/core.h"
 
@@ -78,15 +79,12 @@ void Curtain::MoveX(Object* object, float dx) {
     object->SetWorldPosition({world.X + dx, world.Y, 0});
 }
 
-Component* Curtain::Find(const Ref<Object>& holder, const char* type, const char* field) {
+template <class T>
+T* Curtain::Find(const Ref<Object>& holder, const char* type, const char* field) {
     Object* object = holder.Get();
-    Component* component = object != nullptr ? object->GetComponent(type) : nullptr;
+    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
     if (component == nullptr) GetEngine().LogError(std::string("Curtain: ") + field + " carries no " + type);
     return component;
-}
-
-void Curtain::CallOn(const Ref<Object>& holder, const char* type, const char* field, const char* method) {
-    if (Component* component = Find(holder, type, field)) component->Call(method);
 }
 
 void Curtain::PlayCurtainSound(float minPitch, float maxPitch) {
@@ -180,12 +178,13 @@ Routine Curtain::CurtainCloser() {
     if (NextSceneName == "Quit") {
         GetEngine().Quit();
     } else if (NextSceneName == "Menu") {
-        CallOn(GameplayScript, "Gameplay", "GameplayScript", "ExitGameplay");
-        CallOn(MenuScript, "Menu", "MenuScript", "ComeBack");
+        if (auto* gameplay = Find<Gameplay>(GameplayScript, "Gameplay", "GameplayScript")) gameplay->ExitGameplay();
+        if (auto* menu = Find<Menu>(MenuScript, "Menu", "MenuScript")) menu->ComeBack();
     } else if (NextSceneName == "Gameplay") {
-        CallOn(GameplayScript, "Gameplay", "GameplayScript", "ExitGameplay");
+        if (auto* gameplay = Find<Gameplay>(GameplayScript, "Gameplay", "GameplayScript")) gameplay->ExitGameplay();
         co_await Seconds(0.2);
-        CallOn(GameplayScript, "Gameplay", "GameplayScript", "StartGameplay");
+        // Looked up again: the play screen may have gone meanwhile.
+        if (auto* gameplay = Find<Gameplay>(GameplayScript, "Gameplay", "GameplayScript")) gameplay->StartGameplay();
     }
 
     co_await Seconds(0.2);
@@ -206,7 +205,7 @@ Routine Curtain::CurtainOpener() {
 
     if (Core::CurtainAdShow && !Core::NoAds) {
         co_await Seconds(0.1);
-        if (Component* ads = AdsController::instance) ads->Call("ShowInterstitial");
+        if (AdsController* ads = AdsController::instance) ads->ShowInterstitial();
         co_await Seconds(2);
     }
 

@@ -30,6 +30,7 @@
 #include "state/core.h"
 #include "state/game_config.h"
 #include "support/engine_fixture.h"
+#include "transition/curtain.h"
 
 namespace tandrel {
 namespace {
@@ -409,11 +410,12 @@ TEST_F(PlayAids, PaceGradesIntoBadgesEmojiRateOfferAndTheNextInterstitial) {
 }
 
 // Stands in for the curtain: remembers where it was asked to go.
-class CurtainProbe : public Component {
+class CurtainProbe : public Curtain {
     TANDREL_COMPONENT(CurtainProbe)
 public:
     std::vector<std::string> Targets;
-    void CloseCurtains(const std::string& next) { Targets.push_back(next); }
+    void OnStart() override {}
+    void CloseCurtains(std::string next) override { Targets.push_back(std::move(next)); }
 };
 
 const TypeInfo& CurtainProbe::StaticType() {
