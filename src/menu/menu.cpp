@@ -249,12 +249,14 @@ Routine Menu::LoadLevelsManagerPictures() {
     Object* view = PanelLevelsManager.Get();
     const Vec2 viewSize = view != nullptr ? view->RectSize() : Vec2{};
     if (content != nullptr) {
+        // NOLINTNEXTLINE(bugprone-integer-division): the grid's height is counted in whole pixels
         content->Size = {viewSize.X, static_cast<float>(cellH) / 6.0f + static_cast<float>((count * cellH) / columns)};
     }
     for (int i = 0; i < count; ++i) {
         Object* tile = PS[static_cast<size_t>(i)].Get();
         if (tile == nullptr) continue;
         const float x = static_cast<float>(i % columns) * cellW - 1.5f * cellW;
+        // NOLINTNEXTLINE(bugprone-integer-division): i / columns is the tile's row; half a cell is whole pixels
         const auto y = static_cast<float>(-((i / columns) * cellH) - (cellH / 2));
         tile->LocalPosition = {x, y, 0};
     }
@@ -262,6 +264,7 @@ Routine Menu::LoadLevelsManagerPictures() {
     co_await Seconds(0.1);
 
     if ((content = LevelsMngPanel.Get()) != nullptr) {
+        // NOLINTNEXTLINE(bugprone-integer-division): the picker scrolls by whole pixels
         const float y = static_cast<float>((cellH * Core::LastPictureNumber) / columns) - 0.5f * viewSize.Y;
         content->LocalPosition = {content->LocalPosition.X, y, 0};
     }

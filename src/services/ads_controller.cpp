@@ -108,10 +108,7 @@ void AdsController::ShowBanner2() {
     _lastAdView = _manager->CreateBanner(BannerSize::Adaptive);
     if (!_lastAdView) return;
     _lastAdView->SubscribePresented(
-        [track = RevenueTracker()](IBannerView& /*view*/, const ImpressionData& impression) {
-            const ImpressionData copy = impression;
-            track(copy);
-        });
+        [track = RevenueTracker()](IBannerView& /*view*/, const ImpressionData& impression) { track(impression); });
     _lastAdView->SetPosition(BannerPosition::BottomCenter);
     _lastAdView->Activate();
 }

@@ -70,6 +70,7 @@ void Curtain::OnStart() {
 
 float Curtain::Travel() const {
     const int width = Core::ScreenWidth;
+    // NOLINTNEXTLINE(bugprone-integer-division): half the screen is counted in whole pixels
     return static_cast<float>(width / 2) + static_cast<float>(width) / (100.0f / OpenWidth);
 }
 
