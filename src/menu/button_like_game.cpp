@@ -5,6 +5,12 @@
 
 namespace tandrel {
 
+const TypeInfo& ButtonLikeGame::StaticType() {
+    static const TypeInfo info =
+        TypeBuilder<ButtonLikeGame>("ButtonLikeGame").Method("ButtonClick", &ButtonLikeGame::ButtonClick).Build();
+    return info;
+}
+
 void ButtonLikeGame::ButtonClick() {
     RateOnStorePage(GetEngine());
     GetEngine().Destroy(GetObject());

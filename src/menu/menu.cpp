@@ -10,13 +10,67 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/input_field.h"
 #include "engine/widgets/text.h"
+#include "menu/panel_levels.h"
 #include "menu/photo_for_levels_manager.h"
 #include "services/ads_controller.h"
+#include "services/analytics_reporter.h"
 #include "state/core.h"
 #include "state/game_config.h"
 #include "transition/curtain.h"
 
 namespace tandrel {
+
+// The field names are the keys of the "Menu" scene; the method and routine names the contracts
+// of its button bindings and timed calls.
+const TypeInfo& Menu::StaticType() {
+    static const TypeInfo info = TypeBuilder<Menu>("Menu")
+                                     .Field("CanvasMenu", &Menu::CanvasMenu)
+                                     .Field("CanvasGameplay", &Menu::CanvasGameplay)
+                                     .Field("PanelGameWin", &Menu::PanelGameWin)
+                                     .Field("PanelLevels", &Menu::PanelLevels)
+                                     .Field("PS", &Menu::PS)
+                                     .Field("ButtonPlay", &Menu::ButtonPlay)
+                                     .Field("ButtonQuit", &Menu::ButtonQuit)
+                                     .Field("ButtonPolicy", &Menu::ButtonPolicy)
+                                     .Field("ButtonMusic", &Menu::ButtonMusic)
+                                     .Field("ButtonSound", &Menu::ButtonSound)
+                                     .Field("ButtonLikeGame", &Menu::ButtonLikeGame)
+                                     .Field("PanelBackground", &Menu::PanelBackground)
+                                     .Field("PanelUp", &Menu::PanelUp)
+                                     .Field("PanelBottom", &Menu::PanelBottom)
+                                     .Field("Curtains", &Menu::Curtains)
+                                     .Field("VersionText", &Menu::VersionText)
+                                     .Field("Music", &Menu::Music)
+                                     .Field("DebugHiddenPanel", &Menu::DebugHiddenPanel)
+                                     .Field("DebugLevelText", &Menu::DebugLevelText)
+                                     .Field("DebugLevelTextIF", &Menu::DebugLevelTextIF)
+                                     .Field("AnalyticsObject", &Menu::AnalyticsObject)
+                                     .Field("AudioClickSound", &Menu::AudioClickSound)
+                                     .Field("PictureForLevelsMngPref", &Menu::PictureForLevelsMngPref)
+                                     .Field("LevelsMngPanel", &Menu::LevelsMngPanel)
+                                     .Field("PanelLevelsManager", &Menu::PanelLevelsManager)
+                                     .Field("Columns", &Menu::Columns)
+                                     .Field("ItemW", &Menu::ItemW)
+                                     .Field("ItemH", &Menu::ItemH)
+                                     .Method("Play", &Menu::Play)
+                                     .Method("Play2", &Menu::Play2)
+                                     .Method("Quit", &Menu::Quit)
+                                     .Method("ButtonMusicPress", &Menu::ButtonMusicPress)
+                                     .Method("ButtonSoundPress", &Menu::ButtonSoundPress)
+                                     .Method("PrivacyPolicyShow", &Menu::PrivacyPolicyShow)
+                                     .Method("ComeBack", &Menu::ComeBack)
+                                     .Method("OpenCurtains", &Menu::OpenCurtains)
+                                     .Method("CloseCurtains", &Menu::CloseCurtains)
+                                     .Method("DebugShowHiddenPanel", &Menu::DebugShowHiddenPanel)
+                                     .Method("DebugResetGame", &Menu::DebugResetGame)
+                                     .Method("DebugLevelsWin", &Menu::DebugLevelsWin)
+                                     .Method("DebugNoAds", &Menu::DebugNoAds)
+                                     .Method("BackToMenu", &Menu::BackToMenu)
+                                     .RoutineNamed("ButtonPlayAnim", &Menu::ButtonPlayAnim)
+                                     .RoutineNamed("LoadLevelsManagerPictures", &Menu::LoadLevelsManagerPictures)
+                                     .Build();
+    return info;
+}
 
 namespace {
 
@@ -195,12 +249,14 @@ Routine Menu::LoadLevelsManagerPictures() {
     Object* view = PanelLevelsManager.Get();
     const Vec2 viewSize = view != nullptr ? view->RectSize() : Vec2{};
     if (content != nullptr) {
+        // NOLINTNEXTLINE(bugprone-integer-division): the grid's height is counted in whole pixels
         content->Size = {viewSize.X, static_cast<float>(cellH) / 6.0f + static_cast<float>((count * cellH) / columns)};
     }
     for (int i = 0; i < count; ++i) {
         Object* tile = PS[static_cast<size_t>(i)].Get();
         if (tile == nullptr) continue;
         const float x = static_cast<float>(i % columns) * cellW - 1.5f * cellW;
+        // NOLINTNEXTLINE(bugprone-integer-division): i / columns is the tile's row; half a cell is whole pixels
         const auto y = static_cast<float>(-((i / columns) * cellH) - (cellH / 2));
         tile->LocalPosition = {x, y, 0};
     }
@@ -208,11 +264,12 @@ Routine Menu::LoadLevelsManagerPictures() {
     co_await Seconds(0.1);
 
     if ((content = LevelsMngPanel.Get()) != nullptr) {
+        // NOLINTNEXTLINE(bugprone-integer-division): the picker scrolls by whole pixels
         const float y = static_cast<float>((cellH * Core::LastPictureNumber) / columns) - 0.5f * viewSize.Y;
         content->LocalPosition = {content->LocalPosition.X, y, 0};
     }
     if (Object* holder = PanelLevels.Get()) {
-        if (Component* panel = holder->GetComponent("PanelLevels")) panel->SetEnabled(true);
+        if (auto* panel = holder->GetComponent<tandrel::PanelLevels>()) panel->SetEnabled(true);
     }
     OpenCurtains();
     if (Core::CurrentPictureNumber <= Core::AllLevelCount) StartRoutine("ButtonPlayAnim");
@@ -351,7 +408,7 @@ void Menu::DebugShowHiddenPanel() {
     }
     DebugSecretClickCount = 0;
     if (Object* holder = AnalyticsObject.Get()) {
-        if (Component* reporter = holder->GetComponent("AnalyticsReporter")) reporter->Call("DebugPanelShow");
+        if (auto* reporter = holder->GetComponent<AnalyticsReporter>()) reporter->DebugPanelShow();
     }
     SetActive(DebugHiddenPanel, true);
     if (Object* entry = DebugLevelTextIF.Get()) {

@@ -7,6 +7,16 @@
 
 namespace tandrel {
 
+const TypeInfo& PanelColors::StaticType() {
+    static const TypeInfo info = TypeBuilder<PanelColors>("PanelColors")
+                                     .Field("BackgroundColor", &PanelColors::BackgroundColor)
+                                     .Field("ButtonColor", &PanelColors::ButtonColor)
+                                     .Field("ButtonIconColor", &PanelColors::ButtonIconColor)
+                                     .Field("Text1", &PanelColors::Text1)
+                                     .Build();
+    return info;
+}
+
 namespace {
 void TakeImageColor(Engine& engine, const Ref<Object>& sample, const char* field, Color& out) {
     Object* object = sample.Get();

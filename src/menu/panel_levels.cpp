@@ -11,6 +11,15 @@
 
 namespace tandrel {
 
+const TypeInfo& PanelLevels::StaticType() {
+    static const TypeInfo info = TypeBuilder<PanelLevels>("PanelLevels")
+                                     .Field("VisibleNumber", &PanelLevels::VisibleNumber)
+                                     .Field("MenuScript", &PanelLevels::MenuScript)
+                                     .RoutineNamed("PanelLevelsUpdater", &PanelLevels::PanelLevelsUpdater)
+                                     .Build();
+    return info;
+}
+
 namespace {
 // Tiles kept active above the first visible one, and from it on.
 constexpr int kWindowAbove = 12;

@@ -8,6 +8,19 @@
 
 namespace tandrel {
 
+const TypeInfo& PhotoForLevelsManager::StaticType() {
+    static const TypeInfo info = TypeBuilder<PhotoForLevelsManager>("PhotoForLevelsManager")
+                                     .Field("Number", &PhotoForLevelsManager::Number)
+                                     .Field("ImageLock", &PhotoForLevelsManager::ImageLock)
+                                     .Field("ImageP", &PhotoForLevelsManager::ImageP)
+                                     .Field("PButton", &PhotoForLevelsManager::PButton)
+                                     .Method("PictureChecker", &PhotoForLevelsManager::PictureChecker)
+                                     .Method("PictureButtonActive", &PhotoForLevelsManager::PictureButtonActive)
+                                     .Method("Click", &PhotoForLevelsManager::Click)
+                                     .Build();
+    return info;
+}
+
 void PhotoForLevelsManager::OnStart() { PictureChecker(); }
 
 void PhotoForLevelsManager::PictureChecker() {

@@ -4,6 +4,12 @@
 
 namespace tandrel {
 
+const TypeInfo& ClickBlocker::StaticType() {
+    static const TypeInfo info =
+        TypeBuilder<ClickBlocker>("ClickBlocker").Method("ClickBlockerOff", &ClickBlocker::ClickBlockerOff).Build();
+    return info;
+}
+
 void ClickBlocker::ClickBlockerOff() { GetObject().SetActive(false); }
 
 }  // namespace tandrel

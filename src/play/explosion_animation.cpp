@@ -4,6 +4,12 @@
 
 namespace tandrel {
 
+const TypeInfo& ExplosionAnimation::StaticType() {
+    static const TypeInfo info =
+        TypeBuilder<ExplosionAnimation>("ExplosionAnimation").Method("EndAnim", &ExplosionAnimation::EndAnim).Build();
+    return info;
+}
+
 void ExplosionAnimation::EndAnim() { GetEngine().Destroy(GetObject(), 0.1); }
 
 }  // namespace tandrel

@@ -13,10 +13,12 @@
 #include "engine/widgets/effects.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "play/bubble_generator.h"
 #include "play/pictures.h"
 #include "play/zone_diff.h"
 #include "services/analytics_reporter.h"
 #include "state/core.h"
+#include "transition/curtain.h"
 
 namespace tandrel {
 
@@ -273,7 +275,7 @@ void Gameplay::ExitGameplay() {
         if (auto* text = label->GetComponent<Text>()) text->SetText("");
     }
     if (Object* generator = BubbleGenerator.Get()) {
-        if (Component* c = generator->GetComponent("BubbleGenerator")) c->Call("StopGenerate");
+        if (auto* bubbles = generator->GetComponent<tandrel::BubbleGenerator>()) bubbles->StopGenerate();
     }
     for (Object* bubble : GetEngine().FindAllWithTag(names::TagBubble)) GetEngine().Destroy(*bubble);
 
@@ -311,12 +313,12 @@ void Gameplay::BackToMenu() {
 }
 
 void Gameplay::CloseCurtains(const std::string& NS) {
-    Component* curtain = Curtains ? Curtains->GetComponent("Curtain") : nullptr;
+    Curtain* curtain = Curtains ? Curtains->GetComponent<Curtain>() : nullptr;
     if (curtain == nullptr) {
         GetEngine().LogError("Gameplay: no Curtain on Curtains, cannot go to " + NS);
         return;
     }
-    curtain->Call("CloseCurtains", NS);
+    curtain->CloseCurtains(NS);
 }
 
 void Gameplay::DiffCountVizualizator() {
@@ -347,7 +349,7 @@ void Gameplay::DiffCountVizualizator() {
 
     StartRoutine("ZoomOff");
     if (Object* generator = BubbleGenerator.Get()) {
-        if (Component* c = generator->GetComponent("BubbleGenerator")) c->Call("StartGenerate");
+        if (auto* bubbles = generator->GetComponent<tandrel::BubbleGenerator>()) bubbles->StartGenerate();
     }
     Invoke("VictoryShow", 1);
 
@@ -422,6 +424,79 @@ void Gameplay::AdaptiveColorizer() {
             }
         }
     }
+}
+
+// The field names are the keys of the "Menu" scene and of the level templates.
+const TypeInfo& Gameplay::StaticType() {
+    static const TypeInfo info = TypeBuilder<Gameplay>("Gameplay")
+                                     .Field("ClickBlocker", &Gameplay::ClickBlocker)
+                                     .Field("CanvasGameplay", &Gameplay::CanvasGameplay)
+                                     .Field("CanvasMenu", &Gameplay::CanvasMenu)
+                                     .Field("TextBubblesCount", &Gameplay::TextBubblesCount)
+                                     .Field("BubbleGenerator", &Gameplay::BubbleGenerator)
+                                     .Field("DiffIcon", &Gameplay::DiffIcon)
+                                     .Field("Achives", &Gameplay::Achives)
+                                     .Field("PictureScene", &Gameplay::PictureScene)
+                                     .Field("PictureScenePanel", &Gameplay::PictureScenePanel)
+                                     .Field("DiffZonePointerPref", &Gameplay::DiffZonePointerPref)
+                                     .Field("Emoji", &Gameplay::Emoji)
+                                     .Field("StampCompleted", &Gameplay::StampCompleted)
+                                     .Field("ButtonExit", &Gameplay::ButtonExit)
+                                     .Field("ButtonExitWin", &Gameplay::ButtonExitWin)
+                                     .Field("ButtonHelp", &Gameplay::ButtonHelp)
+                                     .Field("ButtonHelpImage", &Gameplay::ButtonHelpImage)
+                                     .Field("ButtonZoom", &Gameplay::ButtonZoom)
+                                     .Field("ButtonZoomImagePlus", &Gameplay::ButtonZoomImagePlus)
+                                     .Field("ButtonZoomImageMinus", &Gameplay::ButtonZoomImageMinus)
+                                     .Field("ButtonRate", &Gameplay::ButtonRate)
+                                     .Field("ButtonNotRate", &Gameplay::ButtonNotRate)
+                                     .Field("ButtonOkRate", &Gameplay::ButtonOkRate)
+                                     .Field("ButtonAchiveRate", &Gameplay::ButtonAchiveRate)
+                                     .Field("PanelGameWin", &Gameplay::PanelGameWin)
+                                     .Field("TextCongratulations", &Gameplay::TextCongratulations)
+                                     .Field("PanelBackground", &Gameplay::PanelBackground)
+                                     .Field("PanelBottom", &Gameplay::PanelBottom)
+                                     .Field("PanelWin", &Gameplay::PanelWin)
+                                     .Field("ButtonNext", &Gameplay::ButtonNext)
+                                     .Field("TextLevelNumber", &Gameplay::TextLevelNumber)
+                                     .Field("PanelPictures", &Gameplay::PanelPictures)
+                                     .Field("Curtains", &Gameplay::Curtains)
+                                     .Field("ScaleCoefInternal", &Gameplay::ScaleCoefInternal)
+                                     .Field("AnalyticsObject", &Gameplay::AnalyticsObject)
+                                     .Field("AudioClickSound", &Gameplay::AudioClickSound)
+                                     // Level lifecycle.
+                                     .Method("StartGameplay", &Gameplay::StartGameplay)
+                                     .Method("ExitGameplay", &Gameplay::ExitGameplay)
+                                     .Method("SceneLoader", &Gameplay::SceneLoader)
+                                     .Method("PlayNext", &Gameplay::PlayNext)
+                                     .Method("BackToMenuWin", &Gameplay::BackToMenuWin)
+                                     .Method("BackToMenu", &Gameplay::BackToMenu)
+                                     .Method("CloseCurtains", &Gameplay::CloseCurtains)
+                                     .RoutineNamed("SceneStarter", &Gameplay::SceneStarter)
+                                     .RoutineNamed("TroubleCounterDown", &Gameplay::TroubleCounterDown)
+                                     .Method("DiffCountVizualizator", &Gameplay::DiffCountVizualizator)
+                                     .Method("AdaptiveColorizer", &Gameplay::AdaptiveColorizer)
+                                     // Zoom.
+                                     .Method("ZoomButton", &Gameplay::ZoomButton)
+                                     .RoutineNamed("ZoomOn", &Gameplay::ZoomOn)
+                                     .RoutineNamed("ZoomOff", &Gameplay::ZoomOff)
+                                     .Method("TutorialZoomNeutralizatorOff", &Gameplay::TutorialZoomNeutralizatorOff)
+                                     // Hints.
+                                     .Method("ShowRewardAd", &Gameplay::ShowRewardAd)
+                                     .Method("Helper", &Gameplay::Helper)
+                                     .Method("CheckRewardLoverPlayer", &Gameplay::CheckRewardLoverPlayer)
+                                     .RoutineNamed("HelpButtonChecker", &Gameplay::HelpButtonChecker)
+                                     // Victory and rating.
+                                     .Method("VictoryShow", &Gameplay::VictoryShow)
+                                     .Method("ButtonNextAnim", &Gameplay::ButtonNextAnim)
+                                     .Method("ShowGameWinPanel", &Gameplay::ShowGameWinPanel)
+                                     .Method("ShowAchive", &Gameplay::ShowAchive)
+                                     .Method("ShowStamp", &Gameplay::ShowStamp)
+                                     .Method("ButtonRateGame1", &Gameplay::ButtonRateGame1)
+                                     .Method("ButtonRateGame2", &Gameplay::ButtonRateGame2)
+                                     .Method("ButtonNotRateGame", &Gameplay::ButtonNotRateGame)
+                                     .Build();
+    return info;
 }
 
 }  // namespace tandrel

@@ -69,9 +69,10 @@ public:
     Ref<Object> AnalyticsObject;       // carries the AnalyticsReporter
     Ref<AudioSource> AudioClickSound;  // click sound of the buttons
 
-    // Level lifecycle (gameplay.cpp).
-    void StartGameplay();
-    void ExitGameplay();
+    // Level lifecycle (gameplay.cpp). The curtain calls these two; virtual so that the menu's
+    // and the curtain's tests can put a stand-in in the play screen's place.
+    virtual void StartGameplay();
+    virtual void ExitGameplay();
     void SceneLoader();
     void PlayNext();
     void BackToMenuWin();

@@ -8,6 +8,12 @@
 
 namespace tandrel {
 
+const TypeInfo& MissClickPointer::StaticType() {
+    static const TypeInfo info =
+        TypeBuilder<MissClickPointer>("MissClickPointer").RoutineNamed("Sleep", &MissClickPointer::Sleep).Build();
+    return info;
+}
+
 void MissClickPointer::OnStart() {
     if (Core::SoundsEnable) {
         if (auto* sound = GetObject().GetComponent<AudioSource>()) sound->Play();

@@ -9,6 +9,16 @@
 
 namespace tandrel {
 
+const TypeInfo& PanelMCStarter::StaticType() {
+    static const TypeInfo info = TypeBuilder<PanelMCStarter>("PanelMCStarter")
+                                     .Field("PanelMC", &PanelMCStarter::PanelMC)
+                                     .Field("TextTimerMC", &PanelMCStarter::TextTimerMC)
+                                     .Field("BKGColor", &PanelMCStarter::BKGColor)
+                                     .RoutineNamed("PMCTimer", &PanelMCStarter::PMCTimer)
+                                     .Build();
+    return info;
+}
+
 namespace {
 
 Image* ImageOf(const Ref<Object>& object) {

@@ -11,6 +11,30 @@
 
 namespace tandrel {
 
+// ScrollCangeA and ScrollCangeB take the scroll position, which no file or delayed call can
+// pass: Pictures subscribes them to its scroll views in C++.
+const TypeInfo& Pictures::StaticType() {
+    static const TypeInfo info = TypeBuilder<Pictures>("Pictures")
+                                     .Field("PictureNumber", &Pictures::PictureNumber)
+                                     .Field("ScrollA", &Pictures::ScrollA)
+                                     .Field("ScrollB", &Pictures::ScrollB)
+                                     .Field("DiffZoneA", &Pictures::DiffZoneA)
+                                     .Field("DiffZoneB", &Pictures::DiffZoneB)
+                                     .Field("PhotoA", &Pictures::PhotoA)
+                                     .Field("PhotoB", &Pictures::PhotoB)
+                                     .Field("MissClickMarkerPref", &Pictures::MissClickMarkerPref)
+                                     .Field("ClickBlocker", &Pictures::ClickBlocker)
+                                     .Field("BKG_color", &Pictures::BKG_color)
+                                     .Field("ICO_color", &Pictures::ICO_color)
+                                     .Field("ImageLine", &Pictures::ImageLine)
+                                     .Field("PanelMissClick", &Pictures::PanelMissClick)
+                                     .Method("ClickMissA", &Pictures::ClickMissA)
+                                     .Method("ClickMissB", &Pictures::ClickMissB)
+                                     .Method("TryAdShow", &Pictures::TryAdShow)
+                                     .Build();
+    return info;
+}
+
 namespace {
 
 Image* ImageOf(const Ref<Object>& object) {

@@ -9,6 +9,15 @@
 
 namespace tandrel {
 
+const TypeInfo& ZoneDiff::StaticType() {
+    static const TypeInfo info = TypeBuilder<ZoneDiff>("ZoneDiff")
+                                     .Field("AnotherZone", &ZoneDiff::AnotherZone)
+                                     .Field("ExplosiveAnimatorPref", &ZoneDiff::ExplosiveAnimatorPref)
+                                     .Method("ClickZoneButton", &ZoneDiff::ClickZoneButton)
+                                     .Build();
+    return info;
+}
+
 namespace {
 
 void SetAlpha(Object* zone, float alpha) {

@@ -5,6 +5,15 @@
 
 namespace tandrel {
 
+const TypeInfo& ABtester::StaticType() {
+    static const TypeInfo info = TypeBuilder<ABtester>("ABtester")
+                                     .Field("TestName", &ABtester::TestName)
+                                     .Field("AB_stats", &ABtester::AB_stats)
+                                     .RoutineNamed("CheckStatus", &ABtester::CheckStatus)
+                                     .Build();
+    return info;
+}
+
 void ABtester::OnStart() { StartRoutine("CheckStatus"); }
 
 Routine ABtester::CheckStatus() {

@@ -9,6 +9,21 @@
 #include "platform/analytics.h"
 
 namespace tandrel {
+
+// ShowRewarded and TrackRevenue take a completion action and impression data, which no scene
+// file or delayed call can pass: they are reached in C++ through AdsController::instance.
+const TypeInfo& AdsController::StaticType() {
+    static const TypeInfo info = TypeBuilder<AdsController>("AdsController")
+                                     .Method("Init", &AdsController::Init)
+                                     .Method("ShowBanner", &AdsController::ShowBanner)
+                                     .Method("HideBanner", &AdsController::HideBanner)
+                                     .Method("ShowBanner2", &AdsController::ShowBanner2)
+                                     .Method("ShowInterstitial", &AdsController::ShowInterstitial)
+                                     .RoutineNamed("BannerReloader", &AdsController::BannerReloader)
+                                     .Build();
+    return info;
+}
+
 namespace {
 
 // Not one of the analytics service's standard names: ours, sent as the ad service names the
@@ -93,10 +108,7 @@ void AdsController::ShowBanner2() {
     _lastAdView = _manager->CreateBanner(BannerSize::Adaptive);
     if (!_lastAdView) return;
     _lastAdView->SubscribePresented(
-        [track = RevenueTracker()](IBannerView& /*view*/, const ImpressionData& impression) {
-            const ImpressionData copy = impression;
-            track(copy);
-        });
+        [track = RevenueTracker()](IBannerView& /*view*/, const ImpressionData& impression) { track(impression); });
     _lastAdView->SetPosition(BannerPosition::BottomCenter);
     _lastAdView->Activate();
 }

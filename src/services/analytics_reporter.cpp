@@ -8,6 +8,17 @@
 
 namespace tandrel {
 
+const TypeInfo& AnalyticsReporter::StaticType() {
+    static const TypeInfo info = TypeBuilder<AnalyticsReporter>("AnalyticsReporter")
+                                     .Method("LevelFinish", &AnalyticsReporter::LevelFinish)
+                                     .Method("LevelFinish10", &AnalyticsReporter::LevelFinish10)
+                                     .Method("LevelFinishAll", &AnalyticsReporter::LevelFinishAll)
+                                     .Method("InfoPanelShow", &AnalyticsReporter::InfoPanelShow)
+                                     .Method("DebugPanelShow", &AnalyticsReporter::DebugPanelShow)
+                                     .Build();
+    return info;
+}
+
 void AnalyticsReporter::Send(const char* name) {
     if (IAnalyticsService* analytics = GetEngine().GetPlatform().Analytics) analytics->LogEvent(name);
 }

@@ -7,6 +7,16 @@
 #include "state/core.h"
 
 namespace tandrel {
+
+// The channel and reminder texts are fixed in the component, not set by the scene.
+const TypeInfo& Notifications::StaticType() {
+    static const TypeInfo info = TypeBuilder<Notifications>("Notifications")
+                                     .Method("SendNot", &Notifications::SendNot)
+                                     .Method("NotificationReload", &Notifications::NotificationReload)
+                                     .Build();
+    return info;
+}
+
 namespace {
 
 constexpr std::array<std::string_view, 6> kCulturesWithoutReminders{"ar", "ar_AA", "ar_AR", "ar_EG", "th", "th_TH"};

@@ -6,6 +6,18 @@
 
 namespace tandrel {
 
+// The field names are the keys of the "Loader" scene; the method and routine names the
+// contracts of its button bindings and timed calls.
+const TypeInfo& ScriptLoader::StaticType() {
+    static const TypeInfo info = TypeBuilder<ScriptLoader>("ScriptLoader")
+                                     .Field("PanelGDPR", &ScriptLoader::PanelGDPR)
+                                     .Method("ButtonAccepted", &ScriptLoader::ButtonAccepted)
+                                     .Method("ButtonPrivacyPolicy", &ScriptLoader::ButtonPrivacyPolicy)
+                                     .RoutineNamed("Starter", &ScriptLoader::Starter)
+                                     .Build();
+    return info;
+}
+
 void ScriptLoader::OnStart() {
     if (Object* panel = PanelGDPR.Get()) panel->SetActive(false);
     StartRoutine("Starter");

@@ -33,19 +33,21 @@ void Note(std::string& problems, const std::string& what) {
     problems += what;
 }
 
-void ReadAddress(const Json& doc, const char* key, std::string& out, std::string& problems) {
-    if (!doc.contains(key)) return;
+// Adds the sentence of a check that failed.
+void Note(std::string& problems, const Result<void>& check) {
+    if (!check) Note(problems, check.error());
+}
+
+// Takes the web address under `key` into `out`. A value that is no web address is left out and
+// the Failure says why; an absent key is no problem.
+Result<void> ReadAddress(const Json& doc, const char* key, std::string& out) {
+    if (!doc.contains(key)) return {};
     const Json& v = doc[key];
-    if (!v.is_string()) {
-        Note(problems, std::string("\"") + key + "\" is not a string");
-        return;
-    }
+    if (!v.is_string()) return Failure{std::string("\"") + key + "\" is not a string"};
     const auto address = v.get<std::string>();
-    if (!IsWebAddress(address)) {
-        Note(problems, std::string("\"") + key + "\" is not an http or https address");
-        return;
-    }
+    if (!IsWebAddress(address)) return Failure{std::string("\"") + key + "\" is not an http or https address"};
     out = address;
+    return {};
 }
 
 }  // namespace
@@ -74,27 +76,21 @@ bool IsWebAddress(std::string_view address) {
     return true;
 }
 
-GameConfig GameConfig::Parse(std::string_view text, std::string& problems) {
+GameConfig::Reading GameConfig::Parse(std::string_view text) {
     GameConfig config;
-    problems.clear();
     const Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        Note(problems, "not valid JSON");
-        return config;
-    }
-    if (!doc.is_object()) {
-        Note(problems, "expected an object");
-        return config;
-    }
+    if (doc.is_discarded()) return {config, Failure{"not valid JSON"}};
+    if (!doc.is_object()) return {config, Failure{"expected an object"}};
+    std::string problems;
     for (const auto& [key, value] : doc.items()) {
         if (key != "privacy_policy" && key != "store_android" && key != "store_ios" && key != "debug_panel_taps" &&
             key != "house_ads") {
             Note(problems, "unknown key \"" + key + "\"");
         }
     }
-    ReadAddress(doc, "privacy_policy", config.PrivacyPolicyUrl, problems);
-    ReadAddress(doc, "store_android", config.StoreUrlAndroid, problems);
-    ReadAddress(doc, "store_ios", config.StoreUrlIOS, problems);
+    Note(problems, ReadAddress(doc, "privacy_policy", config.PrivacyPolicyUrl));
+    Note(problems, ReadAddress(doc, "store_android", config.StoreUrlAndroid));
+    Note(problems, ReadAddress(doc, "store_ios", config.StoreUrlIOS));
     if (doc.contains("debug_panel_taps")) {
         const Json& v = doc["debug_panel_taps"];
         if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 1000) {
@@ -133,34 +129,35 @@ GameConfig GameConfig::Parse(std::string_view text, std::string& problems) {
             }
         }
     }
-    return config;
+    if (!problems.empty()) return {config, Failure{problems}};
+    return {config, {}};
 }
 
-GameConfig GameConfig::LoadFrom(const std::filesystem::path& contentDir, std::string& error) {
-    error.clear();
+GameConfig::Reading GameConfig::LoadFrom(const std::filesystem::path& contentDir) {
     const std::filesystem::path file = contentDir / "config.json";
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        error = "config.json: not found in " + contentDir.string() + "; using the default settings";
-        return {};
+        return {GameConfig{},
+                Failure{"config.json: not found in " + contentDir.string() + "; using the default settings"}};
     }
     std::ostringstream text;
     text << in.rdbuf();
-    std::string problems;
-    GameConfig config = Parse(text.str(), problems);
-    if (!problems.empty()) error = file.string() + ": " + problems + "; using the default for what is wrong";
-    return config;
+    Reading read = Parse(text.str());
+    if (!read.Status) {
+        read.Status = Failure{file.string() + ": " + read.Status.error() + "; using the default for what is wrong"};
+    }
+    return read;
 }
 
 const GameConfig& GameConfig::Current(Engine& engine) {
     Loaded& loaded = Cache();
     const std::filesystem::path& dir = engine.Resources().ContentDir();
     if (!loaded.Valid || loaded.ContentDir != dir) {
-        std::string error;
-        loaded.Config = LoadFrom(dir, error);
+        Reading read = LoadFrom(dir);
+        loaded.Config = std::move(read.Config);
         loaded.ContentDir = dir;
         loaded.Valid = true;
-        if (!error.empty()) engine.LogError(error);
+        if (!read.Status) engine.LogError(read.Status.error());
     }
     return loaded.Config;
 }

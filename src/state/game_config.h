@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/ads.h"
+#include "platform/result.h"
 
 namespace tandrel {
 
@@ -26,17 +27,25 @@ struct GameConfig {
     double HouseAdsCpm = 1.0;
     PriceAccuracy HouseAdsPriceAccuracy = PriceAccuracy::Floor;
 
-    // Reads a config file's text. Problems (and only problems) are described in `problems`,
-    // one sentence each, joined by "; ".
-    static GameConfig Parse(std::string_view text, std::string& problems);
-    // Reads `contentDir`/config.json; `error` receives the single error line, if any.
-    static GameConfig LoadFrom(const std::filesystem::path& contentDir, std::string& error);
+    // What reading a config gives: the settings, with the default for each value that is
+    // wrong, and a Failure that says what was wrong, if anything was.
+    struct Reading;
+    // Reads a config file's text; the Failure describes each problem in one sentence, the
+    // sentences joined by "; ".
+    static Reading Parse(std::string_view text);
+    // Reads `contentDir`/config.json; the Failure is the single error line to log.
+    static Reading LoadFrom(const std::filesystem::path& contentDir);
 
     // The settings of this run, read on first use from the engine's content folder (an error
     // line goes to the engine's log then). Read again only when the content folder changes.
     static const GameConfig& Current(Engine& engine);
     // Forgets what was read: a new process, for tests and the simulator.
     static void ResetForNewRun();
+};
+
+struct GameConfig::Reading {
+    GameConfig Config;
+    Result<void> Status;
 };
 
 // Whether an address may be handed to the browser: http or https, a host, no blanks or

@@ -10,10 +10,51 @@
 #include "menu/menu.h"
 #include "menu/panel_levels.h"
 #include "menu/photo_for_levels_manager.h"
+#include "play/gameplay.h"
 #include "services/ads_controller.h"
 #include "state/core.h"
 
 namespace tandrel {
+
+// The field names are the keys of the scene file; the method and routine names the contracts
+// of the callers that reach the curtain by name.
+const TypeInfo& Curtain::StaticType() {
+    static const TypeInfo info = TypeBuilder<Curtain>("Curtain")
+                                     .Field("cL", &Curtain::cL)
+                                     .Field("cR", &Curtain::cR)
+                                     .Field("CloseXL", &Curtain::CloseXL)
+                                     .Field("CloseXR", &Curtain::CloseXR)
+                                     .Field("OpenXL", &Curtain::OpenXL)
+                                     .Field("OpenXR", &Curtain::OpenXR)
+                                     .Field("Discretizator", &Curtain::Discretizator)
+                                     .Field("OpenWidth", &Curtain::OpenWidth)
+                                     .Field("Phase", &Curtain::Phase)
+                                     .Field("Open", &Curtain::Open)
+                                     .Field("MenuScript", &Curtain::MenuScript)
+                                     .Field("GameplayScript", &Curtain::GameplayScript)
+                                     .Field("CanvasMenu", &Curtain::CanvasMenu)
+                                     .Field("Music", &Curtain::Music)
+                                     .Field("NextSceneName", &Curtain::NextSceneName)
+                                     .Field("OmLeft", &Curtain::OmLeft)
+                                     .Field("OmComponent", &Curtain::OmComponent)
+                                     .Field("OmComponentImg", &Curtain::OmComponentImg)
+                                     .Field("OmComponentStartX", &Curtain::OmComponentStartX)
+                                     .Field("OmComponentFinishX", &Curtain::OmComponentFinishX)
+                                     .Field("ButtonForBan", &Curtain::ButtonForBan)
+                                     .Field("PanelLevels", &Curtain::PanelLevels)
+                                     .Method("OpenCurtains", &Curtain::OpenCurtains)
+                                     .Method("CloseCurtains", &Curtain::CloseCurtains)
+                                     .Method("ButtonBlocker", &Curtain::ButtonBlocker)
+                                     .Method("LogoStarter", &Curtain::LogoStarter)
+                                     .Method("LogoMoverOpen", &Curtain::LogoMoverOpen)
+                                     .Method("LogoMoverClose", &Curtain::LogoMoverClose)
+                                     .Method("LogoRepainter", &Curtain::LogoRepainter)
+                                     .RoutineNamed("Starter", &Curtain::Starter)
+                                     .RoutineNamed("CurtainOpener", &Curtain::CurtainOpener)
+                                     .RoutineNamed("CurtainCloser", &Curtain::CurtainCloser)
+                                     .Build();
+    return info;
+}
 
 namespace {
 // Below this the fading music is taken as silent.
@@ -29,6 +70,7 @@ void Curtain::OnStart() {
 
 float Curtain::Travel() const {
     const int width = Core::ScreenWidth;
+    // NOLINTNEXTLINE(bugprone-integer-division): half the screen is counted in whole pixels
     return static_cast<float>(width / 2) + static_cast<float>(width) / (100.0f / OpenWidth);
 }
 
@@ -38,15 +80,12 @@ void Curtain::MoveX(Object* object, float dx) {
     object->SetWorldPosition({world.X + dx, world.Y, 0});
 }
 
-Component* Curtain::Find(const Ref<Object>& holder, const char* type, const char* field) {
+template <class T>
+T* Curtain::Find(const Ref<Object>& holder, const char* type, const char* field) {
     Object* object = holder.Get();
-    Component* component = object != nullptr ? object->GetComponent(type) : nullptr;
+    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
     if (component == nullptr) GetEngine().LogError(std::string("Curtain: ") + field + " carries no " + type);
     return component;
-}
-
-void Curtain::CallOn(const Ref<Object>& holder, const char* type, const char* field, const char* method) {
-    if (Component* component = Find(holder, type, field)) component->Call(method);
 }
 
 void Curtain::PlayCurtainSound(float minPitch, float maxPitch) {
@@ -140,12 +179,13 @@ Routine Curtain::CurtainCloser() {
     if (NextSceneName == "Quit") {
         GetEngine().Quit();
     } else if (NextSceneName == "Menu") {
-        CallOn(GameplayScript, "Gameplay", "GameplayScript", "ExitGameplay");
-        CallOn(MenuScript, "Menu", "MenuScript", "ComeBack");
+        if (auto* gameplay = Find<Gameplay>(GameplayScript, "Gameplay", "GameplayScript")) gameplay->ExitGameplay();
+        if (auto* menu = Find<Menu>(MenuScript, "Menu", "MenuScript")) menu->ComeBack();
     } else if (NextSceneName == "Gameplay") {
-        CallOn(GameplayScript, "Gameplay", "GameplayScript", "ExitGameplay");
+        if (auto* gameplay = Find<Gameplay>(GameplayScript, "Gameplay", "GameplayScript")) gameplay->ExitGameplay();
         co_await Seconds(0.2);
-        CallOn(GameplayScript, "Gameplay", "GameplayScript", "StartGameplay");
+        // Looked up again: the play screen may have gone meanwhile.
+        if (auto* gameplay = Find<Gameplay>(GameplayScript, "Gameplay", "GameplayScript")) gameplay->StartGameplay();
     }
 
     co_await Seconds(0.2);
@@ -166,7 +206,7 @@ Routine Curtain::CurtainOpener() {
 
     if (Core::CurtainAdShow && !Core::NoAds) {
         co_await Seconds(0.1);
-        if (Component* ads = AdsController::instance) ads->Call("ShowInterstitial");
+        if (AdsController* ads = AdsController::instance) ads->ShowInterstitial();
         co_await Seconds(2);
     }
 

@@ -47,7 +47,8 @@ public:
     void OnStart() override;
 
     void OpenCurtains();
-    void CloseCurtains(std::string NextScene);
+    // Virtual so that the play screen's tests can put a stand-in in the curtain's place.
+    virtual void CloseCurtains(std::string NextScene);
     // `Block` true makes the buttons usable again; false disables them.
     void ButtonBlocker(bool Block);
     void LogoStarter();
@@ -65,8 +66,10 @@ private:
     // How many of the closing steps the halves have already made (0 when open, all when closed).
     [[nodiscard]] int StepsAlreadyClosed() const;
     [[nodiscard]] int Steps() const { return Discretizator > 0 ? Discretizator : 1; }
-    [[nodiscard]] Component* Find(const Ref<Object>& holder, const char* type, const char* field);
-    void CallOn(const Ref<Object>& holder, const char* type, const char* field, const char* method);
+    // The `T` (named `type` in the error line) on the object of the field `field`, or nullptr
+    // and an error line.
+    template <class T>
+    [[nodiscard]] T* Find(const Ref<Object>& holder, const char* type, const char* field);
     void PlayCurtainSound(float minPitch, float maxPitch);
     static void MoveX(Object* object, float dx);
 

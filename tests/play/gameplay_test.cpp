@@ -222,6 +222,7 @@ TEST(GameplayExit, TearsTheLevelDown) {
         b.SetTag("Bubble");
         bubbles.push_back(b.Handle());
     }
+    p.Bubbles->StartGenerate();  // the celebration of a win is under way
     p.F.Frames(1);
 
     p.G->ExitGameplay();
@@ -236,7 +237,7 @@ TEST(GameplayExit, TearsTheLevelDown) {
     EXPECT_FALSE(p.Scene("CanvasGameplay/ButtonAchiveRate")->ActiveSelf());
     EXPECT_FALSE(p.Scene("CanvasGameplay/Emoji")->ActiveSelf());
     EXPECT_EQ(p.Scene("CanvasGameplay/TextBubblesCount")->GetComponent<Text>()->Value, "");
-    EXPECT_EQ(p.Bubbles->Calls, std::vector<std::string>{"StopGenerate"});
+    EXPECT_FALSE(p.Bubbles->IsRoutineRunning("BubbleSpawner"));
     EXPECT_FALSE(p.Scene("CanvasGameplay")->ActiveSelf());
     // The help countdown has stopped.
     Core::TroubleCounter = 10;

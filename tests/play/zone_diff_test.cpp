@@ -118,7 +118,7 @@ TEST(ZoneDiffWin, TheLastFindWinsTheLevel) {
     EXPECT_EQ(levelEnd.Name, "level_end");
     ASSERT_EQ(levelEnd.Parameters.size(), 1u);
     EXPECT_EQ(std::get<int64_t>(levelEnd.Parameters[0].Value), 2);  // the level as the player sees it
-    EXPECT_EQ(p.Bubbles->Calls, std::vector<std::string>{"StartGenerate"});
+    EXPECT_TRUE(p.Bubbles->IsRoutineRunning("BubbleSpawner"));      // the celebration has begun
     EXPECT_TRUE(p.G->IsInvoking("VictoryShow"));
 }
 

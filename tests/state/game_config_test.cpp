@@ -39,14 +39,40 @@ TEST(GameConfig, ReadsEveryValueAndDefaultsWhatIsWrong) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
-        std::string problems;
-        const GameConfig config = GameConfig::Parse(c.Text, problems);
+        const GameConfig::Reading read = GameConfig::Parse(c.Text);
+        const GameConfig& config = read.Config;
         EXPECT_EQ(config.PrivacyPolicyUrl, c.Privacy);
         EXPECT_EQ(config.DebugPanelTaps, c.Taps);
         EXPECT_DOUBLE_EQ(config.HouseAdsCpm, c.Cpm);
         EXPECT_EQ(config.HouseAdsPriceAccuracy, c.Accuracy);
-        EXPECT_EQ(!problems.empty(), c.Problem) << problems;
+        EXPECT_EQ(!read.Status, c.Problem) << (read.Status ? "" : read.Status.error());
+        if (!read.Status) {
+            EXPECT_FALSE(read.Status.error().empty());
+        }
     }
+}
+
+TEST(GameConfig, LoadingGivesOneErrorLineThatNamesTheFileAndEveryProblem) {
+    TempDir dir;
+    const GameConfig::Reading missing = GameConfig::LoadFrom(dir.Path());
+    ASSERT_FALSE(missing.Status);
+    EXPECT_EQ(missing.Status.error(),
+              "config.json: not found in " + dir.Path().string() + "; using the default settings");
+    EXPECT_EQ(missing.Config.PrivacyPolicyUrl, GameConfig{}.PrivacyPolicyUrl);
+
+    dir.Write("config.json", R"j({"privacy_policy": "https://a.test/p", "debug_panel_taps": 0, "extra": 1})j");
+    const GameConfig::Reading wrong = GameConfig::LoadFrom(dir.Path());
+    ASSERT_FALSE(wrong.Status);
+    EXPECT_EQ(wrong.Status.error(), (dir.Path() / "config.json").string() +
+                                        ": unknown key \"extra\"; \"debug_panel_taps\" is not a whole number from 1 "
+                                        "to 1000; using the default for what is wrong");
+    EXPECT_EQ(wrong.Config.PrivacyPolicyUrl, "https://a.test/p");  // what is right is kept
+    EXPECT_EQ(wrong.Config.DebugPanelTaps, GameConfig{}.DebugPanelTaps);
+
+    dir.Write("config.json", R"j({"debug_panel_taps": 3})j");
+    const GameConfig::Reading right = GameConfig::LoadFrom(dir.Path());
+    EXPECT_TRUE(right.Status);
+    EXPECT_EQ(right.Config.DebugPanelTaps, 3);
 }
 
 TEST(GameConfig, OnlyHttpAndHttpsAddressesAreWebAddresses) {

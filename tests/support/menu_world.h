@@ -1,6 +1,6 @@
 // A headless game with the menu's scenes: the fixture content folder copied to a temporary
 // folder (with the sound clips and pictures the test asks for), the start-up, menu and curtain
-// components registered, and stand-ins for the components of the play screen and the services.
+// components and the analytics reporter registered, and a stand-in for the play screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@
 #include "menu/menu_registration.h"
 #include "menu/panel_levels.h"
 #include "menu/photo_for_levels_manager.h"
+#include "play/gameplay.h"
 #include "services/ads_controller.h"
+#include "services/analytics_reporter.h"
 #include "startup/startup_registration.h"
 #include "state/core.h"
 #include "state/game_config.h"
@@ -30,8 +32,9 @@
 
 namespace tandrel::testing {
 
-// Stands in for the play screen's `Gameplay`: notes when the curtain leaves and starts levels.
-class StubGameplay : public Component {
+// Stands in for the play screen's `Gameplay`: notes when the curtain leaves and starts levels,
+// and does nothing else (no level, no help check, no Back key).
+class StubGameplay : public tandrel::Gameplay {
     TANDREL_COMPONENT(StubGameplay)
 public:
     struct Call {
@@ -40,26 +43,17 @@ public:
         int Picture;  // Core::CurrentPictureNumber at the call
     };
     std::vector<Call> Calls;
-    void ExitGameplay() { Calls.push_back({"ExitGameplay", GetEngine().Time(), Core::CurrentPictureNumber}); }
-    void StartGameplay() { Calls.push_back({"StartGameplay", GetEngine().Time(), Core::CurrentPictureNumber}); }
+    void ExitGameplay() override { Calls.push_back({"ExitGameplay", GetEngine().Time(), Core::CurrentPictureNumber}); }
+    void StartGameplay() override {
+        Calls.push_back({"StartGameplay", GetEngine().Time(), Core::CurrentPictureNumber});
+    }
+    void OnStart() override {}
+    void OnUpdate() override {}
 };
 inline const TypeInfo& StubGameplay::StaticType() {
     static const TypeInfo info = TypeBuilder<StubGameplay>("Gameplay")
                                      .Method("ExitGameplay", &StubGameplay::ExitGameplay)
                                      .Method("StartGameplay", &StubGameplay::StartGameplay)
-                                     .Build();
-    return info;
-}
-
-// Stands in for the services' `AnalyticsReporter`.
-class StubAnalyticsReporter : public Component {
-    TANDREL_COMPONENT(StubAnalyticsReporter)
-public:
-    void DebugPanelShow() { GetEngine().GetPlatform().Analytics->LogEvent("DEBUG_PANEL_SHOW"); }
-};
-inline const TypeInfo& StubAnalyticsReporter::StaticType() {
-    static const TypeInfo info = TypeBuilder<StubAnalyticsReporter>("AnalyticsReporter")
-                                     .Method("DebugPanelShow", &StubAnalyticsReporter::DebugPanelShow)
                                      .Build();
     return info;
 }
@@ -149,7 +143,7 @@ public:
         RegisterMenuComponents(types);
         RegisterTransitionComponents(types);
         types.Register<StubGameplay>();
-        types.Register<StubAnalyticsReporter>();
+        types.Register<AnalyticsReporter>();
         types.Register<AdsController>();
         // The ads controller lives in the start-up scene and survives every scene load.
         F->E->CreateRoot("AdsController").AddComponent<AdsController>();

@@ -1,6 +1,7 @@
 // A headless play screen for the play tests: the fixture scene "Play" (tests/support/fixtures/play)
-// with Gameplay wired to every object it uses, the real ads controller and analytics reporter,
-// and stand-ins for the curtain and the bubble generator, which belong to other folders.
+// with Gameplay wired to every object it uses, the real ads controller, analytics reporter and
+// bubble generator, and a stand-in for the curtain, whose transitions the curtain's own tests
+// cover.
 #pragma once
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/type_info.h"
+#include "play/bubble_generator.h"
 #include "play/gameplay.h"
 #include "play/pictures.h"
 #include "play/play_registration.h"
@@ -19,18 +21,20 @@
 #include "services/services_registration.h"
 #include "state/core.h"
 #include "support/engine_fixture.h"
+#include "transition/curtain.h"
 
 namespace tandrel::testing {
 
-// Stands in for the curtain: records every target; with Perform on it also plays the closed
-// point of the real one (exit, and 0.2 s later the next start for "Gameplay").
-class CurtainStub : public Component {
+// Stands in for the curtain: records every target and moves nothing; with Perform on it also
+// plays the closed point of the real one (exit, and 0.2 s later the next start for "Gameplay").
+class CurtainStub : public Curtain {
     TANDREL_COMPONENT(CurtainStub)
 public:
     std::vector<std::string> Targets;
     bool Perform = false;
 
-    void CloseCurtains(const std::string& next) {
+    void OnStart() override {}
+    void CloseCurtains(std::string next) override {
         Targets.push_back(next);
         next_ = next;
         if (Perform) StartRoutine("Closer");
@@ -58,22 +62,6 @@ inline const TypeInfo& CurtainStub::StaticType() {
     return info;
 }
 
-class BubbleGeneratorStub : public Component {
-    TANDREL_COMPONENT(BubbleGeneratorStub)
-public:
-    std::vector<std::string> Calls;
-    void StartGenerate() { Calls.emplace_back("StartGenerate"); }
-    void StopGenerate() { Calls.emplace_back("StopGenerate"); }
-};
-
-inline const TypeInfo& BubbleGeneratorStub::StaticType() {
-    static const TypeInfo info = TypeBuilder<BubbleGeneratorStub>("BubbleGenerator")
-                                     .Method("StartGenerate", &BubbleGeneratorStub::StartGenerate)
-                                     .Method("StopGenerate", &BubbleGeneratorStub::StopGenerate)
-                                     .Build();
-    return info;
-}
-
 inline std::filesystem::path PlayFixtureDir() {
     return std::filesystem::path(__FILE__).parent_path() / "fixtures" / "play";
 }
@@ -87,12 +75,12 @@ public:
         RegisterServiceComponents(F.E->Types());
         RegisterPlayComponents(F.E->Types());
         F.E->Types().Register<CurtainStub>();
-        F.E->Types().Register<BubbleGeneratorStub>();
+        F.E->Types().Register<BubbleGenerator>();
         Loaded = F.E->LoadSceneNow("Play");
         if (!Loaded) return;
         G = F.E->FindWithTag("GamePlayScript")->GetComponent<Gameplay>();
         Curtain = F.E->Find("Curtains")->GetComponent<CurtainStub>();
-        Bubbles = F.E->Find("BubbleGenerator")->GetComponent<BubbleGeneratorStub>();
+        Bubbles = F.E->Find("BubbleGenerator")->GetComponent<BubbleGenerator>();
         Core::ScreenWidth = 1080;
         Core::ScreenHeight = 1920;
         F.Frames(1);
@@ -150,7 +138,7 @@ public:
     bool Loaded = false;
     Gameplay* G = nullptr;
     CurtainStub* Curtain = nullptr;
-    BubbleGeneratorStub* Bubbles = nullptr;
+    BubbleGenerator* Bubbles = nullptr;
 };
 
 }  // namespace tandrel::testing

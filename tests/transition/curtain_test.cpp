@@ -303,6 +303,45 @@ TEST(CurtainBlocking, ButtonsReachedTilesAndTheUpdaterPauseWhileTheCurtainMoves)
     EXPECT_FALSE(Core::CurtainInProgress);
 }
 
+TEST(CurtainSwitch, AMissingScriptIsNamedInAnErrorLineAndTheRestOfTheSwitchGoesOn) {
+    struct Case {
+        const char* Target;
+        bool WithGameplay;
+        bool WithMenu;
+        int GameplayErrors;  // "Curtain: GameplayScript carries no Gameplay"
+        int MenuErrors;      // "Curtain: MenuScript carries no Menu"
+        std::vector<std::string> Calls;
+        bool MenuCameBack;
+    };
+    const Case cases[] = {
+        {"Menu", false, true, 1, 0, {}, true},
+        {"Menu", true, false, 0, 1, {"ExitGameplay"}, false},
+        {"Gameplay", false, true, 2, 0, {}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.Target) + (k.WithGameplay ? "" : " without Gameplay") +
+                     (k.WithMenu ? "" : " without Menu"));
+        MenuWorld w;
+        w.LaunchMenuOpen();
+        w.Gameplay().Calls.clear();
+        Curtain& c = w.TheCurtain();
+        if (!k.WithGameplay) c.GameplayScript = {};
+        if (!k.WithMenu) c.MenuScript = {};
+        w.Obj("CanvasMenu")->SetActive(false);  // the play screen is up
+
+        c.CloseCurtains(k.Target);
+        w.F->Run(2.0);  // past the opening
+
+        EXPECT_EQ(w.LogCount("Curtain: GameplayScript carries no Gameplay"), k.GameplayErrors);
+        EXPECT_EQ(w.LogCount("Curtain: MenuScript carries no Menu"), k.MenuErrors);
+        std::vector<std::string> calls;
+        for (const auto& call : w.Gameplay().Calls) calls.push_back(call.Method);
+        EXPECT_EQ(calls, k.Calls);
+        EXPECT_EQ(w.Obj("CanvasMenu")->ActiveSelf(), k.MenuCameBack);
+        EXPECT_FALSE(Core::CurtainInProgress);  // the curtain opened all the same
+    }
+}
+
 TEST(CurtainQuit, QuitStopsInputAndQuitsAtTheClosedPoint) {
     MenuWorld w;
     w.LaunchMenuOpen();

@@ -146,9 +146,9 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     MixerAudioSink audio(LogLine);
     XdgBrowser browser(LogLine);
 
-    std::string configError;
-    const GameConfig config = GameConfig::LoadFrom(contentDir, configError);
-    if (!configError.empty()) LogLine(LogLevel::Error, configError);
+    const GameConfig::Reading configRead = GameConfig::LoadFrom(contentDir);
+    if (!configRead.Status) LogLine(LogLevel::Error, configRead.Status.error());
+    const GameConfig& config = configRead.Config;
 
     std::unique_ptr<Engine> engine;
     HouseAds ads({config.HouseAdsCpm, config.HouseAdsPriceAccuracy}, DesktopHost::MonotonicSeconds,
