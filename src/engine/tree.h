@@ -32,7 +32,6 @@ namespace tandrel {
 class Engine;
 class Object;
 class Template;
-class TypeRegistry;
 
 struct TreeLoadResult {
     std::unique_ptr<Template> Tree;  // null on error
@@ -46,9 +45,5 @@ TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const s
 // A deep copy of a prototype tree, not yet part of any scene; references inside the tree are
 // remapped to the copy, references outside it are kept.
 std::unique_ptr<Object> CloneTree(Engine& engine, const Object& source);
-
-// The engine's own components: Canvas, Image, Text, Button, InputField, ScrollRect, Mask,
-// Shadow, Outline, Animation, AudioSource, Body2D, EventSystem.
-void RegisterEngineComponents(TypeRegistry& registry);
 
 }  // namespace tandrel
