@@ -7,7 +7,6 @@
 
 #include "engine/engine.h"
 #include "engine/resources.h"
-#include "engine/tree_cloner.h"
 #include "engine/widgets/animation.h"
 
 namespace tandrel {
@@ -494,7 +493,5 @@ TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const s
     }
     return result;
 }
-
-std::unique_ptr<Object> CloneTree(Engine& engine, const Object& source) { return TreeCloner::Clone(engine, source); }
 
 }  // namespace tandrel

@@ -30,7 +30,6 @@
 namespace tandrel {
 
 class Engine;
-class Object;
 class Template;
 
 struct TreeLoadResult {
@@ -41,9 +40,5 @@ struct TreeLoadResult {
 // Parses and builds a tree. `resourcePath` names it in the store, `fileLabel` in messages.
 TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const std::string& fileLabel,
                         std::string_view text);
-
-// A deep copy of a prototype tree, not yet part of any scene; references inside the tree are
-// remapped to the copy, references outside it are kept.
-std::unique_ptr<Object> CloneTree(Engine& engine, const Object& source);
 
 }  // namespace tandrel
