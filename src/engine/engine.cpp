@@ -672,7 +672,7 @@ void Engine::RunFrame() {
     RunUpdates();
     RunTimedCalls();
     ResumeRoutines(WaitKind::Seconds);
-    StepPhysics(*this, delta_);
+    StepPhysics(bodies_, delta_);
     if (draw_) draw_();
     ResumeRoutines(WaitKind::EndOfFrame);
     FlushDestroys();

@@ -16,8 +16,7 @@ const TypeInfo& Body2D::StaticType() {
 
 void Body2D::OnStart() { GetEngine().EnrolBody(*this); }
 
-void StepPhysics(Engine& engine, double dt) {
-    auto& bodies = engine.Bodies();
+void StepPhysics(std::vector<Ref<Component>>& bodies, double dt) {
     const auto step = static_cast<float>(dt);
     for (const Ref<Component>& ref : bodies) {
         auto* body = static_cast<Body2D*>(ref.Get());
