@@ -89,9 +89,9 @@ struct Bench {
         E = std::make_unique<Engine>(p, std::filesystem::path{});
         E->Types().Register<TileCard>();
         E->Types().Register<Ticker>();
-        TreeLoadResult loaded = LoadTree(*E, "Tile", "tile.json", kTile);
-        if (!loaded.Tree) throw std::runtime_error(loaded.Error);
-        Tile = std::move(loaded.Tree);
+        auto loaded = LoadTree(*E, "Tile", "tile.json", kTile);
+        if (!loaded) throw std::runtime_error(loaded.error());
+        Tile = std::move(*loaded);
     }
     ~Bench() {
         Tile.reset();

@@ -27,18 +27,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace tandrel {
 
 class Engine;
 class Template;
 
-struct TreeLoadResult {
-    std::unique_ptr<Template> Tree;  // null on error
-    std::string Error;               // "file: $.path: what is wrong"
-};
-
-// Parses and builds a tree. `resourcePath` names it in the store, `fileLabel` in messages.
-TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const std::string& fileLabel,
-                        std::string_view text);
+// Parses and builds a tree. `resourcePath` names it in the store, `fileLabel` in messages:
+// a failure reads "file: $.path: what is wrong".
+Result<std::unique_ptr<Template>> LoadTree(Engine& engine, const std::string& resourcePath,
+                                           const std::string& fileLabel, std::string_view text);
 
 }  // namespace tandrel

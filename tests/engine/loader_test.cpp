@@ -122,11 +122,11 @@ TEST_P(BrokenFiles, AreRejectedWholeWithTheFileAndThePathNamed) {
     f.E->Types().Register<Recorder>();
     f.E->Types().Register<Holder>();
     const size_t handlesBefore = f.E->Handles().LiveCount();
-    TreeLoadResult result = LoadTree(*f.E, "scenes/Broken", "content/scenes/Broken.json", c.Text);
-    EXPECT_EQ(result.Tree, nullptr);
+    auto result = LoadTree(*f.E, "scenes/Broken", "content/scenes/Broken.json", c.Text);
+    ASSERT_FALSE(result);
     const std::string prefix = "content/scenes/Broken.json: " + c.Where + ": ";
-    EXPECT_EQ(result.Error.rfind(prefix, 0), 0u) << result.Error;
-    EXPECT_NE(result.Error.find(c.What), std::string::npos) << result.Error;
+    EXPECT_EQ(result.error().rfind(prefix, 0), 0u) << result.error();
+    EXPECT_NE(result.error().find(c.What), std::string::npos) << result.error();
     EXPECT_EQ(f.E->Handles().LiveCount(), handlesBefore) << "no object of a broken file may remain";
     EXPECT_TRUE(f.E->Roots().empty());
 }
@@ -144,9 +144,9 @@ TEST(Loader, AGoodFileBuildsEveryKeyAndBinding) {
                           "OnClick": [ { "target": "A", "component": "Recorder", "method": "Say", "arg": "hi" } ] },
                         { "type": "Recorder", "enabled": false, "Target": "A/B", "Numbers": [4] } ],
         "children": [ { "name": "B" } ] })");
-    TreeLoadResult result = LoadTree(*f.E, "scenes/Good", "Good.json", text);
-    ASSERT_TRUE(result.Tree) << result.Error;
-    const Object& a = *result.Tree->Root().FindChild("A");
+    auto result = LoadTree(*f.E, "scenes/Good", "Good.json", text);
+    ASSERT_TRUE(result) << result.error();
+    const Object& a = *(*result)->Root().FindChild("A");
     EXPECT_EQ(a.Tag(), "t");
     EXPECT_FALSE(a.ActiveSelf());
     EXPECT_EQ(a.LocalPosition, (Vec3{1, 2, 3}));
@@ -167,7 +167,7 @@ TEST(Loader, AGoodFileBuildsEveryKeyAndBinding) {
     EXPECT_FALSE(recorder.Enabled());
     EXPECT_EQ(recorder.Target.Get(), a.FindChild("B"));
     EXPECT_EQ(recorder.Numbers, std::vector<int>{4});
-    result.Tree.reset();
+    result->reset();
 }
 
 TEST(Loader, ABrokenTemplateInTheStoreIsAnErrorLineAndIsNotCached) {
