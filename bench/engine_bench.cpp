@@ -102,7 +102,7 @@ struct Bench {
 // The picker's frame: 748 tiles under one parent, created and started.
 void BM_Instantiate748Tiles(benchmark::State& state) {
     Bench b;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Object& panel = b.E->CreateRoot("PanelLevels");
         for (int i = 0; i < 748; ++i) b.E->Instantiate(*b.Tile, &panel);
         b.E->RunFrame();
@@ -124,7 +124,7 @@ void BM_IdleFrame748Tiles(benchmark::State& state) {
     }
     b.E->RunFrame();
     b.E->RunFrame();
-    for (auto _ : state) b.E->RunFrame();
+    for ([[maybe_unused]] auto _ : state) b.E->RunFrame();
 }
 BENCHMARK(BM_IdleFrame748Tiles)->Unit(benchmark::kMicrosecond);
 
@@ -138,7 +138,7 @@ void BM_Frame1000Routines(benchmark::State& state) {
         tickers.push_back(&ticker);
     }
     b.E->RunFrame();
-    for (auto _ : state) b.E->RunFrame();
+    for ([[maybe_unused]] auto _ : state) b.E->RunFrame();
     benchmark::DoNotOptimize(tickers.front()->Ticks);
 }
 BENCHMARK(BM_Frame1000Routines)->Unit(benchmark::kMicrosecond);

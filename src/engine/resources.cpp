@@ -165,7 +165,7 @@ std::shared_ptr<Picture> ResourceStore::LoadPicture(std::string_view path) {
     if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
     const auto file = Resolve(path, {".png", ".jpg"});
     if (!file) return nullptr;
-    const auto header = ReadFile(*file, 64 * 1024);
+    const auto header = ReadFile(*file, size_t{64} * 1024);
     const auto size = header ? ReadPictureSize(*header) : std::nullopt;
     if (!size) {
         engine_.LogError("broken picture " + file->string());
