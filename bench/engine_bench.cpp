@@ -89,9 +89,9 @@ struct Bench {
         E = std::make_unique<Engine>(p, std::filesystem::path{});
         E->Types().Register<TileCard>();
         E->Types().Register<Ticker>();
-        TreeLoadResult loaded = LoadTree(*E, "Tile", "tile.json", kTile);
-        if (!loaded.Tree) throw std::runtime_error(loaded.Error);
-        Tile = std::move(loaded.Tree);
+        auto loaded = LoadTree(*E, "Tile", "tile.json", kTile);
+        if (!loaded) throw std::runtime_error(loaded.error());
+        Tile = std::move(*loaded);
     }
     ~Bench() {
         Tile.reset();
@@ -102,7 +102,7 @@ struct Bench {
 // The picker's frame: 748 tiles under one parent, created and started.
 void BM_Instantiate748Tiles(benchmark::State& state) {
     Bench b;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Object& panel = b.E->CreateRoot("PanelLevels");
         for (int i = 0; i < 748; ++i) b.E->Instantiate(*b.Tile, &panel);
         b.E->RunFrame();
@@ -124,7 +124,7 @@ void BM_IdleFrame748Tiles(benchmark::State& state) {
     }
     b.E->RunFrame();
     b.E->RunFrame();
-    for (auto _ : state) b.E->RunFrame();
+    for ([[maybe_unused]] auto _ : state) b.E->RunFrame();
 }
 BENCHMARK(BM_IdleFrame748Tiles)->Unit(benchmark::kMicrosecond);
 
@@ -138,7 +138,7 @@ void BM_Frame1000Routines(benchmark::State& state) {
         tickers.push_back(&ticker);
     }
     b.E->RunFrame();
-    for (auto _ : state) b.E->RunFrame();
+    for ([[maybe_unused]] auto _ : state) b.E->RunFrame();
     benchmark::DoNotOptimize(tickers.front()->Ticks);
 }
 BENCHMARK(BM_Frame1000Routines)->Unit(benchmark::kMicrosecond);

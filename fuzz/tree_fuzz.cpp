@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Fixture* fixture = new Fixture();  // one engine for the whole run, as in the game
     tandrel::Engine& engine = *fixture->E;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    tandrel::TreeLoadResult result = tandrel::LoadTree(engine, "Fuzz", "fuzz.json", text);
-    if (result.Tree) {
-        tandrel::Object* made = engine.Instantiate(*result.Tree, nullptr);
-        for (int i = 0; i < 3; ++i) engine.RunFrame();
-        if (made != nullptr) engine.Destroy(*made);
-        engine.RunFrame();
-    } else if (result.Error.empty()) {
-        __builtin_trap();  // a rejected file must say why
+    auto result = tandrel::LoadTree(engine, "Fuzz", "fuzz.json", text);
+    if (!result) {
+        if (result.error().empty()) __builtin_trap();  // a rejected file must say why
+        return 0;
     }
+    tandrel::Object* made = engine.Instantiate(**result, nullptr);
+    for (int i = 0; i < 3; ++i) engine.RunFrame();
+    if (made != nullptr) engine.Destroy(*made);
+    engine.RunFrame();
     return 0;
 }

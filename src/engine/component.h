@@ -75,7 +75,6 @@ public:
 private:
     friend class Object;
     friend class Engine;
-    friend class Lifecycle;
 
     Object* object_ = nullptr;
     const HandleTable* table_ = nullptr;
@@ -90,13 +89,5 @@ private:
     bool hadRoutines_ = false;  // ever started a routine: only then has stopping anything to do
     bool hadCalls_ = false;     // ever asked for a delayed or repeating call
 };
-
-// A checked handle downcast: empty when the component is of another type.
-template <class T>
-Ref<T> RefCast(const Ref<Component>& ref) {
-    Component* c = ref.Get();
-    if (c == nullptr || dynamic_cast<T*>(c) == nullptr) return {};
-    return {ref.Table(), ref.RawId()};
-}
 
 }  // namespace tandrel

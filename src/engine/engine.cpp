@@ -6,9 +6,9 @@
 
 #include "engine/input_router.h"
 #include "engine/resources.h"
-#include "engine/tree.h"
 #include "engine/tree_cloner.h"
 #include "engine/widgets/body2d.h"
+#include "engine/widgets/engine_components.h"
 
 namespace tandrel {
 
@@ -672,7 +672,7 @@ void Engine::RunFrame() {
     RunUpdates();
     RunTimedCalls();
     ResumeRoutines(WaitKind::Seconds);
-    StepPhysics(*this, delta_);
+    StepPhysics(bodies_, delta_);
     if (draw_) draw_();
     ResumeRoutines(WaitKind::EndOfFrame);
     FlushDestroys();

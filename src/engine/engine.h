@@ -2,6 +2,7 @@
 // loads scenes, and gives components the platform's services.
 #pragma once
 
+#include <coroutine>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "engine/handle.h"
 #include "engine/input.h"
 #include "engine/object.h"
+#include "engine/routine.h"
 #include "engine/type_info.h"
 #include "platform/platform.h"
 
@@ -104,9 +106,6 @@ public:
     // Where audio sources report what they play (the desktop host); none by default.
     void SetAudioSink(AudioSink* sink) { audioSink_ = sink; }
     [[nodiscard]] AudioSink* GetAudioSink() const { return audioSink_; }
-    // Bodies moved by the physics step (step 7); they enrol themselves when enabled.
-    void EnrolBody(Component& body) { bodies_.push_back(body.Handle()); }
-    [[nodiscard]] std::vector<Ref<Component>>& Bodies() { return bodies_; }
 
     // Routines and timed calls of a component (Component's methods forward here).
     bool StartRoutine(Component& owner, std::string_view name);
@@ -120,7 +119,16 @@ public:
     // Runs a button's press actions.
     void RunActions(const std::vector<PressAction>& actions);
 
-    // Lifecycle plumbing used by Object.
+private:
+    // The plumbing below is the engine's own business, not the game's: objects and components
+    // report what happens to them, the routine awaitables arm their waits, and bodies enrol
+    // for the physics step.
+    friend class Object;
+    friend class Component;
+    friend class Body2D;
+    friend void detail::ArmWait(RoutineTask& task, std::coroutine_handle<> current, WaitKind kind, double seconds);
+
+    // Object and Component.
     void OnAttached(Object& object);       // an object joined a live tree
     void OnActiveChanged(Object& object);  // activeSelf changed on a live object
     void OnComponentAdded(Component& component);
@@ -129,11 +137,11 @@ public:
     void DetachRoot(Object& root, std::unique_ptr<Object>& out);
     HandleTable::Id Register(void* target) { return handles_.Acquire(target); }
     void Unregister(HandleTable::Id id) { handles_.Release(id); }
-
-    // Called by the routine awaitables.
+    // The routine awaitables, through detail::ArmWait.
     void ArmWait(RoutineTask& task, std::coroutine_handle<> current, WaitKind kind, double seconds);
+    // Body2D: bodies moved by the physics step (step 7) enrol themselves when they start.
+    void EnrolBody(Component& body) { bodies_.push_back(body.Handle()); }
 
-private:
     struct Task;
     struct TimedCall;
     struct PendingDestroy {

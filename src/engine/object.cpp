@@ -22,12 +22,12 @@ void Object::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (!live_) return;
+    // The lifecycle runs only when the object's activity in the hierarchy changes: switched on
+    // under an active parent, or switched off while it was active.
     const bool parentActive = parent_ == nullptr || parent_->activeInHierarchy_;
-    if (active && parentActive) {
-        engine_->OnActiveChanged(*this);
-    } else if (!active && activeInHierarchy_) {
-        engine_->OnActiveChanged(*this);
-    }
+    const bool wakes = active && parentActive;
+    const bool sleeps = !active && activeInHierarchy_;
+    if (wakes || sleeps) engine_->OnActiveChanged(*this);
 }
 
 Object* Object::FindChild(std::string_view name) const {

@@ -115,7 +115,6 @@ public:
 
 private:
     friend class Engine;
-    friend class Lifecycle;
     friend class TreeCloner;
 
     Component& Attach(std::unique_ptr<Component> component);

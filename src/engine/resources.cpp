@@ -165,7 +165,7 @@ std::shared_ptr<Picture> ResourceStore::LoadPicture(std::string_view path) {
     if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
     const auto file = Resolve(path, {".png", ".jpg"});
     if (!file) return nullptr;
-    const auto header = ReadFile(*file, 64 * 1024);
+    const auto header = ReadFile(*file, size_t{64} * 1024);
     const auto size = header ? ReadPictureSize(*header) : std::nullopt;
     if (!size) {
         engine_.LogError("broken picture " + file->string());
@@ -204,13 +204,13 @@ std::shared_ptr<const Template> ResourceStore::LoadTemplate(std::string_view pat
     const auto text = ReadFile(*file);
     if (!text) return nullptr;
     loading_.emplace_back(path);
-    TreeLoadResult result = LoadTree(engine_, std::string(path), file->string(), *text);
+    auto result = LoadTree(engine_, std::string(path), file->string(), *text);
     loading_.pop_back();
-    if (!result.Tree) {
-        engine_.LogError(result.Error);
+    if (!result) {
+        engine_.LogError(result.error());
         return nullptr;
     }
-    std::shared_ptr<const Template> loaded = std::move(result.Tree);
+    std::shared_ptr<const Template> loaded = std::move(*result);
     templates_.emplace(std::string(path), loaded);
     return loaded;
 }
@@ -221,16 +221,16 @@ std::shared_ptr<const Template> ResourceStore::LoadScene(std::string_view name) 
     if (!file) return nullptr;
     const auto text = ReadFile(*file);
     if (!text) return nullptr;
-    TreeLoadResult result = LoadTree(engine_, path, file->string(), *text);
-    if (!result.Tree) {
-        engine_.LogError(result.Error);
+    auto result = LoadTree(engine_, path, file->string(), *text);
+    if (!result) {
+        engine_.LogError(result.error());
         return nullptr;
     }
-    if (!result.Tree->IsScene()) {
+    if (!(*result)->IsScene()) {
         engine_.LogError(file->string() + ": $: expected a scene (\"objects\")");
         return nullptr;
     }
-    return std::move(result.Tree);
+    return std::move(*result);
 }
 
 void ResourceStore::UnloadUnused() {

@@ -7,7 +7,6 @@
 
 #include "engine/engine.h"
 #include "engine/resources.h"
-#include "engine/tree_cloner.h"
 #include "engine/widgets/animation.h"
 
 namespace tandrel {
@@ -468,9 +467,8 @@ private:
 
 }  // namespace
 
-TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const std::string& fileLabel,
-                        std::string_view text) {
-    TreeLoadResult result;
+Result<std::unique_ptr<Template>> LoadTree(Engine& engine, const std::string& resourcePath,
+                                           const std::string& fileLabel, std::string_view text) {
     Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
         // Parse again with exceptions for the position of the fault.
@@ -478,23 +476,18 @@ TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const s
             const Json again = Json::parse(text.begin(), text.end());
             (void)again;
         } catch (const Json::parse_error& e) {
-            result.Error = fileLabel + ": $: malformed JSON at byte " + std::to_string(e.byte);
-            return result;
+            return Failure{fileLabel + ": $: malformed JSON at byte " + std::to_string(e.byte)};
         }
-        result.Error = fileLabel + ": $: malformed JSON";
-        return result;
+        return Failure{fileLabel + ": $: malformed JSON"};
     }
     try {
         TreeBuilder builder(engine, resourcePath);
-        result.Tree = builder.Build(doc);
+        return builder.Build(doc);
     } catch (const LoadError& e) {
-        result.Error = fileLabel + ": " + e.JsonPath + ": " + e.Message;
+        return Failure{fileLabel + ": " + e.JsonPath + ": " + e.Message};
     } catch (const Json::exception& e) {
-        result.Error = fileLabel + ": $: " + e.what();
+        return Failure{fileLabel + ": $: " + e.what()};
     }
-    return result;
 }
-
-std::unique_ptr<Object> CloneTree(Engine& engine, const Object& source) { return TreeCloner::Clone(engine, source); }
 
 }  // namespace tandrel

@@ -27,28 +27,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace tandrel {
 
 class Engine;
-class Object;
 class Template;
-class TypeRegistry;
 
-struct TreeLoadResult {
-    std::unique_ptr<Template> Tree;  // null on error
-    std::string Error;               // "file: $.path: what is wrong"
-};
-
-// Parses and builds a tree. `resourcePath` names it in the store, `fileLabel` in messages.
-TreeLoadResult LoadTree(Engine& engine, const std::string& resourcePath, const std::string& fileLabel,
-                        std::string_view text);
-
-// A deep copy of a prototype tree, not yet part of any scene; references inside the tree are
-// remapped to the copy, references outside it are kept.
-std::unique_ptr<Object> CloneTree(Engine& engine, const Object& source);
-
-// The engine's own components: Canvas, Image, Text, Button, InputField, ScrollRect, Mask,
-// Shadow, Outline, Animation, AudioSource, Body2D, EventSystem.
-void RegisterEngineComponents(TypeRegistry& registry);
+// Parses and builds a tree. `resourcePath` names it in the store, `fileLabel` in messages:
+// a failure reads "file: $.path: what is wrong".
+Result<std::unique_ptr<Template>> LoadTree(Engine& engine, const std::string& resourcePath,
+                                           const std::string& fileLabel, std::string_view text);
 
 }  // namespace tandrel

@@ -229,12 +229,6 @@ std::unique_ptr<Object> TreeCloner::Run(Engine& engine, const ClonePlan& plan) {
     return root;
 }
 
-std::unique_ptr<Object> TreeCloner::Clone(Engine& engine, const Object& source) {
-    ClonePlan plan;
-    Plan(source, plan);
-    return Run(engine, plan);
-}
-
 std::unique_ptr<Object> TreeCloner::Clone(Engine& engine, const Template& source) {
     if (!source.plan_ || !Matches(*source.plan_, source.Root())) {
         auto plan = std::make_unique<ClonePlan>();

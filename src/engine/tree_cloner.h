@@ -38,9 +38,8 @@ struct ClonePlan {
 
 class TreeCloner {
 public:
-    // A deep copy of `source`; references into the copied tree are remapped, others kept.
-    static std::unique_ptr<Object> Clone(Engine& engine, const Object& source);
-    // The same for a template's root, through the template's cached plan.
+    // A deep copy of a template's root, through the template's cached plan; references into
+    // the copied tree are remapped, others kept.
     static std::unique_ptr<Object> Clone(Engine& engine, const Template& source);
 
 private:

@@ -2,6 +2,9 @@
 // broken file yields nothing at all.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/tree.h"
@@ -49,70 +52,76 @@ std::string DeepPath(int depth) {
     return path;
 }
 
-const BrokenFile kBroken[] = {
-    {"Malformed", R"({ "objects": [ { "name": "A" )", "$", "malformed JSON at byte"},
-    {"NotAnObject", "[1, 2]", "$", "expected an object"},
-    {"SceneAndTemplate", R"({ "objects": [], "object": { "name": "A" } })", "$", "exactly one of"},
-    {"UnknownTopKey", R"({ "objects": [], "extra": 1 })", "$.extra", "unknown key"},
-    {"UnknownObjectKey", Scene(R"({ "name": "A", "colour": [1, 0, 0] })"), "$.objects[0].colour", "unknown key"},
-    {"NamelessObject", Scene(R"({ "tag": "x" })"), "$.objects[0].name", "expected the object's name"},
-    {"UnknownType", WithComponent(R"({ "type": "Sprite" })"), "$.objects[0].components[0].type",
-     "unknown component type \"Sprite\""},
-    {"UnknownField", WithComponent(R"({ "type": "Image", "Colour": [1, 1, 1] })"), "$.objects[0].components[0].Colour",
-     "Image has no field \"Colour\""},
-    {"BoolAsNumber", WithComponent(R"({ "type": "Image", "RaycastTarget": 1 })"),
-     "$.objects[0].components[0].RaycastTarget", "expected true or false"},
-    {"IntAsFraction", WithComponent(R"({ "type": "Text", "FontSize": 1.5 })"), "$.objects[0].components[0].FontSize",
-     "expected a whole number"},
-    {"ShortColour", WithComponent(R"({ "type": "Image", "Color": [1, 1] })"), "$.objects[0].components[0].Color",
-     "expected [r, g, b] or [r, g, b, a]"},
-    {"StringInArray", WithComponent(R"({ "type": "Recorder", "Numbers": [1, "2"] })"),
-     "$.objects[0].components[0].Numbers[1]", "expected a whole number"},
-    {"PositionAsString", Scene(R"({ "name": "A", "position": "middle" })"), "$.objects[0].position",
-     "expected [x, y] or [x, y, z]"},
-    {"HugeNumber", Scene(R"({ "name": "A", "rotation": 1e300 })"), "$.objects[0].rotation", "number out of range"},
-    {"MissingObject", WithComponent(R"({ "type": "ScrollRect", "Content": "A/Nowhere" })"),
-     "$.objects[0].components[0].Content", "no object at \"A/Nowhere\""},
-    {"MissingComponent", WithComponent(R"({ "type": "Recorder", "Caption": "A/B#Text" })"),
-     "$.objects[0].components[0].Caption", "\"A/B\" has no Text"},
-    {"ComponentOfWrongType", WithComponent(R"({ "type": "Recorder", "Caption": "A#Recorder" })"),
-     "$.objects[0].components[0].Caption", "expected a reference to a Text"},
-    {"ObjectWhereComponentIsDue", WithComponent(R"({ "type": "Recorder", "Caption": "A/B" })"),
-     "$.objects[0].components[0].Caption", "expected \"path#Text\""},
-    {"MissingTemplate", WithComponent(R"({ "type": "Holder", "Next": "Templates/Nope" })"),
-     "$.objects[0].components[0].Next", "no template \"Templates/Nope\""},
-    {"ActionToMissingMethod",
-     WithComponent(R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Pong" } ] },
+// A function, not a static table: building the cases allocates, and a failure before main
+// could not be caught.
+std::vector<BrokenFile> BrokenCases() {
+    return {
+        {"Malformed", R"({ "objects": [ { "name": "A" )", "$", "malformed JSON at byte"},
+        {"NotAnObject", "[1, 2]", "$", "expected an object"},
+        {"SceneAndTemplate", R"({ "objects": [], "object": { "name": "A" } })", "$", "exactly one of"},
+        {"UnknownTopKey", R"({ "objects": [], "extra": 1 })", "$.extra", "unknown key"},
+        {"UnknownObjectKey", Scene(R"({ "name": "A", "colour": [1, 0, 0] })"), "$.objects[0].colour", "unknown key"},
+        {"NamelessObject", Scene(R"({ "tag": "x" })"), "$.objects[0].name", "expected the object's name"},
+        {"UnknownType", WithComponent(R"({ "type": "Sprite" })"), "$.objects[0].components[0].type",
+         "unknown component type \"Sprite\""},
+        {"UnknownField", WithComponent(R"({ "type": "Image", "Colour": [1, 1, 1] })"),
+         "$.objects[0].components[0].Colour", "Image has no field \"Colour\""},
+        {"BoolAsNumber", WithComponent(R"({ "type": "Image", "RaycastTarget": 1 })"),
+         "$.objects[0].components[0].RaycastTarget", "expected true or false"},
+        {"IntAsFraction", WithComponent(R"({ "type": "Text", "FontSize": 1.5 })"),
+         "$.objects[0].components[0].FontSize", "expected a whole number"},
+        {"ShortColour", WithComponent(R"({ "type": "Image", "Color": [1, 1] })"), "$.objects[0].components[0].Color",
+         "expected [r, g, b] or [r, g, b, a]"},
+        {"StringInArray", WithComponent(R"({ "type": "Recorder", "Numbers": [1, "2"] })"),
+         "$.objects[0].components[0].Numbers[1]", "expected a whole number"},
+        {"PositionAsString", Scene(R"({ "name": "A", "position": "middle" })"), "$.objects[0].position",
+         "expected [x, y] or [x, y, z]"},
+        {"HugeNumber", Scene(R"({ "name": "A", "rotation": 1e300 })"), "$.objects[0].rotation", "number out of range"},
+        {"MissingObject", WithComponent(R"({ "type": "ScrollRect", "Content": "A/Nowhere" })"),
+         "$.objects[0].components[0].Content", "no object at \"A/Nowhere\""},
+        {"MissingComponent", WithComponent(R"({ "type": "Recorder", "Caption": "A/B#Text" })"),
+         "$.objects[0].components[0].Caption", "\"A/B\" has no Text"},
+        {"ComponentOfWrongType", WithComponent(R"({ "type": "Recorder", "Caption": "A#Recorder" })"),
+         "$.objects[0].components[0].Caption", "expected a reference to a Text"},
+        {"ObjectWhereComponentIsDue", WithComponent(R"({ "type": "Recorder", "Caption": "A/B" })"),
+         "$.objects[0].components[0].Caption", "expected \"path#Text\""},
+        {"MissingTemplate", WithComponent(R"({ "type": "Holder", "Next": "Templates/Nope" })"),
+         "$.objects[0].components[0].Next", "no template \"Templates/Nope\""},
+        {"ActionToMissingMethod",
+         WithComponent(
+             R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Pong" } ] },
                      { "type": "Recorder" })"),
-     "$.objects[0].components[0].OnClick[0].method", "Recorder has no method \"Pong\""},
-    {"ActionToMissingTarget",
-     WithComponent(
-         R"({ "type": "Button", "OnClick": [ { "target": "A/C", "component": "Recorder", "method": "Ping" } ] })"),
-     "$.objects[0].components[0].OnClick[0].target", "no object at \"A/C\""},
-    {"ActionTargetWithoutTheComponent",
-     WithComponent(
-         R"({ "type": "Button", "OnClick": [ { "target": "A/B", "component": "Recorder", "method": "Ping" } ] })"),
-     "$.objects[0].components[0].OnClick[0].target", "\"A/B\" has no Recorder"},
-    {"WrongArgType",
-     WithComponent(
-         R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Say", "arg": 5 } ] },
+         "$.objects[0].components[0].OnClick[0].method", "Recorder has no method \"Pong\""},
+        {"ActionToMissingTarget",
+         WithComponent(
+             R"({ "type": "Button", "OnClick": [ { "target": "A/C", "component": "Recorder", "method": "Ping" } ] })"),
+         "$.objects[0].components[0].OnClick[0].target", "no object at \"A/C\""},
+        {"ActionTargetWithoutTheComponent",
+         WithComponent(
+             R"({ "type": "Button", "OnClick": [ { "target": "A/B", "component": "Recorder", "method": "Ping" } ] })"),
+         "$.objects[0].components[0].OnClick[0].target", "\"A/B\" has no Recorder"},
+        {"WrongArgType",
+         WithComponent(
+             R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Say", "arg": 5 } ] },
                      { "type": "Recorder" })"),
-     "$.objects[0].components[0].OnClick[0].arg", "expected a string"},
-    {"ArgToMethodWithoutOne",
-     WithComponent(
-         R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Ping", "arg": 1 } ] },
+         "$.objects[0].components[0].OnClick[0].arg", "expected a string"},
+        {"ArgToMethodWithoutOne",
+         WithComponent(
+             R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Ping", "arg": 1 } ] },
                      { "type": "Recorder" })"),
-     "$.objects[0].components[0].OnClick[0].arg", "Ping takes no argument"},
-    {"UnknownActionKey",
-     WithComponent(
-         R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Ping", "when": 1 } ] },
+         "$.objects[0].components[0].OnClick[0].arg", "Ping takes no argument"},
+        {"UnknownActionKey",
+         WithComponent(
+             R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Ping", "when": 1 } ] },
                      { "type": "Recorder" })"),
-     "$.objects[0].components[0].OnClick[0].when", "unknown key"},
-    {"UnknownAnimationProperty",
-     WithComponent(R"({ "type": "Animation", "Clips": [ { "name": "a", "tracks": [ { "property": "colour" } ] } ] })"),
-     "$.objects[0].components[0].Clips[0].tracks[0].property", "expected \"scale\""},
-    {"TooDeep", Nested(80), DeepPath(65), "nested deeper than 64 levels"},
-};
+         "$.objects[0].components[0].OnClick[0].when", "unknown key"},
+        {"UnknownAnimationProperty",
+         WithComponent(
+             R"({ "type": "Animation", "Clips": [ { "name": "a", "tracks": [ { "property": "colour" } ] } ] })"),
+         "$.objects[0].components[0].Clips[0].tracks[0].property", "expected \"scale\""},
+        {"TooDeep", Nested(80), DeepPath(65), "nested deeper than 64 levels"},
+    };
+}
 
 class BrokenFiles : public ::testing::TestWithParam<BrokenFile> {};
 
@@ -122,16 +131,16 @@ TEST_P(BrokenFiles, AreRejectedWholeWithTheFileAndThePathNamed) {
     f.E->Types().Register<Recorder>();
     f.E->Types().Register<Holder>();
     const size_t handlesBefore = f.E->Handles().LiveCount();
-    TreeLoadResult result = LoadTree(*f.E, "scenes/Broken", "content/scenes/Broken.json", c.Text);
-    EXPECT_EQ(result.Tree, nullptr);
+    auto result = LoadTree(*f.E, "scenes/Broken", "content/scenes/Broken.json", c.Text);
+    ASSERT_FALSE(result);
     const std::string prefix = "content/scenes/Broken.json: " + c.Where + ": ";
-    EXPECT_EQ(result.Error.rfind(prefix, 0), 0u) << result.Error;
-    EXPECT_NE(result.Error.find(c.What), std::string::npos) << result.Error;
+    EXPECT_EQ(result.error().rfind(prefix, 0), 0u) << result.error();
+    EXPECT_NE(result.error().find(c.What), std::string::npos) << result.error();
     EXPECT_EQ(f.E->Handles().LiveCount(), handlesBefore) << "no object of a broken file may remain";
     EXPECT_TRUE(f.E->Roots().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Loader, BrokenFiles, ::testing::ValuesIn(kBroken),
+INSTANTIATE_TEST_SUITE_P(Loader, BrokenFiles, ::testing::ValuesIn(BrokenCases()),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(Loader, AGoodFileBuildsEveryKeyAndBinding) {
@@ -144,9 +153,9 @@ TEST(Loader, AGoodFileBuildsEveryKeyAndBinding) {
                           "OnClick": [ { "target": "A", "component": "Recorder", "method": "Say", "arg": "hi" } ] },
                         { "type": "Recorder", "enabled": false, "Target": "A/B", "Numbers": [4] } ],
         "children": [ { "name": "B" } ] })");
-    TreeLoadResult result = LoadTree(*f.E, "scenes/Good", "Good.json", text);
-    ASSERT_TRUE(result.Tree) << result.Error;
-    const Object& a = *result.Tree->Root().FindChild("A");
+    auto result = LoadTree(*f.E, "scenes/Good", "Good.json", text);
+    ASSERT_TRUE(result) << result.error();
+    const Object& a = *(*result)->Root().FindChild("A");
     EXPECT_EQ(a.Tag(), "t");
     EXPECT_FALSE(a.ActiveSelf());
     EXPECT_EQ(a.LocalPosition, (Vec3{1, 2, 3}));
@@ -167,7 +176,7 @@ TEST(Loader, AGoodFileBuildsEveryKeyAndBinding) {
     EXPECT_FALSE(recorder.Enabled());
     EXPECT_EQ(recorder.Target.Get(), a.FindChild("B"));
     EXPECT_EQ(recorder.Numbers, std::vector<int>{4});
-    result.Tree.reset();
+    result->reset();
 }
 
 TEST(Loader, ABrokenTemplateInTheStoreIsAnErrorLineAndIsNotCached) {

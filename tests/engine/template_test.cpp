@@ -28,9 +28,9 @@ struct TileFixture {
     std::unique_ptr<Template> Tile;
     TileFixture() {
         F.E->Types().Register<Recorder>();
-        TreeLoadResult loaded = LoadTree(*F.E, "Tile", "tile.json", kTile);
-        EXPECT_TRUE(loaded.Tree) << loaded.Error;
-        Tile = std::move(loaded.Tree);
+        auto loaded = LoadTree(*F.E, "Tile", "tile.json", kTile);
+        EXPECT_TRUE(loaded) << loaded.error();
+        if (loaded) Tile = std::move(*loaded);
     }
     ~TileFixture() { Tile.reset(); }  // before the engine its prototype is registered with
     [[nodiscard]] Recorder& Prototype() const { return *Tile->Root().GetComponent<Recorder>(); }

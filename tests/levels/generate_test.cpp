@@ -95,10 +95,9 @@ TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
     RegisterGameComponents(f.E->Types());
     const MadeLevel level = MakeLevel(0);
     ASSERT_TRUE(level.Error.empty()) << level.Error;
-    const TreeLoadResult loaded =
-        LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level.Plan));
-    ASSERT_TRUE(loaded.Tree) << loaded.Error;
-    const Object& root = loaded.Tree->Root();
+    const auto loaded = LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level.Plan));
+    ASSERT_TRUE(loaded) << loaded.error();
+    const Object& root = (*loaded)->Root();
     const Object* zone = root.FindPath("ScrollViewB/Viewport/ImagePictureB/Zone2b");
     ASSERT_NE(zone, nullptr);
     EXPECT_TRUE(zone->ActiveSelf());

@@ -226,13 +226,13 @@ private:
         auto text = ReadWholeFile(*file, error, 16u * 1024 * 1024);
         if (!text) return;
         host_.Errors.clear();
-        TreeLoadResult result = LoadTree(engine_, resource, file->string(), *text);
-        if (!result.Tree) {
+        auto result = LoadTree(engine_, resource, file->string(), *text);
+        if (!result) {
             // The loader names the file itself.
             const std::string prefix = file->string() + ": ";
-            out.push_back(
-                {file->string(), result.Error.starts_with(prefix) ? result.Error.substr(prefix.size()) : result.Error});
-        } else if (result.Tree->IsScene() != scene)
+            const std::string& message = result.error();
+            out.push_back({file->string(), message.starts_with(prefix) ? message.substr(prefix.size()) : message});
+        } else if ((*result)->IsScene() != scene)
             out.push_back(
                 {file->string(), scene ? "expected a scene (\"objects\")" : "expected a template (\"object\")"});
         for (auto& e : host_.Errors) {

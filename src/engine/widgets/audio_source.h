@@ -42,8 +42,6 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    static void SetSink(Engine& engine, AudioSink* sink);
-
 private:
     AudioSink* Sink() const;
     bool playing_ = false;

@@ -2,12 +2,13 @@
 // squared, times GravityScale; on a canvas a unit is a pixel of the reference screen.
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace tandrel {
-
-class Engine;
 
 class Body2D : public Component {
     TANDREL_COMPONENT(Body2D)
@@ -21,7 +22,7 @@ public:
     void OnStart() override;
 };
 
-// Step 7 of the frame: moves every active body.
-void StepPhysics(Engine& engine, double dt);
+// Step 7 of the frame: moves every active body of the engine's list, and drops the ones gone.
+void StepPhysics(std::vector<Ref<Component>>& bodies, double dt);
 
 }  // namespace tandrel
