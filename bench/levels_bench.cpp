@@ -6,8 +6,10 @@
 #include <filesystem>
 
 #include "codecs.h"
+#include "level_files.h"
 #include "level_maker.h"
-#include "scene.h"
+#include "paint.h"
+#include "plan.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ void BM_PaintProveWriteLevel(benchmark::State& state) {
 BENCHMARK(BM_PaintProveWriteLevel)->Unit(benchmark::kMillisecond);
 
 void BM_PaintScene(benchmark::State& state) {
-    const Scene scene = ComposeScene(LevelOf(state.range(0)));
+    const Scene scene = PlanScene(LevelOf(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(PaintScene(scene));
 }
 BENCHMARK(BM_PaintScene)->Arg(1)->Unit(benchmark::kMillisecond);

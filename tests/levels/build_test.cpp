@@ -8,7 +8,8 @@
 #include "differences.h"
 #include "level_template.h"
 #include "levels_test_support.h"
-#include "scene.h"
+#include "paint.h"
+#include "plan.h"
 #include "support/engine_fixture.h"
 
 namespace tandrel::levels {
@@ -29,7 +30,7 @@ struct PhotoPair {
     Edits Squares;
 
     explicit PhotoPair(Edits edits) : Squares(std::move(edits)) {
-        const Raster painted = PaintScene(ComposeScene(7));
+        const Raster painted = PaintScene(PlanScene(7));
         Raster edited = painted;
         for (const auto& e : Squares) FillRect(edited, e[0], e[1], e[2], e[3], 0xFF101820u);
         Original = DecodePicture(EncodeJpeg(painted, 75)).Picture;

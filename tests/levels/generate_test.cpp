@@ -11,7 +11,7 @@
 #include "level_maker.h"
 #include "level_template.h"
 #include "levels_test_support.h"
-#include "scene.h"
+#include "plan.h"
 #include "sounds.h"
 #include "support/engine_fixture.h"
 
@@ -70,7 +70,7 @@ TEST(Generate, NeighbouringLevelsNeverShareATheme) {
         if (n < 12) seen.insert(ThemeOf(n));
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(kThemeCount));
-    for (int n : {0, 5, 311, 747}) EXPECT_GE(ComposeScene(n).Items.size(), 40u) << n;
+    for (int n : {0, 5, 311, 747}) EXPECT_GE(PlanScene(n).Items.size(), 40u) << n;
 }
 
 TEST(LevelTemplate, WrittenZonesAndColoursReadBackUnderTheContract) {

@@ -7,8 +7,8 @@
 #include <map>
 #include <numbers>
 
-#include "scene.h"
-#include "shapes.h"
+#include "rng.h"
+#include "shapes/paths.h"
 
 namespace tandrel::levels {
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/tree.h"
+#include "level_files.h"
 #include "level_maker.h"
 #include "level_template.h"
 #include "sounds.h"

@@ -9,6 +9,7 @@
 #include "artwork.h"
 #include "codecs.h"
 #include "differences.h"
+#include "level_files.h"
 #include "level_maker.h"
 #include "level_template.h"
 #include "sounds.h"
