@@ -12,6 +12,7 @@
 #include "level_template.h"
 #include "levels_test_support.h"
 #include "plan.h"
+#include "play/level_template_names.h"
 #include "sounds.h"
 #include "support/engine_fixture.h"
 
@@ -110,6 +111,33 @@ TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
     const Zone& z = level.Plan.Zones[1];
     EXPECT_FLOAT_EQ(zone->LocalPosition.X, static_cast<float>(z.X + z.W / 2.0 - 512));
     EXPECT_FLOAT_EQ(zone->LocalPosition.Y, static_cast<float>(384 - (z.Y + z.H / 2.0)));
+}
+
+TEST(LevelTemplate, TheGameFindsEveryZoneSlotByTheNamesTheToolWrote) {
+    tandrel::testing::EngineFixture f(TANDREL_CONTENT_SOURCE_DIR);
+    RegisterGameComponents(f.E->Types());
+    LevelPlan plan;
+    plan.Zones = {{100, 60, 64, 80}};
+    const TreeLoadResult loaded = LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(plan));
+    ASSERT_TRUE(loaded.Tree) << loaded.Error;
+    const Object& root = loaded.Tree->Root();
+    ASSERT_NE(root.FindChild(level_template::kScript), nullptr);
+    for (const char side : {'a', 'b'}) {
+        const char other = side == 'a' ? 'b' : 'a';
+        const Object* picture = root.FindPath(level_template::Photo(side));
+        ASSERT_NE(picture, nullptr) << side;
+        int zones = 0;
+        for (const auto& child : picture->Children()) {
+            const int k = level_template::ZoneNumber(child->Name(), side);
+            if (k == 0) continue;
+            ++zones;
+            EXPECT_EQ(child->Name(), level_template::ZoneName(k, side));
+            EXPECT_EQ(level_template::ZoneNumber(child->Name(), other), 0) << child->Name();
+        }
+        EXPECT_EQ(zones, level_template::kZoneSlots) << side;
+    }
+    for (const char* name : {"Zone0a", "Zone6a", "Zone10a", "Zone1", "zone1a", "Zone1aa", "ImageDiffs", ""})
+        EXPECT_EQ(level_template::ZoneNumber(name, 'a'), 0) << name;
 }
 
 TEST(SharedContent, EverySoundIsPcmAndTheMusicLoopsForAMinute) {
