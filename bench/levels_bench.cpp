@@ -14,6 +14,7 @@
 namespace {
 
 using namespace tandrel::levels;
+using tandrel::Result;
 
 std::filesystem::path BenchDir() {
     static const auto dir =
@@ -27,10 +28,16 @@ int LevelOf(int64_t i) { return static_cast<int>((i * 97) % kLevelCount); }
 void BM_PaintProveWriteLevel(benchmark::State& state) {
     int64_t i = 0;
     for (auto _ : state) {
-        const MadeLevel level = MakeLevel(LevelOf(i++));
-        if (!level.Error.empty()) state.SkipWithError(level.Error.c_str());
-        const std::string error = WriteFilesAtomically(EncodeLevel(BenchDir(), level.Plan, level.A, level.Layer));
-        if (!error.empty()) state.SkipWithError(error.c_str());
+        const Result<MadeLevel> level = MakeLevel(LevelOf(i++));
+        if (!level) {
+            state.SkipWithError(level.error().c_str());
+            break;
+        }
+        const Result<void> written = WriteFilesAtomically(EncodeLevel(BenchDir(), level->Plan, level->A, level->Layer));
+        if (!written) {
+            state.SkipWithError(written.error().c_str());
+            break;
+        }
     }
     std::error_code ec;
     std::filesystem::remove_all(BenchDir(), ec);
@@ -44,8 +51,12 @@ void BM_PaintScene(benchmark::State& state) {
 BENCHMARK(BM_PaintScene)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeLayer(benchmark::State& state) {
-    const MadeLevel level = MakeLevel(300);
-    for (auto _ : state) benchmark::DoNotOptimize(EncodePng(level.Layer, state.range(0) != 0));
+    const Result<MadeLevel> level = MakeLevel(300);
+    if (!level) {
+        state.SkipWithError(level.error().c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(EncodePng(level->Layer, state.range(0) != 0));
 }
 BENCHMARK(BM_EncodeLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -48,20 +48,20 @@ TEST(Generate, TheGeneratedFolderPassesTheCheck) {
 }
 
 TEST(Generate, DifferencesStartFewAndLargeAndBecomeMoreAndSmaller) {
-    const MadeLevel early = MakeLevel(2);
-    const MadeLevel late = MakeLevel(600);
-    ASSERT_TRUE(early.Error.empty()) << early.Error;
-    ASSERT_TRUE(late.Error.empty()) << late.Error;
-    ASSERT_EQ(early.Plan.Zones.size(), 3u);
-    ASSERT_EQ(late.Plan.Zones.size(), 5u);
+    const Result<MadeLevel> early = MakeLevel(2);
+    const Result<MadeLevel> late = MakeLevel(600);
+    ASSERT_TRUE(early) << early.error();
+    ASSERT_TRUE(late) << late.error();
+    ASSERT_EQ(early->Plan.Zones.size(), 3u);
+    ASSERT_EQ(late->Plan.Zones.size(), 5u);
     auto meanArea = [](const MadeLevel& m) {
         double sum = 0;
         for (const Zone& z : m.Plan.Zones) sum += z.W * z.H;
         return sum / static_cast<double>(m.Plan.Zones.size());
     };
-    EXPECT_GT(meanArea(early), 1.5 * meanArea(late));
+    EXPECT_GT(meanArea(*early), 1.5 * meanArea(*late));
     // Every level is proven with its painted B before it is written.
-    EXPECT_TRUE(ProveLevel(late.A, late.Layer, late.Plan.Zones, &late.B).empty());
+    EXPECT_TRUE(ProveLevel(late->A, late->Layer, late->Plan.Zones, &late->B).empty());
 }
 
 TEST(Generate, NeighbouringLevelsNeverShareATheme) {
@@ -94,10 +94,10 @@ TEST(LevelTemplate, WrittenZonesAndColoursReadBackUnderTheContract) {
 TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
     tandrel::testing::EngineFixture f(TANDREL_CONTENT_SOURCE_DIR);
     RegisterGameComponents(f.E->Types());
-    const MadeLevel level = MakeLevel(0);
-    ASSERT_TRUE(level.Error.empty()) << level.Error;
+    const Result<MadeLevel> level = MakeLevel(0);
+    ASSERT_TRUE(level) << level.error();
     const TreeLoadResult loaded =
-        LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level.Plan));
+        LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level->Plan));
     ASSERT_TRUE(loaded.Tree) << loaded.Error;
     const Object& root = loaded.Tree->Root();
     const Object* zone = root.FindPath("ScrollViewB/Viewport/ImagePictureB/Zone2b");
@@ -108,7 +108,7 @@ TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
     EXPECT_FALSE(spare->ActiveSelf());
     // Zone k lies where its pixels are: picture pixel (x, y) from the top left is local
     // (x - 512, 384 - y) from the picture's centre.
-    const Zone& z = level.Plan.Zones[1];
+    const Zone& z = level->Plan.Zones[1];
     EXPECT_FLOAT_EQ(zone->LocalPosition.X, static_cast<float>(z.X + z.W / 2.0 - 512));
     EXPECT_FLOAT_EQ(zone->LocalPosition.Y, static_cast<float>(384 - (z.Y + z.H / 2.0)));
 }

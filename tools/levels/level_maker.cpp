@@ -1,5 +1,6 @@
 #include "level_maker.h"
 
+#include <string>
 #include <utility>
 
 #include "changes.h"
@@ -8,15 +9,12 @@
 
 namespace tandrel::levels {
 
-MadeLevel MakeLevel(int level) {
+Result<MadeLevel> MakeLevel(int level) {
     MadeLevel made;
     const Scene scene = PlanScene(level);
     made.A = PaintScene(scene);
     Result<SpottedDifferences> spotted = ChooseDifferences(level, scene, made.A);
-    if (!spotted) {
-        made.Error = "level " + std::to_string(level) + ": " + spotted.error();
-        return made;
-    }
+    if (!spotted) return Failure{"level " + std::to_string(level) + ": " + spotted.error()};
     made.B = std::move(spotted->B);
     made.Layer = std::move(spotted->Layer);
     made.Plan.Number = level;

@@ -3,22 +3,22 @@
 // picture B and proven (changes.h); the level's files are then encoded (level_files.h).
 #pragma once
 
-#include <string>
-
 #include "level_template.h"
+#include "platform/result.h"
 #include "raster.h"
 
 namespace tandrel::levels {
 
 inline constexpr int kLevelCount = 748;
 
+// A level whose differences are proven.
 struct MadeLevel {
     Raster A;
     Raster B;
     Raster Layer;
     LevelPlan Plan;
-    std::string Error;  // empty when the level is proven
 };
-MadeLevel MakeLevel(int level);
+// The level, or why no proven set of differences was found for it ("level N: ...").
+Result<MadeLevel> MakeLevel(int level);
 
 }  // namespace tandrel::levels
