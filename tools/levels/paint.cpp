@@ -78,8 +78,12 @@ void PaintBackdrop(cairo_t* cr, const Scene& s) {
                 cairo_rectangle(cr, x, b.Horizon - h, w, h + 2);
                 Set(cr, Mix(b.Far, b.SkyBottom, r.Uniform(0, 0.3)));
                 cairo_fill(cr);
-                for (double wy = b.Horizon - h + 14; wy < b.Horizon - 20; wy += 26) {
-                    for (double wx = x + 10; wx < x + w - 16; wx += 22) cairo_rectangle(cr, wx, wy, 10, 12);
+                // Windows every 22 pixels across and 26 down, as far as the building reaches.
+                const double top = b.Horizon - h + 14;
+                const double left = x + 10;
+                for (int row = 0; top + 26 * row < b.Horizon - 20; ++row) {
+                    for (int column = 0; left + 22 * column < x + w - 16; ++column)
+                        cairo_rectangle(cr, left + 22 * column, top + 26 * row, 10, 12);
                 }
                 Set(cr, Light(b.Far, 0.35));
                 cairo_fill(cr);
@@ -89,7 +93,7 @@ void PaintBackdrop(cairo_t* cr, const Scene& s) {
             cairo_rectangle(cr, 0, b.Horizon, W, 14);
             Set(cr, Light(b.GroundFar, 0.3));
             cairo_fill(cr);
-            for (double x = 20; x < W; x += 90) cairo_rectangle(cr, x, H - 70, 50, 8);
+            for (int x = 20; x < W; x += 90) cairo_rectangle(cr, x, H - 70, 50, 8);
             Set(cr, {0.95, 0.92, 0.7});
             cairo_fill(cr);
             break;
@@ -114,7 +118,7 @@ void PaintBackdrop(cairo_t* cr, const Scene& s) {
             cairo_rectangle(cr, 0, H - 50, W, 50);
             Set(cr, {0.5, 0.36, 0.22});
             cairo_fill(cr);
-            for (double x = 0; x < W; x += 64) {
+            for (int x = 0; x < W; x += 64) {
                 cairo_move_to(cr, x, H - 50);
                 cairo_line_to(cr, x, H);
             }
@@ -122,11 +126,11 @@ void PaintBackdrop(cairo_t* cr, const Scene& s) {
             break;
         }
         case Theme::Kitchen: {
-            for (double y = 0; y < H; y += 48) {
+            for (int y = 0; y < H; y += 48) {
                 cairo_move_to(cr, 0, y);
                 cairo_line_to(cr, W, y);
             }
-            for (double x = 0; x < W; x += 48) {
+            for (int x = 0; x < W; x += 48) {
                 cairo_move_to(cr, x, 0);
                 cairo_line_to(cr, x, b.Horizon);
             }
