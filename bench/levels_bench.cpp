@@ -6,12 +6,15 @@
 #include <filesystem>
 
 #include "codecs.h"
+#include "level_files.h"
 #include "level_maker.h"
-#include "scene.h"
+#include "paint.h"
+#include "plan.h"
 
 namespace {
 
 using namespace tandrel::levels;
+using tandrel::Result;
 
 std::filesystem::path BenchDir() {
     static const auto dir =
@@ -25,10 +28,16 @@ int LevelOf(int64_t i) { return static_cast<int>((i * 97) % kLevelCount); }
 void BM_PaintProveWriteLevel(benchmark::State& state) {
     int64_t i = 0;
     for (auto _ : state) {
-        const MadeLevel level = MakeLevel(LevelOf(i++));
-        if (!level.Error.empty()) state.SkipWithError(level.Error.c_str());
-        const std::string error = WriteFilesAtomically(EncodeLevel(BenchDir(), level.Plan, level.A, level.Layer));
-        if (!error.empty()) state.SkipWithError(error.c_str());
+        const Result<MadeLevel> level = MakeLevel(LevelOf(i++));
+        if (!level) {
+            state.SkipWithError(level.error().c_str());
+            break;
+        }
+        const Result<void> written = WriteFilesAtomically(EncodeLevel(BenchDir(), level->Plan, level->A, level->Layer));
+        if (!written) {
+            state.SkipWithError(written.error().c_str());
+            break;
+        }
     }
     std::error_code ec;
     std::filesystem::remove_all(BenchDir(), ec);
@@ -36,14 +45,18 @@ void BM_PaintProveWriteLevel(benchmark::State& state) {
 BENCHMARK(BM_PaintProveWriteLevel)->Unit(benchmark::kMillisecond);
 
 void BM_PaintScene(benchmark::State& state) {
-    const Scene scene = ComposeScene(LevelOf(state.range(0)));
+    const Scene scene = PlanScene(LevelOf(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(PaintScene(scene));
 }
 BENCHMARK(BM_PaintScene)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeLayer(benchmark::State& state) {
-    const MadeLevel level = MakeLevel(300);
-    for (auto _ : state) benchmark::DoNotOptimize(EncodePng(level.Layer, state.range(0) != 0));
+    const Result<MadeLevel> level = MakeLevel(300);
+    if (!level) {
+        state.SkipWithError(level.error().c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(EncodePng(level->Layer, state.range(0) != 0));
 }
 BENCHMARK(BM_EncodeLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "play/bubble_generator.h"
+#include "play/level_template_names.h"
 #include "play/pictures.h"
 #include "play/zone_diff.h"
 #include "services/analytics_reporter.h"
@@ -24,7 +25,7 @@ namespace tandrel {
 
 namespace {
 
-constexpr int kZoneSlots = 5;
+constexpr int kZoneSlots = level_template::kZoneSlots;
 // Levels skipped in a row after which we give up and go back to the menu: a content folder
 // with a run of broken templates must not keep the curtain cycling for ever.
 constexpr int kMaxSkipsInARow = 5;
@@ -63,18 +64,18 @@ void SetChildTextColor(const Ref<Object>& object, const char* child, const Color
 
 // What a level template must hold for the level to be played; empty when it holds it all.
 std::string ContractBreach(const Object& root) {
-    const Object* script = root.FindChild("Script");
-    if (script == nullptr) return "no child \"Script\"";
-    if (script->GetComponent<Pictures>() == nullptr) return "no Pictures on \"Script\"";
-    for (const char side : {'A', 'B'}) {
-        const std::string scroll = std::string("ScrollView") + side;
-        const std::string picture = scroll + "/Viewport/ImagePicture" + side;
+    const std::string scriptName(level_template::kScript);
+    const Object* script = root.FindChild(scriptName);
+    if (script == nullptr) return "no child \"" + scriptName + "\"";
+    if (script->GetComponent<Pictures>() == nullptr) return "no Pictures on \"" + scriptName + "\"";
+    for (const char side : {'a', 'b'}) {
+        const std::string scroll(level_template::ScrollView(side));
+        const std::string picture(level_template::Photo(side));
         if (root.FindChild(scroll) == nullptr) return "no child \"" + scroll + "\"";
         const Object* image = root.FindPath(picture);
         if (image == nullptr) return "no \"" + picture + "\"";
-        const char zoneSuffix = side == 'A' ? 'a' : 'b';
         for (int k = 1; k <= kZoneSlots; ++k) {
-            const std::string zone = "Zone" + std::to_string(k) + zoneSuffix;
+            const std::string zone = level_template::ZoneName(k, side);
             if (image->FindChild(zone) == nullptr) return "no \"" + zone + "\" in \"" + picture + "\"";
         }
     }
@@ -157,7 +158,7 @@ Routine Gameplay::SceneStarter() {
 
     Core::DiffCount = 0;
     Core::StartDiffCount = 0;
-    const Object* script = level->FindChild("Script");
+    const Object* script = level->FindChild(level_template::kScript);
     const Pictures* pictures = script != nullptr ? script->GetComponent<Pictures>() : nullptr;
     for (int i = 0; i < kZoneSlots; ++i) {
         const auto slot = static_cast<size_t>(i);
@@ -207,7 +208,7 @@ void Gameplay::SceneLoader() {
     }
     skippedInARow_ = 0;
     PictureScene = instance->Handle();
-    if (auto* pictures = instance->FindChild("Script")->GetComponent<Pictures>()) {
+    if (auto* pictures = instance->FindChild(level_template::kScript)->GetComponent<Pictures>()) {
         pictures->PictureNumber = Core::CurrentPictureNumber;
     }
     Invoke("AdaptiveColorizer", 0.1);

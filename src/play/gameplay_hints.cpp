@@ -8,6 +8,7 @@
 #include "engine/widgets/audio_source.h"
 #include "engine/widgets/image.h"
 #include "play/gameplay.h"
+#include "play/level_template_names.h"
 #include "play/pictures.h"
 #include "services/ads_controller.h"
 #include "state/core.h"
@@ -50,13 +51,13 @@ void Gameplay::Helper() {
     Core::TroubleCounter = 2 * Core::TroubleCounterSart;
 
     Object* level = PictureScene.Get();
-    Object* pictureA = level != nullptr ? level->FindPath("ScrollViewA/Viewport/ImagePictureA") : nullptr;
-    Object* pictureB = level != nullptr ? level->FindPath("ScrollViewB/Viewport/ImagePictureB") : nullptr;
+    Object* pictureA = level != nullptr ? level->FindPath(level_template::kPhotoA) : nullptr;
+    Object* pictureB = level != nullptr ? level->FindPath(level_template::kPhotoB) : nullptr;
     if (pictureA == nullptr || pictureB == nullptr) return;
 
     int chosen = 0;
-    for (int n = 1; n <= 5 && chosen == 0; ++n) {
-        const Object* zone = pictureA->FindChild("Zone" + std::to_string(n) + "a");
+    for (int n = 1; n <= level_template::kZoneSlots && chosen == 0; ++n) {
+        const Object* zone = pictureA->FindChild(level_template::ZoneName(n, 'a'));
         const auto* image = zone != nullptr ? zone->GetComponent<Image>() : nullptr;
         if (image != nullptr && image->Color.A == 0) chosen = n;
     }

@@ -8,7 +8,8 @@
 #include "differences.h"
 #include "level_template.h"
 #include "levels_test_support.h"
-#include "scene.h"
+#include "paint.h"
+#include "plan.h"
 #include "support/engine_fixture.h"
 
 namespace tandrel::levels {
@@ -29,11 +30,11 @@ struct PhotoPair {
     Edits Squares;
 
     explicit PhotoPair(Edits edits) : Squares(std::move(edits)) {
-        const Raster painted = PaintScene(ComposeScene(7));
+        const Raster painted = PaintScene(PlanScene(7));
         Raster edited = painted;
         for (const auto& e : Squares) FillRect(edited, e[0], e[1], e[2], e[3], 0xFF101820u);
-        Original = DecodePicture(EncodeJpeg(painted, 75)).Picture;
-        Edited = DecodePicture(EncodeJpeg(edited, 75)).Picture;
+        Original = DecodePicture(EncodeJpeg(painted, 75)).value();
+        Edited = DecodePicture(EncodeJpeg(edited, 75)).value();
     }
 };
 
@@ -81,8 +82,9 @@ TEST_F(BuildCommand, WritesTheLevelsFilesWithItsZones) {
     const TemplateReading t = ReadLevelTemplate(ReadFile(Out() / "Pictures/Picture_0012.json"), 12);
     EXPECT_TRUE(t.Problems.empty()) << t.Problems.front();
     EXPECT_EQ(t.Level.Zones.size(), 3u);
-    std::string error;
-    EXPECT_EQ(PictureSizeOf(ReadFile(Out() / "Thumbs_128/p_0012a.jpg"), error), (std::pair{128, 96}));
+    const Result<std::pair<int, int>> thumb = PictureSizeOf(ReadFile(Out() / "Thumbs_128/p_0012a.jpg"));
+    ASSERT_TRUE(thumb) << thumb.error();
+    EXPECT_EQ(*thumb, (std::pair{128, 96}));
 }
 
 TEST_F(BuildCommand, RefusesBadInputWithTheFilesNameAndWritesNothing) {

@@ -11,7 +11,8 @@
 #include "level_maker.h"
 #include "level_template.h"
 #include "levels_test_support.h"
-#include "scene.h"
+#include "plan.h"
+#include "play/level_template_names.h"
 #include "sounds.h"
 #include "support/engine_fixture.h"
 
@@ -47,20 +48,20 @@ TEST(Generate, TheGeneratedFolderPassesTheCheck) {
 }
 
 TEST(Generate, DifferencesStartFewAndLargeAndBecomeMoreAndSmaller) {
-    const MadeLevel early = MakeLevel(2);
-    const MadeLevel late = MakeLevel(600);
-    ASSERT_TRUE(early.Error.empty()) << early.Error;
-    ASSERT_TRUE(late.Error.empty()) << late.Error;
-    ASSERT_EQ(early.Plan.Zones.size(), 3u);
-    ASSERT_EQ(late.Plan.Zones.size(), 5u);
+    const Result<MadeLevel> early = MakeLevel(2);
+    const Result<MadeLevel> late = MakeLevel(600);
+    ASSERT_TRUE(early) << early.error();
+    ASSERT_TRUE(late) << late.error();
+    ASSERT_EQ(early->Plan.Zones.size(), 3u);
+    ASSERT_EQ(late->Plan.Zones.size(), 5u);
     auto meanArea = [](const MadeLevel& m) {
         double sum = 0;
         for (const Zone& z : m.Plan.Zones) sum += z.W * z.H;
         return sum / static_cast<double>(m.Plan.Zones.size());
     };
-    EXPECT_GT(meanArea(early), 1.5 * meanArea(late));
+    EXPECT_GT(meanArea(*early), 1.5 * meanArea(*late));
     // Every level is proven with its painted B before it is written.
-    EXPECT_TRUE(ProveLevel(late.A, late.Layer, late.Plan.Zones, &late.B).empty());
+    EXPECT_TRUE(ProveLevel(late->A, late->Layer, late->Plan.Zones, &late->B).empty());
 }
 
 TEST(Generate, NeighbouringLevelsNeverShareATheme) {
@@ -70,7 +71,7 @@ TEST(Generate, NeighbouringLevelsNeverShareATheme) {
         if (n < 12) seen.insert(ThemeOf(n));
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(kThemeCount));
-    for (int n : {0, 5, 311, 747}) EXPECT_GE(ComposeScene(n).Items.size(), 40u) << n;
+    for (int n : {0, 5, 311, 747}) EXPECT_GE(PlanScene(n).Items.size(), 40u) << n;
 }
 
 TEST(LevelTemplate, WrittenZonesAndColoursReadBackUnderTheContract) {
@@ -93,9 +94,9 @@ TEST(LevelTemplate, WrittenZonesAndColoursReadBackUnderTheContract) {
 TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
     tandrel::testing::EngineFixture f(TANDREL_CONTENT_SOURCE_DIR);
     RegisterGameComponents(f.E->Types());
-    const MadeLevel level = MakeLevel(0);
-    ASSERT_TRUE(level.Error.empty()) << level.Error;
-    const auto loaded = LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level.Plan));
+    const Result<MadeLevel> level = MakeLevel(0);
+    ASSERT_TRUE(level) << level.error();
+    const auto loaded = LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(level->Plan));
     ASSERT_TRUE(loaded) << loaded.error();
     const Object& root = (*loaded)->Root();
     const Object* zone = root.FindPath("ScrollViewB/Viewport/ImagePictureB/Zone2b");
@@ -106,9 +107,36 @@ TEST(LevelTemplate, TheGamesLoaderBuildsItWithItsReferencesResolved) {
     EXPECT_FALSE(spare->ActiveSelf());
     // Zone k lies where its pixels are: picture pixel (x, y) from the top left is local
     // (x - 512, 384 - y) from the picture's centre.
-    const Zone& z = level.Plan.Zones[1];
+    const Zone& z = level->Plan.Zones[1];
     EXPECT_FLOAT_EQ(zone->LocalPosition.X, static_cast<float>(z.X + z.W / 2.0 - 512));
     EXPECT_FLOAT_EQ(zone->LocalPosition.Y, static_cast<float>(384 - (z.Y + z.H / 2.0)));
+}
+
+TEST(LevelTemplate, TheGameFindsEveryZoneSlotByTheNamesTheToolWrote) {
+    tandrel::testing::EngineFixture f(TANDREL_CONTENT_SOURCE_DIR);
+    RegisterGameComponents(f.E->Types());
+    LevelPlan plan;
+    plan.Zones = {{100, 60, 64, 80}};
+    const auto loaded = LoadTree(*f.E, "Pictures/Picture_0000", "Picture_0000.json", LevelTemplateJson(plan));
+    ASSERT_TRUE(loaded) << loaded.error();
+    const Object& root = (*loaded)->Root();
+    ASSERT_NE(root.FindChild(level_template::kScript), nullptr);
+    for (const char side : {'a', 'b'}) {
+        const char other = side == 'a' ? 'b' : 'a';
+        const Object* picture = root.FindPath(level_template::Photo(side));
+        ASSERT_NE(picture, nullptr) << side;
+        int zones = 0;
+        for (const auto& child : picture->Children()) {
+            const int k = level_template::ZoneNumber(child->Name(), side);
+            if (k == 0) continue;
+            ++zones;
+            EXPECT_EQ(child->Name(), level_template::ZoneName(k, side));
+            EXPECT_EQ(level_template::ZoneNumber(child->Name(), other), 0) << child->Name();
+        }
+        EXPECT_EQ(zones, level_template::kZoneSlots) << side;
+    }
+    for (const char* name : {"Zone0a", "Zone6a", "Zone10a", "Zone1", "zone1a", "Zone1aa", "ImageDiffs", ""})
+        EXPECT_EQ(level_template::ZoneNumber(name, 'a'), 0) << name;
 }
 
 TEST(SharedContent, EverySoundIsPcmAndTheMusicLoopsForAMinute) {

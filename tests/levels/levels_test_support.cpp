@@ -56,7 +56,7 @@ const std::filesystem::path& GeneratedContent() {
     // Removed when the test program ends.
     static const tandrel::testing::TempDir holder;
     static const auto dir = [] {
-        const auto path = holder.Path() / "content";
+        auto path = holder.Path() / "content";
         RunLevelsTool({"generate", "--out", path.string(), "--levels", "0-1", "--jobs", "2", "--hand-written",
                        TANDREL_CONTENT_SOURCE_DIR});
         return path;

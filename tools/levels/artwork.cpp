@@ -7,8 +7,8 @@
 #include <map>
 #include <numbers>
 
-#include "scene.h"
-#include "shapes.h"
+#include "rng.h"
+#include "shapes/paths.h"
 
 namespace tandrel::levels {
 namespace {
@@ -395,7 +395,7 @@ void Curtain(cairo_t* cr, bool left) {
     cairo_rectangle(cr, edge, 0, 22, h);
     Rgba(cr, 0.92, 0.72, 0.25);
     cairo_fill(cr);
-    for (double y = 12; y < h; y += 24) Circle(cr, edge + 11, y, 5);
+    for (int y = 12; y < h; y += 24) Circle(cr, edge + 11, y, 5);
     Rgba(cr, 0.7, 0.5, 0.12);
     cairo_fill(cr);
     cairo_rectangle(cr, 0, 0, w, 36);
@@ -603,8 +603,10 @@ const std::map<std::string, Plan>& Plans() {
         m["lock"] = {128, 128, IconLock};
         for (int k = 0; k < 9; ++k) {
             // Piece k of the 3 x 3 logo, row by row from the top left.
-            m["logo_" + std::to_string(k)] = {180, 180, [k](cairo_t* cr) {
-                                                  cairo_translate(cr, -180.0 * (k % 3), -180.0 * (k / 3));
+            const int column = k % 3;
+            const int row = k / 3;
+            m["logo_" + std::to_string(k)] = {180, 180, [column, row](cairo_t* cr) {
+                                                  cairo_translate(cr, -180.0 * column, -180.0 * row);
                                                   Logo(cr);
                                               }};
         }

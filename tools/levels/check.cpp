@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/tree.h"
+#include "level_files.h"
 #include "level_maker.h"
 #include "level_template.h"
 #include "sounds.h"
@@ -23,6 +24,10 @@ namespace tandrel::levels {
 namespace {
 
 using Json = nlohmann::json;
+
+// Pictures and sounds, and JSON files, larger than these are refused unread.
+constexpr uintmax_t kMaxMediaBytes = 64 * kMiB;
+constexpr uintmax_t kMaxJsonBytes = 16 * kMiB;
 
 // The engine's log while templates load: what it reports is a problem of the file.
 class CollectingHost : public IHost {
@@ -97,18 +102,17 @@ private:
             out.push_back({File(path).string() + ".(png|jpg)", std::string("missing: ") + what});
             return std::nullopt;
         }
-        std::string error;
-        auto bytes = ReadWholeFile(*file, error, 64u * 1024 * 1024);
+        Result<std::string> bytes = ReadWholeFile(*file, kMaxMediaBytes);
         if (!bytes) {
-            out.push_back({file->string(), error});
+            out.push_back({file->string(), bytes.error()});
             return std::nullopt;
         }
-        Decoded d = DecodePicture(*bytes);
-        if (!d.Error.empty()) {
-            out.push_back({file->string(), d.Error});
+        Result<Raster> picture = DecodePicture(*bytes);
+        if (!picture) {
+            out.push_back({file->string(), picture.error()});
             return std::nullopt;
         }
-        return std::move(d.Picture);
+        return std::move(*picture);
     }
 
     void CheckPictureHeader(const std::string& path, std::vector<Problem>& out, const char* what,
@@ -118,11 +122,14 @@ private:
             out.push_back({File(path).string() + ".(png|jpg)", std::string("missing: ") + what});
             return;
         }
-        std::string error;
-        auto bytes = ReadWholeFile(*file, error, 64u * 1024 * 1024);
-        auto size = bytes ? PictureSizeOf(*bytes, error) : std::nullopt;
+        const Result<std::string> bytes = ReadWholeFile(*file, kMaxMediaBytes);
+        if (!bytes) {
+            out.push_back({file->string(), bytes.error()});
+            return;
+        }
+        const Result<std::pair<int, int>> size = PictureSizeOf(*bytes);
         if (!size) {
-            out.push_back({file->string(), error});
+            out.push_back({file->string(), size.error()});
             return;
         }
         if (size->first > kMaxPictureSide || size->second > kMaxPictureSide) {
@@ -145,10 +152,9 @@ private:
             out.push_back(
                 {File(templatePath).string() + ".json", "missing: the template of level " + std::to_string(n)});
         } else {
-            std::string error;
-            auto text = ReadWholeFile(*templateFile, error, 16u * 1024 * 1024);
+            const Result<std::string> text = ReadWholeFile(*templateFile, kMaxJsonBytes);
             if (!text) {
-                out.push_back({templateFile->string(), error});
+                out.push_back({templateFile->string(), text.error()});
             } else {
                 reading = ReadLevelTemplate(*text, n);
                 for (auto& p : reading.Problems) out.push_back({templateFile->string(), p});
@@ -222,8 +228,7 @@ private:
     void LoadThroughEngine(const std::string& resource, bool scene, std::vector<Problem>& out) {
         const auto file = Resolve(resource, {".json"});
         if (!file) return;  // reported with the level or not expected
-        std::string error;
-        auto text = ReadWholeFile(*file, error, 16u * 1024 * 1024);
+        const Result<std::string> text = ReadWholeFile(*file, kMaxJsonBytes);
         if (!text) return;
         host_.Errors.clear();
         auto result = LoadTree(engine_, resource, file->string(), *text);
@@ -253,11 +258,10 @@ private:
                 out.push_back({File("Sounds/" + name).string() + ".wav", "missing: a sound"});
                 continue;
             }
-            std::string error;
-            auto bytes = ReadWholeFile(*file, error, 64u * 1024 * 1024);
+            const Result<std::string> bytes = ReadWholeFile(*file, kMaxMediaBytes);
             const auto length = bytes ? ReadWavLength(*bytes, bytes->size()) : std::nullopt;
             if (!length)
-                out.push_back({file->string(), bytes ? "not a PCM WAV file" : error});
+                out.push_back({file->string(), bytes ? "not a PCM WAV file" : bytes.error()});
             else if (name == "music" && *length < kMinMusicSeconds)
                 out.push_back({file->string(), "the music is shorter than 60 s"});
         }
@@ -273,8 +277,7 @@ private:
             for (const auto& f : files) {
                 const std::string resource = std::string(folder) + "/" + f.stem().string();
                 LoadThroughEngine(resource, std::string(folder) == "scenes", out);
-                std::string error;
-                if (auto text = ReadWholeFile(f, error, 16u * 1024 * 1024)) {
+                if (const Result<std::string> text = ReadWholeFile(f, kMaxJsonBytes)) {
                     const Json doc = Json::parse(*text, nullptr, false);
                     if (!doc.is_discarded()) CheckResources(doc, f.string(), out);
                 }

@@ -98,60 +98,54 @@ bool DecodeJpegInto(const unsigned char* data, unsigned long size, bool headerOn
     return true;
 }
 
-Decoded DecodeJpeg(std::string_view bytes) {
-    Decoded out;
+Result<Raster> DecodeJpeg(std::string_view bytes) {
     uint32_t w = 0, h = 0;
     char message[JMSG_LENGTH_MAX] = {};
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned long>(bytes.size());
-    if (!DecodeJpegInto(data, size, true, &w, &h, nullptr, message)) {
-        out.Error = std::string("unreadable JPEG: ") + message;
-        return out;
-    }
-    if (w == 0 || h == 0) {
-        out.Error = "JPEG without pixels";
-        return out;
-    }
-    if (w > static_cast<uint32_t>(kMaxPictureSide) || h > static_cast<uint32_t>(kMaxPictureSide)) {
-        out.Error = TooLarge(w, h);
-        return out;
-    }
+    if (!DecodeJpegInto(data, size, true, &w, &h, nullptr, message))
+        return Failure{std::string("unreadable JPEG: ") + message};
+    if (w == 0 || h == 0) return Failure{"JPEG without pixels"};
+    if (w > static_cast<uint32_t>(kMaxPictureSide) || h > static_cast<uint32_t>(kMaxPictureSide))
+        return Failure{TooLarge(w, h)};
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-    if (!DecodeJpegInto(data, size, false, &w, &h, &pixels, message)) {
-        out.Error = std::string("unreadable JPEG: ") + message;
-        return out;
-    }
-    out.Picture.Width = static_cast<int>(w);
-    out.Picture.Height = static_cast<int>(h);
-    out.Picture.Px = std::move(pixels);
-    return out;
+    if (!DecodeJpegInto(data, size, false, &w, &h, &pixels, message))
+        return Failure{std::string("unreadable JPEG: ") + message};
+    Raster picture;
+    picture.Width = static_cast<int>(w);
+    picture.Height = static_cast<int>(h);
+    picture.Px = std::move(pixels);
+    return picture;
 }
 
-Decoded DecodePng(std::string_view bytes) {
-    Decoded out;
+Result<Raster> DecodePng(std::string_view bytes) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-        out.Error = std::string("unreadable PNG: ") + image.message;
+        Failure failure{std::string("unreadable PNG: ") + image.message};
         png_image_free(&image);
-        return out;
+        return failure;
     }
     if (image.width > static_cast<uint32_t>(kMaxPictureSide) || image.height > static_cast<uint32_t>(kMaxPictureSide)) {
-        out.Error = TooLarge(image.width, image.height);
         png_image_free(&image);
-        return out;
+        return Failure{TooLarge(image.width, image.height)};
     }
     image.format = PNG_FORMAT_BGRA;
     std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
     if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
-        out.Error = std::string("unreadable PNG: ") + image.message;
+        Failure failure{std::string("unreadable PNG: ") + image.message};
         png_image_free(&image);
-        return out;
+        return failure;
     }
-    out.Picture.Width = static_cast<int>(image.width);
-    out.Picture.Height = static_cast<int>(image.height);
-    out.Picture.Px = std::move(pixels);
-    return out;
+    Raster picture;
+    picture.Width = static_cast<int>(image.width);
+    picture.Height = static_cast<int>(image.height);
+    picture.Px = std::move(pixels);
+    return picture;
+}
+
+Failure NotAPicture(std::string_view bytes) {
+    return Failure{bytes.empty() ? "empty file" : "not a PNG or JPEG picture"};
 }
 
 struct JpegDestination {
@@ -192,22 +186,20 @@ bool EncodeJpegInto(const Raster* picture, int quality, JpegDestination* out) {
 
 }  // namespace
 
-Decoded DecodePicture(std::string_view bytes) {
+Result<Raster> DecodePicture(std::string_view bytes) {
     if (IsPng(bytes)) return DecodePng(bytes);
     if (IsJpeg(bytes)) return DecodeJpeg(bytes);
-    Decoded out;
-    out.Error = bytes.empty() ? "empty file" : "not a PNG or JPEG picture";
-    return out;
+    return NotAPicture(bytes);
 }
 
-std::optional<std::pair<int, int>> PictureSizeOf(std::string_view bytes, std::string& error) {
+Result<std::pair<int, int>> PictureSizeOf(std::string_view bytes) {
     if (IsPng(bytes)) {
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
         if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
-            error = std::string("unreadable PNG: ") + image.message;
+            Failure failure{std::string("unreadable PNG: ") + image.message};
             png_image_free(&image);
-            return std::nullopt;
+            return failure;
         }
         png_image_free(&image);
         return std::pair{static_cast<int>(image.width), static_cast<int>(image.height)};
@@ -217,13 +209,11 @@ std::optional<std::pair<int, int>> PictureSizeOf(std::string_view bytes, std::st
         char message[JMSG_LENGTH_MAX] = {};
         if (!DecodeJpegInto(reinterpret_cast<const unsigned char*>(bytes.data()),
                             static_cast<unsigned long>(bytes.size()), true, &w, &h, nullptr, message)) {
-            error = std::string("unreadable JPEG: ") + message;
-            return std::nullopt;
+            return Failure{std::string("unreadable JPEG: ") + message};
         }
         return std::pair{static_cast<int>(w), static_cast<int>(h)};
     }
-    error = bytes.empty() ? "empty file" : "not a PNG or JPEG picture";
-    return std::nullopt;
+    return NotAPicture(bytes);
 }
 
 std::string EncodeJpeg(const Raster& picture, int quality) {
@@ -250,36 +240,22 @@ std::string EncodePng(const Raster& picture, bool fast) {
     return out;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error, uintmax_t limit) {
+Result<std::string> ReadWholeFile(const std::filesystem::path& file, uintmax_t limit) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = std::filesystem::exists(file, ec) ? "not a regular file" : "no such file";
-        return std::nullopt;
-    }
+    if (!std::filesystem::is_regular_file(file, ec))
+        return Failure{std::filesystem::exists(file, ec) ? "not a regular file" : "no such file"};
     const uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = "cannot read its size: " + ec.message();
-        return std::nullopt;
-    }
-    if (size > limit) {
-        error = "file of " + std::to_string(size) + " bytes is too large";
-        return std::nullopt;
-    }
+    if (ec) return Failure{"cannot read its size: " + ec.message()};
+    if (size > limit) return Failure{"file of " + std::to_string(size) + " bytes is too large"};
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open it";
-        return std::nullopt;
-    }
+    if (!in) return Failure{"cannot open it"};
     std::string data(static_cast<size_t>(size), '\0');
     in.read(data.data(), static_cast<std::streamsize>(size));
-    if (static_cast<uintmax_t>(in.gcount()) != size) {
-        error = "read failed";
-        return std::nullopt;
-    }
+    if (static_cast<uintmax_t>(in.gcount()) != size) return Failure{"read failed"};
     return data;
 }
 
-std::string WriteFilesAtomically(const std::vector<OutputFile>& files) {
+Result<void> WriteFilesAtomically(const std::vector<OutputFile>& files) {
     std::vector<std::filesystem::path> temporaries;
     auto removeTemporaries = [&] {
         std::error_code ignored;
@@ -290,7 +266,7 @@ std::string WriteFilesAtomically(const std::vector<OutputFile>& files) {
         std::filesystem::create_directories(f.Path.parent_path(), ec);
         if (ec) {
             removeTemporaries();
-            return f.Path.parent_path().string() + ": cannot create the folder: " + ec.message();
+            return Failure{f.Path.parent_path().string() + ": cannot create the folder: " + ec.message()};
         }
         std::filesystem::path temp = f.Path;
         temp += ".part";
@@ -300,7 +276,7 @@ std::string WriteFilesAtomically(const std::vector<OutputFile>& files) {
         out.close();
         if (!out) {
             removeTemporaries();
-            return f.Path.string() + ": cannot write it";
+            return Failure{f.Path.string() + ": cannot write it"};
         }
     }
     for (size_t i = 0; i < files.size(); ++i) {
@@ -310,7 +286,7 @@ std::string WriteFilesAtomically(const std::vector<OutputFile>& files) {
             // The files renamed so far are whole; the rest never appear.
             std::error_code ignored;
             for (size_t j = i; j < files.size(); ++j) std::filesystem::remove(temporaries[j], ignored);
-            return files[i].Path.string() + ": cannot rename it into place: " + ec.message();
+            return Failure{files[i].Path.string() + ": cannot rename it into place: " + ec.message()};
         }
     }
     return {};

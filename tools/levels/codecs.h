@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/result.h"
 #include "raster.h"
 
 namespace tandrel::levels {
@@ -17,31 +18,29 @@ namespace tandrel::levels {
 // memory is taken, so a hostile file cannot make the tool allocate gigabytes.
 inline constexpr int kMaxPictureSide = 8192;
 
-struct Decoded {
-    Raster Picture;     // empty on error
-    std::string Error;  // what is wrong, without the file name
-};
-
-// A PNG or JPEG picture, recognised by its first bytes, as straight RGBA.
-Decoded DecodePicture(std::string_view bytes);
-// Only the size from the header, without decoding; nullopt and an error when unreadable.
-std::optional<std::pair<int, int>> PictureSizeOf(std::string_view bytes, std::string& error);
+// A PNG or JPEG picture, recognised by its first bytes, as straight RGBA; or what is wrong with
+// it (without the file name).
+Result<Raster> DecodePicture(std::string_view bytes);
+// Only the size (width, height) from the header, without decoding.
+Result<std::pair<int, int>> PictureSizeOf(std::string_view bytes);
 
 std::string EncodeJpeg(const Raster& picture, int quality);
 // `fast` trades a little size for a lot of speed; the mostly transparent layers barely grow.
 std::string EncodePng(const Raster& picture, bool fast);
 
-// A whole file, or nullopt with an error when it cannot be read or is larger than `limit`.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error,
-                                         uintmax_t limit = 256u * 1024 * 1024);
+inline constexpr uintmax_t kMiB = uintmax_t{1024} * 1024;
+
+// A whole file, or why it cannot be read (without the file name): missing, unreadable, or
+// larger than `limit`.
+Result<std::string> ReadWholeFile(const std::filesystem::path& file, uintmax_t limit = 256 * kMiB);
 
 struct OutputFile {
     std::filesystem::path Path;
     std::string Bytes;
 };
 // Writes every file under a temporary name beside its final one and renames them only when all
-// were written; on any failure the temporaries are removed and nothing changes. Returns an
-// error or an empty string.
-std::string WriteFilesAtomically(const std::vector<OutputFile>& files);
+// were written; on any failure the temporaries are removed and nothing changes (the failure
+// names the file).
+Result<void> WriteFilesAtomically(const std::vector<OutputFile>& files);
 
 }  // namespace tandrel::levels

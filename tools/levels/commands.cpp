@@ -9,6 +9,7 @@
 #include "artwork.h"
 #include "codecs.h"
 #include "differences.h"
+#include "level_files.h"
 #include "level_maker.h"
 #include "level_template.h"
 #include "sounds.h"
@@ -20,40 +21,41 @@
 namespace tandrel::levels {
 namespace {
 
-constexpr uintmax_t kMaxInputBytes = 64u * 1024 * 1024;
+constexpr uintmax_t kMaxInputBytes = 64 * kMiB;
 
-// Runs tasks on a few threads; each task returns its error or an empty string.
-std::vector<std::string> RunTasks(const std::vector<std::function<std::string()>>& tasks, int jobs) {
-    std::vector<std::string> errors(tasks.size());
+using Task = std::function<Result<void>()>;
+
+// Runs tasks on a few threads; the failures, in the order of the tasks.
+std::vector<std::string> RunTasks(const std::vector<Task>& tasks, int jobs) {
+    std::vector<Result<void>> results(tasks.size());
     std::atomic<size_t> next{0};
     auto worker = [&] {
-        for (size_t i = next++; i < tasks.size(); i = next++) errors[i] = tasks[i]();
+        for (size_t i = next++; i < tasks.size(); i = next++) results[i] = tasks[i]();
     };
     std::vector<std::thread> threads;
     for (int j = 1; j < jobs; ++j) threads.emplace_back(worker);
     worker();
     for (auto& t : threads) t.join();
-    std::vector<std::string> out;
-    for (auto& e : errors) {
-        if (!e.empty()) out.push_back(std::move(e));
+    std::vector<std::string> errors;
+    for (const Result<void>& r : results) {
+        if (!r) errors.push_back(r.error());
     }
-    return out;
+    return errors;
 }
 
-std::string CopyHandWritten(const std::filesystem::path& from, const std::filesystem::path& to) {
+Result<void> CopyHandWritten(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::error_code ec;
     if (from.empty() || !std::filesystem::is_directory(from, ec))
-        return from.string() + ": no hand-written content folder";
+        return Failure{from.string() + ": no hand-written content folder"};
     std::vector<OutputFile> files;
     for (auto it = std::filesystem::recursive_directory_iterator(from, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-        std::string error;
-        auto bytes = ReadWholeFile(it->path(), error);
-        if (!bytes) return it->path().string() + ": " + error;
+        Result<std::string> bytes = ReadWholeFile(it->path());
+        if (!bytes) return Failure{it->path().string() + ": " + bytes.error()};
         files.push_back({to / std::filesystem::relative(it->path(), from), std::move(*bytes)});
     }
-    if (ec) return from.string() + ": " + ec.message();
+    if (ec) return Failure{from.string() + ": " + ec.message()};
     return WriteFilesAtomically(files);
 }
 
@@ -73,17 +75,15 @@ const char* const kUsage =
 
 }  // namespace
 
-bool ParseLevelRange(const std::string& text, LevelRange& range, std::string& error) {
+Result<LevelRange> ParseLevelRange(const std::string& text) {
     const size_t dash = text.find('-');
     int a = 0, b = 0;
     const bool ok = dash == std::string::npos ? ParseInt(text, a) && (b = a, true)
                                               : ParseInt(text.substr(0, dash), a) && ParseInt(text.substr(dash + 1), b);
-    if (!ok || a > b || b >= kLevelCount) {
-        error = "--levels wants A-B with 0 <= A <= B <= " + std::to_string(kLevelCount - 1) + ", not \"" + text + "\"";
-        return false;
-    }
-    range = {a, b};
-    return true;
+    if (!ok || a > b || b >= kLevelCount)
+        return Failure{"--levels wants A-B with 0 <= A <= B <= " + std::to_string(kLevelCount - 1) + ", not \"" + text +
+                       "\""};
+    return LevelRange{a, b};
 }
 
 int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
@@ -94,7 +94,7 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
         err << o.Out.string() << ": cannot create the folder: " << ec.message() << "\n";
         return 1;
     }
-    std::vector<std::function<std::string()>> tasks;
+    std::vector<Task> tasks;
     // The music takes longest: first, so the other threads fill in around it.
     for (const std::string& name : SoundNames()) {
         tasks.emplace_back([&o, name] {
@@ -103,10 +103,10 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
         });
     }
     for (int n = o.Levels.First; n <= o.Levels.Last; ++n) {
-        tasks.emplace_back([&o, n] {
-            const MadeLevel level = MakeLevel(n);
-            if (!level.Error.empty()) return level.Error;
-            return WriteFilesAtomically(EncodeLevel(o.Out, level.Plan, level.A, level.Layer));
+        tasks.emplace_back([&o, n]() -> Result<void> {
+            const Result<MadeLevel> level = MakeLevel(n);
+            if (!level) return Failure{level.error()};
+            return WriteFilesAtomically(EncodeLevel(o.Out, level->Plan, level->A, level->Layer));
         });
     }
     for (int k = 0; k < kEmojiCount; ++k) {
@@ -121,7 +121,7 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
         });
     }
     std::vector<std::string> errors = RunTasks(tasks, std::max(1, o.Jobs));
-    if (std::string e = CopyHandWritten(o.HandWritten, o.Out); !e.empty()) errors.push_back(e);
+    if (Result<void> copied = CopyHandWritten(o.HandWritten, o.Out); !copied) errors.push_back(copied.error());
     for (const std::string& e : errors) err << e << "\n";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out << "generated levels " << o.Levels.First << "-" << o.Levels.Last << ", " << kEmojiCount << " emoji, "
@@ -135,18 +135,17 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
     Raster pictures[2];
     const std::filesystem::path* files[2] = {&o.Original, &o.Edited};
     for (int i = 0; i < 2; ++i) {
-        std::string error;
-        auto bytes = ReadWholeFile(*files[i], error, kMaxInputBytes);
+        Result<std::string> bytes = ReadWholeFile(*files[i], kMaxInputBytes);
         if (!bytes) {
-            err << files[i]->string() << ": " << error << "\n";
+            err << files[i]->string() << ": " << bytes.error() << "\n";
             return 1;
         }
-        Decoded d = DecodePicture(*bytes);
-        if (!d.Error.empty()) {
-            err << files[i]->string() << ": " << d.Error << "\n";
+        Result<Raster> picture = DecodePicture(*bytes);
+        if (!picture) {
+            err << files[i]->string() << ": " << picture.error() << "\n";
             return 1;
         }
-        pictures[i] = std::move(d.Picture);
+        pictures[i] = std::move(*picture);
     }
     const Raster& a = pictures[0];
     const Raster& b = pictures[1];
@@ -179,8 +178,8 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
     plan.PictureHeight = a.Height;
     plan.Zones = found.Zones;
     plan.Colours = DeriveColours(opaqueA);
-    if (std::string e = WriteFilesAtomically(EncodeLevel(o.Out, plan, opaqueA, found.Layer)); !e.empty()) {
-        err << e << "\n";
+    if (Result<void> written = WriteFilesAtomically(EncodeLevel(o.Out, plan, opaqueA, found.Layer)); !written) {
+        err << written.error() << "\n";
         return 1;
     }
     out << "built level " << o.Number << " with " << found.Zones.size() << " differences into " << o.Out.string()
@@ -216,10 +215,10 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             gen.Out = build.Out = v;
             haveOut = true;
         } else if (a == "--levels" && command != "build") {
-            std::string error;
-            if (!value(v) || !ParseLevelRange(v, gen.Levels, error))
-                return bad(error.empty() ? "--levels needs A-B" : error);
-            check.Levels = gen.Levels;
+            if (!value(v)) return bad("--levels needs A-B");
+            const Result<LevelRange> levels = ParseLevelRange(v);
+            if (!levels) return bad(levels.error());
+            gen.Levels = check.Levels = *levels;
         } else if (a == "--jobs" && command != "build") {
             int jobs = 0;
             if (!value(v) || !ParseInt(v, jobs) || jobs < 1 || jobs > 64)

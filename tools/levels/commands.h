@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace tandrel::levels {
 
 struct LevelRange {
@@ -15,7 +17,7 @@ struct LevelRange {
     int Last = 747;
 };
 // "A-B" or "N", within the game's levels.
-bool ParseLevelRange(const std::string& text, LevelRange& range, std::string& error);
+Result<LevelRange> ParseLevelRange(const std::string& text);
 
 struct GenerateOptions {
     std::filesystem::path Out;

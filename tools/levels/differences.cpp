@@ -12,27 +12,34 @@ constexpr int kCell = 8;
 // Cells this many apart (in either direction) are joined: about kGroupingDistance pixels.
 constexpr int kLinkCells = kGroupingDistance / kCell - 1;
 
+// Where cell (col, row) of a grid `cols` cells wide sits in its vector: counted in size_t, so
+// that no product of a large grid overflows an int on the way.
+size_t CellIndex(int col, int row, int cols) {
+    return static_cast<size_t>(row) * static_cast<size_t>(cols) + static_cast<size_t>(col);
+}
+size_t CellCount(int cols, int rows) { return static_cast<size_t>(cols) * static_cast<size_t>(rows); }
+
 // Connected groups of marked cells, joined within kLinkCells; returns the group of each cell
 // (-1 for unmarked) and the number of groups.
 int GroupCells(const std::vector<char>& marked, int cols, int rows, std::vector<int>& group) {
     group.assign(marked.size(), -1);
     int groups = 0;
-    std::deque<int> queue;
-    for (int start = 0; start < cols * rows; ++start) {
-        if (!marked[static_cast<size_t>(start)] || group[static_cast<size_t>(start)] >= 0) continue;
-        group[static_cast<size_t>(start)] = groups;
+    std::deque<size_t> queue;
+    for (size_t start = 0; start < CellCount(cols, rows); ++start) {
+        if (!marked[start] || group[start] >= 0) continue;
+        group[start] = groups;
         queue.push_back(start);
         while (!queue.empty()) {
-            const int c = queue.front();
+            const size_t c = queue.front();
             queue.pop_front();
-            const int cx = c % cols;
-            const int cy = c / cols;
+            const int cx = static_cast<int>(c % static_cast<size_t>(cols));
+            const int cy = static_cast<int>(c / static_cast<size_t>(cols));
             for (int y = std::max(0, cy - kLinkCells); y <= std::min(rows - 1, cy + kLinkCells); ++y) {
                 for (int x = std::max(0, cx - kLinkCells); x <= std::min(cols - 1, cx + kLinkCells); ++x) {
-                    const auto n = static_cast<size_t>(y * cols + x);
+                    const size_t n = CellIndex(x, y, cols);
                     if (marked[n] && group[n] < 0) {
                         group[n] = groups;
-                        queue.push_back(static_cast<int>(n));
+                        queue.push_back(n);
                     }
                 }
             }
@@ -55,7 +62,7 @@ ZoneMeasure MeasureZone(const Raster& a, const Raster& layer, const Zone& zone) 
     if (x1 <= x0 || y1 <= y0) return m;
     const int cols = (x1 - x0 + kCell - 1) / kCell;
     const int rows = (y1 - y0 + kCell - 1) / kCell;
-    std::vector<char> marked(static_cast<size_t>(cols * rows), 0);
+    std::vector<char> marked(CellCount(cols, rows), 0);
     m.X0 = x1;
     m.Y0 = y1;
     for (int y = y0; y < y1; ++y) {
@@ -67,7 +74,7 @@ ZoneMeasure MeasureZone(const Raster& a, const Raster& layer, const Zone& zone) 
             m.Y0 = std::min(m.Y0, y);
             m.X1 = std::max(m.X1, x);
             m.Y1 = std::max(m.Y1, y);
-            marked[static_cast<size_t>(((y - y0) / kCell) * cols + (x - x0) / kCell)] = 1;
+            marked[CellIndex((x - x0) / kCell, (y - y0) / kCell, cols)] = 1;
             if (std::fabs(Lightness(top) - Lightness(a.At(x, y))) >= kMinLightnessStep) ++m.Visible;
         }
     }
@@ -217,7 +224,7 @@ FoundDifferences FindDifferences(const Raster& original, const Raster& edited) {
     const int h = original.Height;
     const int cols = (w + kCell - 1) / kCell;
     const int rows = (h + kCell - 1) / kCell;
-    std::vector<int> counts(static_cast<size_t>(cols * rows), 0);
+    std::vector<int> counts(CellCount(cols, rows), 0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint32_t p = original.At(x, y);
@@ -225,7 +232,7 @@ FoundDifferences FindDifferences(const Raster& original, const Raster& edited) {
             const int d = std::max({std::abs(static_cast<int>(Red(p)) - static_cast<int>(Red(q))),
                                     std::abs(static_cast<int>(Green(p)) - static_cast<int>(Green(q))),
                                     std::abs(static_cast<int>(Blue(p)) - static_cast<int>(Blue(q)))});
-            if (d > kPixelTolerance) ++counts[static_cast<size_t>((y / kCell) * cols + x / kCell)];
+            if (d > kPixelTolerance) ++counts[CellIndex(x / kCell, y / kCell, cols)];
         }
     }
     std::vector<char> marked(counts.size(), 0);
@@ -239,7 +246,7 @@ FoundDifferences FindDifferences(const Raster& original, const Raster& edited) {
     std::vector<Bounds> found(static_cast<size_t>(groups), Bounds{cols, rows, -1, -1});
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            const int g = group[static_cast<size_t>(r * cols + c)];
+            const int g = group[CellIndex(c, r, cols)];
             if (g < 0) continue;
             Bounds& b = found[static_cast<size_t>(g)];
             b.C0 = std::min(b.C0, c);
@@ -257,7 +264,7 @@ FoundDifferences FindDifferences(const Raster& original, const Raster& edited) {
             for (int dr = -1; dr <= 1 && !near; ++dr) {
                 for (int dc = -1; dc <= 1 && !near; ++dc) {
                     const int rr = r + dr, cc = c + dc;
-                    near = rr >= 0 && cc >= 0 && rr < rows && cc < cols && marked[static_cast<size_t>(rr * cols + cc)];
+                    near = rr >= 0 && cc >= 0 && rr < rows && cc < cols && marked[CellIndex(cc, rr, cols)];
                 }
             }
             if (!near) continue;
@@ -273,6 +280,7 @@ FoundDifferences FindDifferences(const Raster& original, const Raster& edited) {
         int X0, Y0, X1, Y1;
     };
     std::vector<Spot> spots;
+    spots.reserve(found.size());
     for (const Bounds& b : found) {
         spots.push_back({std::max(0, (b.C0 - 1) * kCell), std::max(0, (b.R0 - 1) * kCell),
                          std::min(w - 1, (b.C1 + 2) * kCell - 1), std::min(h - 1, (b.R1 + 2) * kCell - 1)});

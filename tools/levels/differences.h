@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "play/level_template_names.h"
 #include "raster.h"
 
 namespace tandrel::levels {
@@ -22,7 +23,8 @@ struct Zone {
     friend bool operator==(const Zone&, const Zone&) = default;
 };
 
-inline constexpr int kMaxDifferences = 5;
+// As many as the level template has zone slots.
+inline constexpr int kMaxDifferences = level_template::kZoneSlots;
 // A zone smaller than this is hard to hit with a finger on a phone held upright.
 inline constexpr int kMinZoneSide = 64;
 // Zones are drawn this far around a difference's changed pixels...

@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+
+#include "play/level_template_names.h"
 
 namespace tandrel::levels {
 namespace {
 
 using Json = nlohmann::ordered_json;
+using level_template::kPhotoA;
+using level_template::kPhotoB;
+using level_template::ZoneName;
 
-const char* const kPhotoA = "ScrollViewA/Viewport/ImagePictureA";
-const char* const kPhotoB = "ScrollViewB/Viewport/ImagePictureB";
 constexpr double kViewWidth = 1024;
 constexpr double kViewHeight = 768;
 constexpr double kLineGap = 24;
@@ -22,16 +26,16 @@ constexpr double kRootHeight = 2 * kViewHeight + kLineGap;
 constexpr double kZoomSpeed = 4.0;
 constexpr double kTutorialWait = 1.5;
 
-std::string ZonePath(char side, int k) {
-    return std::string(side == 'a' ? kPhotoA : kPhotoB) + "/Zone" + std::to_string(k) + side;
-}
+std::string ZonePath(char side, int k) { return std::string(level_template::Photo(side)) + "/" + ZoneName(k, side); }
+
+std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 Json ColourJson(Rgb c, double alpha) {
     auto round4 = [](double v) { return std::round(std::clamp(v, 0.0, 1.0) * 10000) / 10000; };
     return Json::array({round4(c.R), round4(c.G), round4(c.B), round4(alpha)});
 }
 
-Json Action(const std::string& target, const char* component, const char* method) {
+Json Action(std::string_view target, const char* component, const char* method) {
     return Json::array({Json{{"target", target}, {"component", component}, {"method", method}}});
 }
 
@@ -43,7 +47,7 @@ Json ZoneObject(const LevelPlan& level, char side, int k) {
     const double y = level.PictureHeight / 2.0 - (z.Y + z.H / 2.0);
     const char twin = side == 'a' ? 'b' : 'a';
     Json o;
-    o["name"] = "Zone" + std::to_string(k) + side;
+    o["name"] = ZoneName(k, side);
     o["active"] = used;
     o["position"] = Json::array({x, y});
     o["size"] = Json::array({z.W, z.H});
@@ -63,17 +67,18 @@ Json ZoneObject(const LevelPlan& level, char side, int k) {
 
 Json PictureObject(const LevelPlan& level, char side) {
     Json o;
-    o["name"] = side == 'a' ? "ImagePictureA" : "ImagePictureB";
+    o["name"] = level_template::Picture(side);
     o["size"] = Json::array({level.PictureWidth, level.PictureHeight});
     o["scale"] = Json::array({1, 1, 1});
     o["components"] = Json::array({
         Json{{"type", "Image"}, {"Color", Json::array({1, 1, 1, 1})}},
-        Json{{"type", "Button"}, {"OnClick", Action("Script", "Pictures", side == 'a' ? "ClickMissA" : "ClickMissB")}},
+        Json{{"type", "Button"},
+             {"OnClick", Action(level_template::kScript, "Pictures", side == 'a' ? "ClickMissA" : "ClickMissB")}},
     });
     Json children = Json::array();
     if (side == 'b') {
         children.push_back(Json{
-            {"name", "ImageDiffs"},
+            {"name", level_template::kImageDiffs},
             {"stretch", Json::array({0, 0, 0, 0})},
             {"components",
              Json::array({Json{{"type", "Image"}, {"Color", Json::array({1, 1, 1, 1})}, {"RaycastTarget", false}}})}});
@@ -84,24 +89,23 @@ Json PictureObject(const LevelPlan& level, char side) {
 }
 
 Json ScrollView(const LevelPlan& level, char side) {
-    const std::string name = side == 'a' ? "ScrollViewA" : "ScrollViewB";
     Json o;
-    o["name"] = name;
+    o["name"] = level_template::ScrollView(side);
     o["position"] = Json::array({0, (side == 'a' ? 1 : -1) * (kViewHeight + kLineGap) / 2});
     o["size"] = Json::array({kViewWidth, kViewHeight});
     o["components"] = Json::array({Json{{"type", "ScrollRect"},
-                                        {"Content", side == 'a' ? kPhotoA : kPhotoB},
-                                        {"Viewport", name + "/Viewport"},
+                                        {"Content", level_template::Photo(side)},
+                                        {"Viewport", level_template::Viewport(side)},
                                         {"Horizontal", true},
                                         {"Vertical", true}}});
-    o["children"] = Json::array({Json{{"name", "Viewport"},
+    o["children"] = Json::array({Json{{"name", level_template::kViewport},
                                       {"stretch", Json::array({0, 0, 0, 0})},
                                       {"components", Json::array({Json{{"type", "Mask"}}})},
                                       {"children", Json::array({PictureObject(level, side)})}}});
     return o;
 }
 
-Json Swatch(const char* name, Rgb colour) {
+Json Swatch(std::string_view name, Rgb colour) {
     return Json{{"name", name},
                 {"active", false},
                 {"size", Json::array({64, 64})},
@@ -117,20 +121,21 @@ struct Reader {
 
     void Fail(const std::string& what) const { Problems.push_back(what); }
 
-    static const Json* Child(const Json& object, const std::string& name) {
+    static const Json* Child(const Json& object, std::string_view name) {
         if (!object.is_object() || !object.contains("children") || !object["children"].is_array()) return nullptr;
         for (const Json& c : object["children"]) {
             if (c.is_object() && c.value("name", "") == name) return &c;
         }
         return nullptr;
     }
-    const Json* Path(const std::string& path) const {
+    const Json* Path(std::string_view path) const {
         const Json* at = &Root;
         size_t start = 0;
         while (at != nullptr && start <= path.size()) {
             const size_t slash = path.find('/', start);
-            at = Child(*at, path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-            if (slash == std::string::npos) break;
+            at = Child(*at,
+                       path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+            if (slash == std::string_view::npos) break;
             start = slash + 1;
         }
         return at;
@@ -148,25 +153,25 @@ struct Reader {
         return (*c)[field].get<std::string>();
     }
 
-    const Json* Need(const std::string& path, const char* type = nullptr) const {
+    const Json* Need(std::string_view path, const char* type = nullptr) const {
         const Json* o = Path(path);
         if (o == nullptr) {
-            Fail("no object \"" + path + "\"");
+            Fail("no object " + Quoted(path));
             return nullptr;
         }
-        if (type != nullptr && Component(o, type) == nullptr) Fail("\"" + path + "\" has no " + type);
+        if (type != nullptr && Component(o, type) == nullptr) Fail(Quoted(path) + " has no " + type);
         return o;
     }
-    void Field(const Json* component, const char* type, const char* field, const std::string& expected) const {
+    void Field(const Json* component, const char* type, const char* field, std::string_view expected) const {
         if (component == nullptr) return;
         const std::string got = Str(component, field);
         if (got != expected)
-            Fail(std::string(type) + "." + field + " is \"" + got + "\", expected \"" + expected + "\"");
+            Fail(std::string(type) + "." + field + " is " + Quoted(got) + ", expected " + Quoted(expected));
     }
-    void Click(const std::string& path, const std::string& target, const char* type, const char* method) const {
+    void Click(std::string_view path, std::string_view target, const char* type, const char* method) const {
         const Json* button = Component(Path(path), "Button");
         if (button == nullptr) {
-            Fail("\"" + path + "\" has no Button");
+            Fail(Quoted(path) + " has no Button");
             return;
         }
         const Json& actions = button->contains("OnClick") ? (*button)["OnClick"] : Json();
@@ -175,7 +180,7 @@ struct Reader {
                                       a.value("component", "") == type && a.value("method", "") == method;
                            });
         if (!bound)
-            Fail("the Button of \"" + path + "\" does not call " + type + "." + method + " on \"" + target + "\"");
+            Fail("the Button of " + Quoted(path) + " does not call " + type + "." + method + " on " + Quoted(target));
     }
     static int Count(const Json& object, const std::string& type) {
         int n = Component(&object, type) != nullptr ? 1 : 0;
@@ -255,64 +260,64 @@ std::string LevelTemplateJson(const LevelPlan& level) {
     const std::string nnnn = Digits4(level.Number);
     Json pictures{{"type", "Pictures"},
                   {"PictureNumber", level.Number},
-                  {"ScrollA", "ScrollViewA#ScrollRect"},
-                  {"ScrollB", "ScrollViewB#ScrollRect"},
+                  {"ScrollA", level_template::kScrollRectA},
+                  {"ScrollB", level_template::kScrollRectB},
                   {"DiffZoneA", Json::array()},
                   {"DiffZoneB", Json::array()},
                   {"PhotoA", kPhotoA},
                   {"PhotoB", kPhotoB},
                   {"MissClickMarkerPref", "templates/MissClickMarker"},
-                  {"BKG_color", "BKG_color"},
-                  {"ICO_color", "ICO_color"},
-                  {"ImageLine", "ImageLine"},
-                  {"PanelMissClick", "PanelMissClick"}};
+                  {"BKG_color", level_template::kBackgroundSwatch},
+                  {"ICO_color", level_template::kIconSwatch},
+                  {"ImageLine", level_template::kImageLine},
+                  {"PanelMissClick", level_template::kPanelMissClick}};
     for (int k = 1; k <= kMaxDifferences; ++k) {
         pictures["DiffZoneA"].push_back(ZonePath('a', k));
         pictures["DiffZoneB"].push_back(ZonePath('b', k));
     }
     const Rgb bkg = level.Colours.Background;
     Json children = Json::array();
-    children.push_back(Json{{"name", "Script"}, {"components", Json::array({pictures})}});
-    children.push_back(Json{{"name", "Sprite1"}, {"size", Json::array({kRootWidth, kRootHeight})}});
+    children.push_back(Json{{"name", level_template::kScript}, {"components", Json::array({pictures})}});
+    children.push_back(Json{{"name", level_template::kFrame}, {"size", Json::array({kRootWidth, kRootHeight})}});
     children.push_back(ScrollView(level, 'a'));
     children.push_back(ScrollView(level, 'b'));
-    children.push_back(Swatch("BKG_color", level.Colours.Background));
-    children.push_back(Swatch("ICO_color", level.Colours.Icon));
-    children.push_back(Json{{"name", "ImageLine"},
+    children.push_back(Swatch(level_template::kBackgroundSwatch, level.Colours.Background));
+    children.push_back(Swatch(level_template::kIconSwatch, level.Colours.Icon));
+    children.push_back(Json{{"name", level_template::kImageLine},
                             {"size", Json::array({kViewWidth, 8})},
                             {"components", Json::array({Json{{"type", "Image"},
                                                              {"Color", ColourJson(level.Colours.Icon, 1.0)},
                                                              {"RaycastTarget", false}}})}});
     children.push_back(Json{
-        {"name", "PanelMissClick"},
+        {"name", level_template::kPanelMissClick},
         {"active", false},
         {"stretch", Json::array({0, 0, 0, 0})},
         {"components", Json::array({Json{{"type", "PanelMCStarter"},
-                                         {"PanelMC", "PanelMissClick/PanelMC"},
-                                         {"TextTimerMC", "PanelMissClick/TextTimerMC"},
+                                         {"PanelMC", level_template::kPanelMCPath},
+                                         {"TextTimerMC", level_template::kTextTimerMCPath},
                                          {"BKGColor", ColourJson(bkg, 0.4)}}})},
         {"children",
-         Json::array({Json{{"name", "PanelMC"},
+         Json::array({Json{{"name", level_template::kPanelMC},
                            {"stretch", Json::array({0, 0, 0, 0})},
                            {"components", Json::array({Json{{"type", "Image"}, {"Color", ColourJson(bkg, 0.4)}}})}},
-                      Json{{"name", "TextTimerMC"},
+                      Json{{"name", level_template::kTextTimerMC},
                            {"size", Json::array({400, 300})},
                            {"components", Json::array({Json{{"type", "Text"},
                                                             {"Text", ""},
                                                             {"Color", Json::array({1, 1, 1, 1})},
                                                             {"FontSize", 220},
                                                             {"RaycastTarget", false}}})}}})}});
-    children.push_back(Json{{"name", "PinchZoom"},
+    children.push_back(Json{{"name", level_template::kPinchZoom},
                             {"components", Json::array({Json{{"type", "PinchZoom"},
                                                              {"ZoomSpeed", kZoomSpeed},
                                                              {"PhotoA", kPhotoA},
                                                              {"PhotoB", kPhotoB},
-                                                             {"ScrollViewA", "ScrollViewA"},
-                                                             {"ScrollViewB", "ScrollViewB"}}})}});
+                                                             {"ScrollViewA", level_template::kScrollViewA},
+                                                             {"ScrollViewB", level_template::kScrollViewB}}})}});
     if (level.Number == 0) {
         // The first level's introduction: it fades in over picture A and lets taps through.
         children.push_back(
-            Json{{"name", "Tutorial"},
+            Json{{"name", level_template::kTutorial},
                  {"position", Json::array({0, (kViewHeight + kLineGap) / 2})},
                  {"size", Json::array({560, 560})},
                  {"components", Json::array({Json{{"type", "Image"},
@@ -335,26 +340,31 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
     }
     const Json& root = doc["object"];
     Reader rd{root, out.Problems};
-    for (const char* name :
-         {"Script", "Sprite1", "ScrollViewA", "ScrollViewB", "BKG_color", "ICO_color", "ImageLine", "PanelMissClick"}) {
-        if (Reader::Child(root, name) == nullptr) rd.Fail("the root has no child \"" + std::string(name) + "\"");
+    for (const std::string_view name :
+         {level_template::kScript, level_template::kFrame, level_template::kScrollViewA, level_template::kScrollViewB,
+          level_template::kBackgroundSwatch, level_template::kIconSwatch, level_template::kImageLine,
+          level_template::kPanelMissClick}) {
+        if (Reader::Child(root, name) == nullptr) rd.Fail("the root has no child " + Quoted(name));
     }
     if (Reader::Count(root, "Pictures") != 1) rd.Fail("the template must hold exactly one Pictures component");
-    const Json* pictures = Reader::Component(Reader::Child(root, "Script"), "Pictures");
+    const Json* pictures = Reader::Component(Reader::Child(root, level_template::kScript), "Pictures");
     if (pictures == nullptr) {
-        rd.Fail("\"Script\" has no Pictures");
+        rd.Fail(Quoted(level_template::kScript) + " has no Pictures");
     } else {
         if (!pictures->contains("PictureNumber") || !(*pictures)["PictureNumber"].is_number_integer() ||
             (*pictures)["PictureNumber"].get<int>() != expectedNumber) {
             rd.Fail("Pictures.PictureNumber is not " + std::to_string(expectedNumber));
         }
-        rd.Field(pictures, "Pictures", "ScrollA", "ScrollViewA#ScrollRect");
-        rd.Field(pictures, "Pictures", "ScrollB", "ScrollViewB#ScrollRect");
+        rd.Field(pictures, "Pictures", "ScrollA", level_template::kScrollRectA);
+        rd.Field(pictures, "Pictures", "ScrollB", level_template::kScrollRectB);
         rd.Field(pictures, "Pictures", "PhotoA", kPhotoA);
         rd.Field(pictures, "Pictures", "PhotoB", kPhotoB);
         rd.Field(pictures, "Pictures", "MissClickMarkerPref", "templates/MissClickMarker");
-        for (const char* f : {"BKG_color", "ICO_color", "ImageLine", "PanelMissClick"})
-            rd.Field(pictures, "Pictures", f, f);
+        for (const auto& [field, object] :
+             {std::pair{"BKG_color", level_template::kBackgroundSwatch},
+              std::pair{"ICO_color", level_template::kIconSwatch}, std::pair{"ImageLine", level_template::kImageLine},
+              std::pair{"PanelMissClick", level_template::kPanelMissClick}})
+            rd.Field(pictures, "Pictures", field, object);
         for (const char* f : {"DiffZoneA", "DiffZoneB"}) {
             const char side = f[8] == 'A' ? 'a' : 'b';
             const Json& slots = pictures->contains(f) ? (*pictures)[f] : Json();
@@ -364,24 +374,24 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
                         slots[static_cast<size_t>(k - 1)].get<std::string>() == ZonePath(side, k);
             }
             if (!right)
-                rd.Fail(std::string("Pictures.") + f + " must list Zone1" + side + " to Zone5" + side + " in order");
+                rd.Fail(std::string("Pictures.") + f + " must list " + ZoneName(1, side) + " to " +
+                        ZoneName(kMaxDifferences, side) + " in order");
         }
     }
     for (char side : {'a', 'b'}) {
-        const std::string view = side == 'a' ? "ScrollViewA" : "ScrollViewB";
-        const std::string photo = side == 'a' ? kPhotoA : kPhotoB;
-        const Json* scroll = Reader::Component(rd.Need(view, "ScrollRect"), "ScrollRect");
+        const std::string_view photo = level_template::Photo(side);
+        const Json* scroll = Reader::Component(rd.Need(level_template::ScrollView(side), "ScrollRect"), "ScrollRect");
         rd.Field(scroll, "ScrollRect", "Content", photo);
-        rd.Field(scroll, "ScrollRect", "Viewport", view + "/Viewport");
-        rd.Need(view + "/Viewport", "Mask");
+        rd.Field(scroll, "ScrollRect", "Viewport", level_template::Viewport(side));
+        rd.Need(level_template::Viewport(side), "Mask");
         const Json* picture = rd.Need(photo, "Image");
-        rd.Click(photo, "Script", "Pictures", side == 'a' ? "ClickMissA" : "ClickMissB");
+        rd.Click(photo, level_template::kScript, "Pictures", side == 'a' ? "ClickMissA" : "ClickMissB");
         double sx = 1, sy = 1;
         if (Reader::Vec(picture, "scale", sx, sy) && (sx != 1 || sy != 1))
-            rd.Fail("\"" + photo + "\" must start at scale 1");
+            rd.Fail(Quoted(photo) + " must start at scale 1");
         double pw = 0, ph = 0;
         if (!Reader::Vec(picture, "size", pw, ph) || pw <= 0 || ph <= 0) {
-            rd.Fail("\"" + photo + "\" has no size");
+            rd.Fail(Quoted(photo) + " has no size");
         } else if (side == 'a') {
             out.Level.PictureWidth = static_cast<int>(pw);
             out.Level.PictureHeight = static_cast<int>(ph);
@@ -392,10 +402,12 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
                                 ? &(*b)["children"][0]
                                 : nullptr;
         const Json* image = Reader::Component(first, "Image");
-        if (first == nullptr || first->value("name", "") != "ImageDiffs" || image == nullptr) {
-            rd.Fail("the first child of \"" + std::string(kPhotoB) + "\" must be \"ImageDiffs\" with an Image");
+        if (first == nullptr || first->value("name", "") != level_template::kImageDiffs || image == nullptr) {
+            rd.Fail("the first child of " + Quoted(kPhotoB) + " must be " + Quoted(level_template::kImageDiffs) +
+                    " with an Image");
         } else if (image->value("RaycastTarget", true)) {
-            rd.Fail("the Image of \"ImageDiffs\" must not be a raycast target (taps go through it to the picture)");
+            rd.Fail("the Image of " + Quoted(level_template::kImageDiffs) +
+                    " must not be a raycast target (taps go through it to the picture)");
         }
     }
     bool unusedSeen = false;
@@ -406,7 +418,7 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
         for (char side : {'a', 'b'}) {
             const std::string path = ZonePath(side, k);
             const Json* zone = side == 'a' ? za : zb;
-            if (Reader::Component(zone, "Image") == nullptr) rd.Fail("\"" + path + "\" has no Image");
+            if (Reader::Component(zone, "Image") == nullptr) rd.Fail(Quoted(path) + " has no Image");
             rd.Click(path, path, "ZoneDiff", "ClickZoneButton");
             const Json* diff = Reader::Component(zone, "ZoneDiff");
             rd.Field(diff, "ZoneDiff", "AnotherZone", ZonePath(side == 'a' ? 'b' : 'a', k));
@@ -414,7 +426,7 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
         }
         const bool used = Reader::Active(za);
         if (used != Reader::Active(zb))
-            rd.Fail("Zone" + std::to_string(k) + "a and Zone" + std::to_string(k) + "b differ in being active");
+            rd.Fail(ZoneName(k, 'a') + " and " + ZoneName(k, 'b') + " differ in being active");
         if (!used) {
             unusedSeen = true;
             continue;
@@ -437,20 +449,21 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
         z.Y = static_cast<int>(std::lround(out.Level.PictureHeight / 2.0 - ay - ah / 2));
         out.Level.Zones.push_back(z);
     }
-    for (const char* swatch : {"BKG_color", "ICO_color"}) {
+    for (const std::string_view swatch : {level_template::kBackgroundSwatch, level_template::kIconSwatch}) {
         const Json* o = Reader::Child(root, swatch);
         Rgb c;
         if (o == nullptr) continue;
-        if (Reader::Active(o)) rd.Fail("the swatch \"" + std::string(swatch) + "\" must be inactive");
-        if (!Reader::ColourOf(o, c)) rd.Fail("the swatch \"" + std::string(swatch) + "\" has no Image with a Color");
-        (swatch[0] == 'B' ? out.Level.Colours.Background : out.Level.Colours.Icon) = c;
+        if (Reader::Active(o)) rd.Fail("the swatch " + Quoted(swatch) + " must be inactive");
+        if (!Reader::ColourOf(o, c)) rd.Fail("the swatch " + Quoted(swatch) + " has no Image with a Color");
+        (swatch == level_template::kBackgroundSwatch ? out.Level.Colours.Background : out.Level.Colours.Icon) = c;
     }
-    if (Reader::Component(Reader::Child(root, "ImageLine"), "Image") == nullptr) rd.Fail("\"ImageLine\" has no Image");
-    if (const Json* panel = Reader::Child(root, "PanelMissClick")) {
-        if (Reader::Active(panel)) rd.Fail("\"PanelMissClick\" must be inactive");
+    if (Reader::Component(Reader::Child(root, level_template::kImageLine), "Image") == nullptr)
+        rd.Fail(Quoted(level_template::kImageLine) + " has no Image");
+    if (const Json* panel = Reader::Child(root, level_template::kPanelMissClick)) {
+        if (Reader::Active(panel)) rd.Fail(Quoted(level_template::kPanelMissClick) + " must be inactive");
         const Json* starter = Reader::Component(panel, "PanelMCStarter");
         if (starter == nullptr) {
-            rd.Fail("\"PanelMissClick\" has no PanelMCStarter");
+            rd.Fail(Quoted(level_template::kPanelMissClick) + " has no PanelMCStarter");
         } else {
             rd.Need(Reader::Str(starter, "PanelMC"), "Image");
             rd.Need(Reader::Str(starter, "TextTimerMC"), "Text");
@@ -463,8 +476,8 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
         const Json* zoom = Reader::Component(zoomObject, "PinchZoom");
         rd.Field(zoom, "PinchZoom", "PhotoA", kPhotoA);
         rd.Field(zoom, "PinchZoom", "PhotoB", kPhotoB);
-        rd.Field(zoom, "PinchZoom", "ScrollViewA", "ScrollViewA");
-        rd.Field(zoom, "PinchZoom", "ScrollViewB", "ScrollViewB");
+        rd.Field(zoom, "PinchZoom", "ScrollViewA", level_template::kScrollViewA);
+        rd.Field(zoom, "PinchZoom", "ScrollViewB", level_template::kScrollViewB);
         if (!zoom->contains("ZoomSpeed") || !(*zoom)["ZoomSpeed"].is_number() ||
             (*zoom)["ZoomSpeed"].get<double>() <= 0) {
             rd.Fail("PinchZoom.ZoomSpeed must be a positive number");

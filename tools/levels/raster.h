@@ -56,6 +56,12 @@ Hsl ToHsl(Rgb c);
 Rgb FromHsl(Hsl c);
 Rgb Mix(Rgb a, Rgb b, double t);
 
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{1, 1, 1};
+// A colour taken the share t of the way to black or to white.
+inline Rgb Dark(Rgb c, double t) { return Mix(c, kBlack, t); }
+inline Rgb Light(Rgb c, double t) { return Mix(c, kWhite, t); }
+
 // Picture A drawn with the differences layer over it, as the game shows picture B.
 Raster Composite(const Raster& base, const Raster& layer);
 

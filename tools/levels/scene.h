@@ -1,10 +1,10 @@
-// The illustrated scenes of the levels: a theme's backdrop (sky or wall, middle ground) and
-// the objects in front of it, described as data so that a difference is a change of one
-// object's description, and painted with cairo.
+// A scene of a level as data: a theme's backdrop (sky or wall, middle ground) and the objects
+// in front of it, so that a difference is a change of one object's description. The plan
+// (plan.h) makes one, the painter (paint.h) paints it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "raster.h"
@@ -14,27 +14,29 @@ namespace tandrel::levels {
 inline constexpr int kPictureWidth = 1024;
 inline constexpr int kPictureHeight = 768;
 
-// A small, fast generator with a fixed algorithm (SplitMix64), so that a level number gives
-// the same picture on every machine and with every standard library.
-class Rng {
-public:
-    explicit Rng(uint64_t seed) : state_(seed) {}
-    uint64_t Next();
-    double Uniform(double a, double b);  // [a, b)
-    int Int(int a, int b);               // [a, b)
-    bool Chance(double p) { return Uniform(0, 1) < p; }
-    template <class T>
-    const T& Pick(const std::vector<T>& v) {
-        return v[static_cast<size_t>(Int(0, static_cast<int>(v.size())))];
-    }
-
-private:
-    uint64_t state_;
-};
-
 enum class Theme : uint8_t { Meadow, Street, Harbour, Kitchen, Reef, NightSky };
 inline constexpr int kThemeCount = 6;
-const char* ThemeName(Theme theme);
+
+inline const char* ThemeName(Theme theme) {
+    switch (theme) {
+        case Theme::Meadow:
+            return "meadow";
+        case Theme::Street:
+            return "street";
+        case Theme::Harbour:
+            return "harbour";
+        case Theme::Kitchen:
+            return "kitchen";
+        case Theme::Reef:
+            return "reef";
+        case Theme::NightSky:
+            return "night sky";
+    }
+    return "?";
+}
+
+// Kitchen shelves: the objects of a kitchen's "sky" stand on these boards.
+inline constexpr double kShelfY[] = {236, 420};
 
 enum class Shape : uint8_t {
     Tree,
@@ -74,6 +76,17 @@ enum class Shape : uint8_t {
     Planet,
     Moon,
 };
+inline constexpr int kShapeCount = static_cast<int>(Shape::Moon) + 1;
+
+// Whether a table indexed by Theme or Shape holds one row for each of the `count` values, each
+// row at its own value's place.
+template <class Row, size_t N>
+constexpr bool OneRowEach(const Row (&rows)[N], int count) {
+    for (size_t i = 0; i < N; ++i) {
+        if (static_cast<size_t>(rows[i].Kind) != i) return false;
+    }
+    return N == static_cast<size_t>(count);
+}
 
 struct Item {
     Shape Kind = Shape::Rock;
@@ -115,27 +128,5 @@ struct Scene {
     Backdrop Back;
     std::vector<Item> Items;  // back to front
 };
-
-// Proportions (width over height) of a shape, whether its mirror image differs from it, and
-// the box it is painted in (antialiasing and outlines included).
-double AspectOf(Shape shape);
-bool IsAsymmetric(Shape shape);
-Box BoundsOf(const Item& item);
-
-// The theme of a level: no two neighbouring levels share one.
-Theme ThemeOf(int level);
-// The level's picture A.
-Scene ComposeScene(int level);
-// A new object of the scene's theme that could stand at (x, y): for differences that add one.
-Item MakeItem(const Scene& scene, Rng& rng, double x, double bottom, double size, bool sky);
-// The shapes a theme's objects are drawn from, for the ground and for the sky.
-const std::vector<Shape>& GroundShapes(Theme theme);
-const std::vector<Shape>& SkyShapes(Theme theme);
-// The sky's lower edge (objects of the sky stay above it) for the theme's layout.
-double SkyLimit(const Scene& scene);
-// Where a new object of the sky may stand: anywhere above the limit, or on a kitchen shelf.
-double SkyBottom(const Scene& scene, Rng& rng, double size);
-
-Raster PaintScene(const Scene& scene);
 
 }  // namespace tandrel::levels

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "scene.h"
+#include "rng.h"
 
 namespace tandrel::levels {
 namespace {

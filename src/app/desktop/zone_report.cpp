@@ -4,18 +4,21 @@
 
 #include <cmath>
 #include <ostream>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/widgets/button.h"
+#include "play/level_template_names.h"
 #include "play/zone_diff.h"
 
 namespace tandrel {
 namespace {
 
 // The panels the test looks at in its screenshots.
-constexpr const char* kReportedRects[] = {"PanelGDPR",     "PanelWin",   "PanelGameWin",  "ImagePictureA",
-                                          "ImagePictureB", "CanvasMenu", "CanvasGameplay"};
+constexpr std::string_view kReportedRects[] = {
+    "PanelGDPR",  "PanelWin",      "PanelGameWin", level_template::kPictureA, level_template::kPictureB,
+    "CanvasMenu", "CanvasGameplay"};
 
 // The object's name, or where names repeat (the level tiles' buttons), the shortest trailing
 // path of names that is not taken yet: "PhotoThumb_7/PanelFrame/ImageP".
@@ -51,7 +54,7 @@ void ZoneReport::Tick(const Engine& engine, int screenHeight) {
             const std::string key = KeyFor(o, into);
             if (!into.contains(key)) into[key] = point(r);
         }
-        for (const char* name : kReportedRects) {
+        for (const std::string_view name : kReportedRects) {
             if (o.Name() == name && !rects.contains(name)) {
                 rects[name] = Json::array({std::lround(r.Left / ppp), std::lround((h - r.Top) / ppp),
                                            std::lround(r.Right / ppp), std::lround((h - r.Bottom) / ppp)});

@@ -17,6 +17,7 @@
 #include "engine/object.h"
 #include "engine/widgets/button.h"
 #include "hosts/sqlite/settings_store_sqlite.h"
+#include "play/level_template_names.h"
 #include "services/ads_controller.h"
 #include "state/core.h"
 
@@ -537,10 +538,8 @@ void SimRunner::Solve(const Line& line) {
         Object* best = nullptr;
         int bestNumber = 0;
         engine.ForEachObject([&](Object& o) {
-            const std::string& name = o.Name();
-            if (name.size() != 6 || !name.starts_with("Zone") || name[5] != 'a' || name[4] < '1' || name[4] > '5')
-                return;
-            const int number = name[4] - '0';
+            const int number = level_template::ZoneNumber(o.Name(), 'a');
+            if (number == 0) return;
             if (best != nullptr && number >= bestNumber) return;
             const auto* button = o.GetComponent<Button>();
             if (button == nullptr || !button->IsActiveAndEnabled() || !button->Interactable) return;
@@ -554,7 +553,11 @@ void SimRunner::Solve(const Line& line) {
     for (int done = 0; done < wanted && !Quit(); ++done) {
         Object* zone = nextZone();
         if (zone == nullptr) {
-            if (done == 0) throw BadLine("no unfound zone (an active Zone1a to Zone5a with an interactable Button)");
+            if (done == 0) {
+                throw BadLine("no unfound zone (an active " + level_template::ZoneName(1, 'a') + " to " +
+                              level_template::ZoneName(level_template::kZoneSlots, 'a') +
+                              " with an interactable Button)");
+            }
             break;
         }
         tapped.push_back(zone->Handle());

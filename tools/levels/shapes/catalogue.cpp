@@ -1,0 +1,694 @@
+#include "shapes/catalogue.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <tuple>
+
+#include "shapes/pen.h"
+
+namespace tandrel::levels {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void DrawTree(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.55);
+    p.RoundRect(-0.07, 0.05, 0.07, 0.48, 0.02);
+    p.FillOutline({0.45, 0.3, 0.18}, Dark({0.45, 0.3, 0.18}, 0.5));
+    p.Circle(-0.14, -0.06, 0.22);
+    p.Circle(0.12, -0.2, 0.24);
+    p.Circle(0.1, 0.02, 0.2);
+    p.Circle(-0.06, -0.26, 0.2);
+    p.FillOutline(it.Body, line);
+    p.Circle(0.05, -0.28, 0.09);
+    p.Fill(Light(it.Body, 0.25));
+    if (it.Detail) {
+        for (const auto& [x, y] : {std::pair{-0.2, -0.05}, {0.14, -0.22}, {0.12, 0.02}, {-0.05, -0.3}, {0.0, -0.1}}) {
+            p.Circle(x, y, 0.055);
+        }
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.5), 1.0);
+    }
+}
+
+void DrawPine(const Pen& p, const Item& it) {
+    p.RoundRect(-0.05, 0.3, 0.05, 0.48, 0.01);
+    p.Fill({0.4, 0.27, 0.16});
+    const Rgb line = Dark(it.Body, 0.5);
+    for (int i = 0; i < 3; ++i) {
+        const double top = -0.46 + i * 0.2;
+        const double w = 0.16 + i * 0.06;
+        p.Poly({{0.0, top}, {w, top + 0.36}, {-w - 0.02 * i, top + 0.36}});
+        p.FillOutline(Light(it.Body, 0.08 * i), line);
+    }
+    if (it.Detail) {
+        p.StarPath(0, -0.44, 0.07, 0.03, 5, 0);
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.5), 1.0);
+        for (const auto& [x, y] : {std::pair{-0.1, -0.05}, {0.12, 0.05}, {-0.15, 0.2}, {0.06, -0.2}})
+            p.Circle(x, y, 0.035);
+        p.Fill(it.Accent);
+    }
+}
+
+void DrawBush(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.5);
+    auto outline = [&] {
+        p.Circle(-0.38, 0.2, 0.26);
+        p.Circle(-0.12, 0.02, 0.34);
+        p.Circle(0.2, 0.08, 0.3);
+        p.Circle(0.42, 0.26, 0.22);
+        cairo_rectangle(p.cr, -0.5, 0.2, 1.0, 0.27);
+    };
+    // Outline first, then the fill over it: only the outer edge of the clump stays dark.
+    outline();
+    p.Stroke(line, 3.2 * p.px);
+    outline();
+    p.Fill(it.Body);
+    p.Circle(-0.14, -0.1, 0.12);
+    p.Fill(Light(it.Body, 0.2));
+    if (it.Detail) {
+        for (const auto& [x, y] :
+             {std::pair{-0.35, 0.15}, {-0.1, -0.05}, {0.18, 0.1}, {0.4, 0.25}, {0.0, 0.25}, {-0.25, 0.32}}) {
+            p.Circle(x, y, 0.06);
+        }
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.5), 1.0);
+    }
+}
+
+void DrawFlower(const Pen& p, const Item& it) {
+    const Rgb green{0.25, 0.55, 0.2};
+    cairo_move_to(p.cr, 0, 0.48);
+    cairo_curve_to(p.cr, 0.03, 0.25, -0.04, 0.0, 0, -0.22);
+    p.Stroke(green, 0.05);
+    p.Ellipse(0.1, 0.2, 0.1, 0.05);
+    p.Fill(green);
+    if (it.Detail) {
+        p.Ellipse(-0.1, 0.08, 0.1, 0.05);
+        p.Fill(green);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * kPi / 3;
+        p.Circle(0.12 * std::cos(a), -0.24 + 0.12 * std::sin(a), 0.1);
+    }
+    p.FillOutline(it.Body, Dark(it.Body, 0.45), 1.2);
+    p.Circle(0, -0.24, it.Detail ? 0.11 : 0.07);
+    p.Fill(it.Accent);
+}
+
+void DrawRock(const Pen& p, const Item& it) {
+    p.Poly({{-0.48, 0.47}, {-0.42, 0.05}, {-0.2, -0.3}, {0.1, -0.4}, {0.36, -0.18}, {0.48, 0.2}, {0.42, 0.47}});
+    p.FillOutline(it.Body, Dark(it.Body, 0.5));
+    p.Poly({{-0.2, -0.22}, {0.08, -0.32}, {0.2, -0.16}, {-0.08, -0.08}});
+    p.Fill(Light(it.Body, 0.25));
+    if (it.Detail) {
+        p.Ellipse(-0.05, -0.3, 0.3, 0.1);
+        p.Ellipse(0.25, -0.15, 0.16, 0.08);
+        p.Fill(it.Accent);
+    }
+}
+
+void DrawMushroom(const Pen& p, const Item& it) {
+    const Rgb stem{0.95, 0.9, 0.8};
+    p.RoundRect(-0.12, -0.05, 0.12, 0.48, 0.06);
+    p.FillOutline(stem, Dark(stem, 0.4));
+    cairo_new_sub_path(p.cr);
+    cairo_arc(p.cr, 0, 0.02, 0.42, kPi, 2 * kPi);
+    cairo_close_path(p.cr);
+    p.FillOutline(it.Body, Dark(it.Body, 0.5));
+    if (it.Detail) {
+        for (const auto& [x, y, r] :
+             {std::tuple{-0.2, -0.12, 0.07}, {0.05, -0.26, 0.08}, {0.24, -0.1, 0.06}, {-0.02, -0.06, 0.05}}) {
+            p.Circle(x, y, r);
+        }
+        p.Fill(kWhite);
+    }
+}
+
+void DrawButterfly(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.55);
+    p.Ellipse(-0.3, -0.18, 0.27, 0.24);
+    p.Ellipse(0.3, -0.18, 0.27, 0.24);
+    p.FillOutline(it.Body, line);
+    p.Ellipse(-0.24, 0.22, 0.2, 0.2);
+    p.Ellipse(0.24, 0.22, 0.2, 0.2);
+    p.FillOutline(Light(it.Body, 0.2), line);
+    if (it.Detail) {
+        p.Circle(-0.3, -0.2, 0.11);
+        p.Circle(0.3, -0.2, 0.11);
+        p.Fill(it.Accent);
+    }
+    p.Ellipse(0, 0.02, 0.05, 0.32);
+    p.Fill({0.15, 0.12, 0.1});
+}
+
+void DrawBird(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.5);
+    p.Poly({{-0.48, -0.15}, {-0.2, 0.02}, {-0.46, 0.16}});
+    p.FillOutline(Dark(it.Body, 0.2), line);
+    p.Ellipse(-0.02, 0.05, 0.3, 0.22);
+    p.FillOutline(it.Body, line);
+    p.Circle(0.26, -0.12, 0.15);
+    p.FillOutline(it.Body, line);
+    p.Poly({{0.38, -0.16}, {0.49, -0.1}, {0.38, -0.05}});
+    p.Fill(it.Accent);
+    p.Circle(0.29, -0.15, 0.035);
+    p.Fill(kBlack);
+    if (it.Detail) {
+        p.Poly({{-0.2, 0.0}, {0.0, -0.47}, {0.14, -0.02}});
+        p.FillOutline(Dark(it.Body, 0.3), line);
+    } else {
+        p.Ellipse(-0.06, 0.06, 0.18, 0.09);
+        p.FillOutline(Dark(it.Body, 0.3), line);
+    }
+}
+
+void DrawCloud(const Pen& p, const Item& it) {
+    p.Circle(-0.5 + 0.28, 0.12, 0.24);
+    p.Circle(-0.15, -0.08, 0.32);
+    p.Circle(0.22, -0.02, 0.36);
+    p.Circle(0.62, 0.16, 0.26);
+    cairo_rectangle(p.cr, -0.26, 0.1, 0.9, 0.26);
+    p.Fill(it.Body, 0.95);
+    if (it.Detail) {
+        // A rain cloud: a grey belly and drops.
+        p.Ellipse(0.2, 0.24, 0.5, 0.1);
+        p.Fill(Dark(it.Body, 0.2));
+        for (double x : {-0.1, 0.15, 0.4}) {
+            cairo_move_to(p.cr, x, 0.38);
+            cairo_line_to(p.cr, x - 0.04, 0.47);
+        }
+        p.Stroke({0.3, 0.5, 0.9}, 0.04);
+    }
+}
+
+void DrawSheep(const Pen& p, const Item& it) {
+    const Rgb legs{0.2, 0.18, 0.18};
+    for (double x : {-0.3, -0.12, 0.12, 0.3}) cairo_rectangle(p.cr, x - 0.03, 0.15, 0.06, 0.32);
+    p.Fill(legs);
+    for (const auto& [x, y] :
+         {std::pair{-0.3, -0.02}, {-0.1, -0.14}, {0.12, -0.12}, {0.3, 0.0}, {0.0, 0.1}, {-0.22, 0.12}, {0.22, 0.12}}) {
+        p.Circle(x, y, 0.17);
+    }
+    p.FillOutline(it.Body, Dark(it.Body, 0.35));
+    p.Ellipse(0.46, -0.08, 0.14, 0.11);
+    p.Fill(legs);
+    if (it.Detail) {
+        p.Circle(0.36, 0.1, 0.07);
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.5), 1.0);
+    }
+}
+
+void DrawHouse(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.55);
+    cairo_rectangle(p.cr, 0.14, -0.42, 0.1, 0.25);
+    p.FillOutline(Dark(it.Accent, 0.2), line);
+    cairo_rectangle(p.cr, -0.38, -0.1, 0.76, 0.58);
+    p.FillOutline(it.Body, line);
+    p.Poly({{-0.44, -0.08}, {0.0, -0.47}, {0.44, -0.08}});
+    p.FillOutline(it.Accent, Dark(it.Accent, 0.5));
+    cairo_rectangle(p.cr, -0.26, 0.16, 0.17, 0.31);
+    p.FillOutline({0.35, 0.22, 0.15}, line);
+    const Rgb glass = it.Detail ? Rgb{1.0, 0.88, 0.35} : Rgb{0.22, 0.28, 0.38};
+    cairo_rectangle(p.cr, 0.04, 0.0, 0.24, 0.2);
+    cairo_rectangle(p.cr, -0.24, -0.04, 0.14, 0.13);
+    p.FillOutline(glass, line);
+}
+
+void DrawLamp(const Pen& p, const Item& it) {
+    const Rgb metal = it.Body;
+    cairo_rectangle(p.cr, -0.025, -0.3, 0.05, 0.76);
+    p.Fill(metal);
+    p.RoundRect(-0.08, 0.4, 0.08, 0.48, 0.02);
+    p.Fill(metal);
+    if (it.Detail) {
+        p.Circle(0, -0.36, 0.16);
+        p.Fill(it.Accent, 0.55);
+    }
+    p.Poly({{-0.11, -0.3}, {-0.07, -0.44}, {0.07, -0.44}, {0.11, -0.3}});
+    p.FillOutline(it.Detail ? it.Accent : Light(metal, 0.3), Dark(metal, 0.4));
+}
+
+void DrawCar(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.55);
+    if (it.Detail) {
+        p.RoundRect(-0.26, -0.47, 0.16, -0.33, 0.03);
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.5));
+    }
+    p.Poly({{-0.3, -0.05}, {-0.2, -0.32}, {0.2, -0.32}, {0.34, -0.05}});
+    p.FillOutline(it.Body, line);
+    p.Poly({{-0.24, -0.07}, {-0.17, -0.27}, {-0.02, -0.27}, {-0.02, -0.07}});
+    p.Poly({{0.02, -0.07}, {0.02, -0.27}, {0.17, -0.27}, {0.27, -0.07}});
+    p.Fill({0.7, 0.85, 0.95});
+    p.RoundRect(-0.48, -0.08, 0.48, 0.3, 0.08);
+    p.FillOutline(it.Body, line);
+    p.Circle(0.44, 0.03, 0.035);
+    p.Fill({1, 0.95, 0.6});
+    for (double x : {-0.27, 0.27}) p.Circle(x, 0.3, 0.15);
+    p.Fill({0.15, 0.15, 0.17});
+    for (double x : {-0.27, 0.27}) p.Circle(x, 0.3, 0.06);
+    p.Fill({0.75, 0.75, 0.78});
+}
+
+void DrawBalloon(const Pen& p, const Item& it) {
+    cairo_move_to(p.cr, 0, 0.2);
+    cairo_curve_to(p.cr, 0.08, 0.3, -0.08, 0.38, 0.04, 0.48);
+    p.Stroke({0.3, 0.3, 0.3}, 1.2 * p.px);
+    p.Ellipse(0, -0.15, 0.32, 0.34);
+    p.FillOutline(it.Body, Dark(it.Body, 0.45));
+    if (it.Detail) {
+        cairo_save(p.cr);
+        p.Ellipse(0, -0.15, 0.32, 0.34);
+        cairo_clip(p.cr);
+        cairo_rectangle(p.cr, -0.4, -0.22, 0.8, 0.14);
+        p.Fill(it.Accent);
+        cairo_restore(p.cr);
+    }
+    p.Ellipse(-0.12, -0.28, 0.07, 0.1);
+    p.Fill(kWhite, 0.6);
+    p.Poly({{-0.05, 0.2}, {0.05, 0.2}, {0, 0.15}});
+    p.Fill(Dark(it.Body, 0.3));
+}
+
+void DrawCat(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.55);
+    cairo_move_to(p.cr, 0.2, 0.4);
+    cairo_curve_to(p.cr, 0.5, 0.4, 0.46, 0.05, 0.36, -0.05);
+    p.Stroke(it.Body, 0.09);
+    p.Ellipse(0, 0.18, 0.26, 0.3);
+    p.FillOutline(it.Body, line);
+    p.Poly({{-0.2, -0.28}, {-0.17, -0.47}, {-0.05, -0.34}});
+    p.Poly({{0.05, -0.34}, {0.17, -0.47}, {0.2, -0.28}});
+    p.FillOutline(it.Body, line);
+    p.Circle(0, -0.2, 0.19);
+    p.FillOutline(it.Body, line);
+    for (double x : {-0.07, 0.07}) p.Circle(x, -0.22, 0.035);
+    p.Fill({0.2, 0.5, 0.15});
+    if (it.Detail) {
+        cairo_rectangle(p.cr, -0.17, -0.03, 0.34, 0.07);
+        p.Fill(it.Accent);
+        p.Circle(0, 0.04, 0.05);
+        p.Fill({1, 0.85, 0.2});
+    }
+}
+
+void DrawSign(const Pen& p, const Item& it) {
+    cairo_rectangle(p.cr, -0.04, -0.2, 0.08, 0.68);
+    p.Fill({0.45, 0.32, 0.2});
+    p.Poly({{-0.38, -0.44}, {0.22, -0.44}, {0.38, -0.26}, {0.22, -0.08}, {-0.38, -0.08}});
+    p.FillOutline(it.Body, Dark(it.Body, 0.5));
+    if (it.Detail) {
+        cairo_rectangle(p.cr, -0.3, -0.3, 0.46, 0.08);
+        p.Fill(it.Accent);
+    }
+}
+
+void DrawBoat(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.55);
+    cairo_rectangle(p.cr, -0.02, -0.46, 0.03, 0.66);
+    p.Fill({0.35, 0.25, 0.15});
+    p.Poly({{0.03, -0.42}, {0.38, 0.12}, {0.03, 0.12}});
+    p.FillOutline(Light(it.Accent, 0.6), Dark(it.Accent, 0.4));
+    if (it.Detail) {
+        p.Poly({{-0.03, -0.3}, {-0.03, 0.12}, {-0.3, 0.12}});
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.4));
+    }
+    p.Poly({{-0.48, 0.16}, {0.48, 0.16}, {0.36, 0.46}, {-0.38, 0.46}});
+    p.FillOutline(it.Body, line);
+    cairo_rectangle(p.cr, -0.44, 0.22, 0.88, 0.05);
+    p.Fill(Light(it.Body, 0.5));
+}
+
+void DrawBuoy(const Pen& p, const Item& it) {
+    p.Poly({{-0.32, 0.46}, {-0.22, -0.2}, {0.22, -0.2}, {0.32, 0.46}});
+    p.FillOutline(it.Body, Dark(it.Body, 0.5));
+    cairo_rectangle(p.cr, -0.28, 0.05, 0.56, 0.12);
+    p.Fill(kWhite);
+    cairo_rectangle(p.cr, -0.04, -0.4, 0.08, 0.2);
+    p.Fill({0.3, 0.3, 0.3});
+    p.Circle(0, -0.4, 0.07);
+    p.Fill(it.Detail ? Rgb{1, 0.95, 0.4} : Rgb{0.3, 0.3, 0.3});
+}
+
+void DrawCrate(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.5);
+    cairo_rectangle(p.cr, -0.46, -0.46, 0.92, 0.92);
+    p.FillOutline(it.Body, line, 2.0);
+    for (double y : {-0.15, 0.15}) {
+        cairo_move_to(p.cr, -0.46, y);
+        cairo_line_to(p.cr, 0.46, y);
+    }
+    p.Stroke(line, 1.5 * p.px);
+    if (it.Detail) {
+        cairo_move_to(p.cr, -0.4, -0.4);
+        cairo_line_to(p.cr, 0.4, 0.4);
+        cairo_move_to(p.cr, 0.4, -0.4);
+        cairo_line_to(p.cr, -0.4, 0.4);
+        p.Stroke(Dark(it.Body, 0.35), 0.09);
+    }
+}
+
+void DrawBarrel(const Pen& p, const Item& it) {
+    p.Ellipse(0, 0, 0.38, 0.47);
+    p.FillOutline(it.Body, Dark(it.Body, 0.5));
+    const Rgb hoop = it.Detail ? it.Accent : Dark(it.Body, 0.45);
+    for (double y : {-0.28, 0.28}) {
+        cairo_rectangle(p.cr, -0.36, y - 0.035, 0.72, 0.07);
+    }
+    p.Fill(hoop);
+    cairo_rectangle(p.cr, -0.38, -0.04, 0.76, 0.08);
+    p.Fill(hoop);
+}
+
+void DrawFish(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.5);
+    p.Poly({{-0.5 + 0.02, -0.26}, {-0.24, 0.0}, {-0.48, 0.26}});
+    p.FillOutline(Dark(it.Body, 0.15), line);
+    p.Poly({{-0.05, -0.2}, {0.1, -0.44}, {0.2, -0.18}});
+    p.FillOutline(Dark(it.Body, 0.15), line);
+    p.Ellipse(0.04, 0.0, 0.32, 0.24);
+    p.FillOutline(it.Body, line);
+    if (it.Detail) {
+        cairo_save(p.cr);
+        p.Ellipse(0.04, 0.0, 0.32, 0.24);
+        cairo_clip(p.cr);
+        for (double x : {-0.12, 0.04}) cairo_rectangle(p.cr, x, -0.3, 0.07, 0.6);
+        p.Fill(it.Accent);
+        cairo_restore(p.cr);
+    }
+    p.Circle(0.22, -0.05, 0.05);
+    p.Fill(kWhite);
+    p.Circle(0.23, -0.05, 0.025);
+    p.Fill(kBlack);
+}
+
+void DrawCoral(const Pen& p, const Item& it) {
+    const double w = 0.085;
+    cairo_move_to(p.cr, 0, 0.46);
+    cairo_line_to(p.cr, 0, -0.05);
+    cairo_line_to(p.cr, -0.22, -0.3);
+    cairo_move_to(p.cr, 0, 0.1);
+    cairo_line_to(p.cr, 0.24, -0.12);
+    cairo_line_to(p.cr, 0.24, -0.38);
+    cairo_move_to(p.cr, 0, -0.05);
+    cairo_line_to(p.cr, 0.04, -0.4);
+    if (it.Detail) {
+        cairo_move_to(p.cr, 0, 0.25);
+        cairo_line_to(p.cr, -0.32, 0.05);
+        cairo_line_to(p.cr, -0.34, -0.1);
+    }
+    Set(p.cr, it.Body);
+    cairo_set_line_width(p.cr, w);
+    cairo_set_line_cap(p.cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(p.cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(p.cr);
+    for (const auto& [x, y] : {std::pair{-0.22, -0.3}, {0.24, -0.38}, {0.04, -0.4}}) p.Circle(x, y, 0.06);
+    p.Fill(Light(it.Body, 0.3));
+}
+
+void DrawSeaweed(const Pen& p, const Item& it) {
+    const int strands = it.Detail ? 3 : 2;
+    for (int i = 0; i < strands; ++i) {
+        const double x = -0.08 + i * 0.08;
+        cairo_move_to(p.cr, x, 0.47);
+        cairo_curve_to(p.cr, x + 0.12, 0.2, x - 0.12, -0.05, x + 0.06, -0.44 + i * 0.06);
+    }
+    p.Stroke(it.Body, 0.07);
+}
+
+void DrawShell(const Pen& p, const Item& it) {
+    cairo_move_to(p.cr, 0, 0.4);
+    cairo_arc(p.cr, 0, 0.4, 0.55, -kPi * 0.95, -kPi * 0.05);
+    cairo_close_path(p.cr);
+    p.FillOutline(it.Body, Dark(it.Body, 0.45));
+    for (int i = 1; i < 6; ++i) {
+        const double a = -kPi * (0.95 - i * 0.15);
+        cairo_move_to(p.cr, 0, 0.4);
+        cairo_line_to(p.cr, 0.5 * std::cos(a), 0.4 + 0.5 * std::sin(a));
+    }
+    p.Stroke(Dark(it.Body, 0.35), 1.4 * p.px);
+    if (it.Detail) {
+        p.Circle(0, 0.3, 0.12);
+        p.FillOutline({0.97, 0.95, 0.98}, {0.5, 0.5, 0.55}, 1.0);
+    }
+}
+
+void DrawStarfish(const Pen& p, const Item& it) {
+    p.StarPath(0, 0.04, 0.47, 0.2, 5, 0.1);
+    cairo_set_line_join(p.cr, CAIRO_LINE_JOIN_ROUND);
+    p.FillOutline(it.Body, Dark(it.Body, 0.45));
+    if (it.Detail) {
+        for (int i = 0; i < 5; ++i) {
+            const double a = 0.1 + i * 2 * kPi / 5 - kPi / 2;
+            p.Circle(0.25 * std::cos(a), 0.04 + 0.25 * std::sin(a), 0.055);
+        }
+        p.Fill(it.Accent);
+    }
+}
+
+void DrawJellyfish(const Pen& p, const Item& it) {
+    for (int i = 0; i < 4; ++i) {
+        const double x = -0.2 + i * 0.13;
+        cairo_move_to(p.cr, x, 0.0);
+        cairo_curve_to(p.cr, x + 0.08, 0.15, x - 0.08, 0.3, x + 0.02, 0.46);
+    }
+    p.Stroke(Light(it.Body, 0.2), 0.035, 0.9);
+    cairo_new_sub_path(p.cr);
+    cairo_arc(p.cr, 0, 0.02, 0.3, kPi, 2 * kPi);
+    cairo_close_path(p.cr);
+    p.FillOutline(it.Body, Dark(it.Body, 0.35));
+    if (it.Detail) {
+        for (const auto& [x, y] : {std::pair{-0.12, -0.1}, {0.08, -0.16}, {0.14, -0.04}}) p.Circle(x, y, 0.05);
+        p.Fill(it.Accent);
+    }
+}
+
+void DrawCup(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.5);
+    cairo_new_sub_path(p.cr);
+    cairo_arc(p.cr, 0.26, -0.02, 0.14, -kPi / 2, kPi / 2);
+    p.Stroke(it.Body, 0.07);
+    p.Poly({{-0.36, -0.22}, {0.3, -0.22}, {0.22, 0.32}, {-0.28, 0.32}});
+    p.FillOutline(it.Body, line);
+    if (it.Detail) {
+        cairo_rectangle(p.cr, -0.33, -0.06, 0.6, 0.12);
+        p.Fill(it.Accent);
+    }
+    p.Ellipse(-0.03, 0.38, 0.44, 0.08);
+    p.FillOutline(Light(it.Body, 0.3), line);
+}
+
+void DrawJar(const Pen& p, const Item& it) {
+    p.RoundRect(-0.3, -0.3, 0.3, 0.47, 0.08);
+    p.FillOutline({0.82, 0.9, 0.92}, {0.45, 0.55, 0.6});
+    p.RoundRect(-0.26, -0.05, 0.26, 0.43, 0.06);
+    p.Fill(it.Body);
+    p.RoundRect(-0.32, -0.46, 0.32, -0.3, 0.03);
+    p.FillOutline(it.Accent, Dark(it.Accent, 0.5));
+    if (it.Detail) {
+        cairo_rectangle(p.cr, -0.22, 0.05, 0.44, 0.2);
+        p.FillOutline({0.98, 0.96, 0.88}, {0.5, 0.45, 0.4}, 1.0);
+    }
+}
+
+void DrawFruit(const Pen& p, const Item& it) {
+    cairo_move_to(p.cr, 0, -0.25);
+    cairo_line_to(p.cr, 0.04, -0.42);
+    p.Stroke({0.4, 0.25, 0.1}, 0.05);
+    p.Ellipse(0.14, -0.36, 0.12, 0.06);
+    p.Fill({0.3, 0.6, 0.2});
+    p.Circle(0, 0.08, 0.38);
+    p.FillOutline(it.Body, Dark(it.Body, 0.45));
+    p.Circle(-0.14, -0.06, 0.08);
+    p.Fill(kWhite, 0.5);
+    if (it.Detail) {
+        cairo_move_to(p.cr, 0, 0.08);
+        cairo_arc(p.cr, 0, 0.08, 0.38, -0.2, 1.0);
+        cairo_close_path(p.cr);
+        p.Fill(Light(it.Accent, 0.3));
+    }
+}
+
+void DrawPot(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.5);
+    for (double s : {-1.0, 1.0}) {
+        p.RoundRect(s > 0 ? 0.36 : -0.48, -0.1, s > 0 ? 0.48 : -0.36, -0.02, 0.03);
+    }
+    p.Fill(Dark(it.Body, 0.3));
+    p.RoundRect(-0.38, -0.18, 0.38, 0.46, 0.08);
+    p.FillOutline(it.Body, line);
+    if (it.Detail) {
+        p.Ellipse(0, -0.22, 0.38, 0.08);
+        p.FillOutline(Light(it.Body, 0.25), line);
+        p.Circle(0, -0.34, 0.07);
+        p.Fill(it.Accent);
+    }
+    cairo_rectangle(p.cr, -0.38, 0.1, 0.76, 0.06);
+    p.Fill(Light(it.Body, 0.3));
+}
+
+void DrawPlate(const Pen& p, const Item& it) {
+    p.Ellipse(0, 0.2, 0.48, 0.26);
+    p.FillOutline(it.Body, Dark(it.Body, 0.35));
+    p.Ellipse(0, 0.2, 0.32, 0.16);
+    p.Fill(Dark(it.Body, 0.08));
+    if (it.Detail) {
+        p.Circle(-0.1, 0.08, 0.14);
+        p.Circle(0.12, 0.1, 0.12);
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.45), 1.0);
+    }
+}
+
+void DrawBottle(const Pen& p, const Item& it) {
+    p.Poly({{-0.06, -0.46},
+            {0.06, -0.46},
+            {0.06, -0.2},
+            {0.16, -0.08},
+            {0.16, 0.46},
+            {-0.16, 0.46},
+            {-0.16, -0.08},
+            {-0.06, -0.2}});
+    p.FillOutline(it.Body, Dark(it.Body, 0.5));
+    if (it.Detail) {
+        cairo_rectangle(p.cr, -0.15, 0.05, 0.3, 0.22);
+        p.Fill({0.97, 0.94, 0.85});
+    }
+    cairo_rectangle(p.cr, -0.08, -0.5 + 0.02, 0.16, 0.06);
+    p.Fill(it.Accent);
+}
+
+void DrawStar(const Pen& p, const Item& it) {
+    if (it.Detail) {
+        p.StarPath(0, 0, 0.5, 0.06, 4, kPi / 4);
+        p.Fill(Light(it.Body, 0.4), 0.85);
+    }
+    p.StarPath(0, 0, 0.36, 0.15, 5, 0);
+    p.Fill(it.Body);
+}
+
+void DrawOwl(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.5);
+    p.Poly({{-0.3, -0.3}, {-0.26, -0.46}, {-0.12, -0.34}});
+    p.Poly({{0.12, -0.34}, {0.26, -0.46}, {0.3, -0.3}});
+    p.Fill(it.Body);
+    p.Ellipse(0, 0.05, 0.34, 0.42);
+    p.FillOutline(it.Body, line);
+    p.Ellipse(0, 0.18, 0.2, 0.22);
+    p.Fill(Light(it.Body, 0.35));
+    for (double x : {-0.14, 0.14}) p.Circle(x, -0.15, 0.12);
+    p.Fill(kWhite);
+    if (it.Detail) {
+        for (double x : {-0.14, 0.14}) {
+            cairo_move_to(p.cr, x - 0.09, -0.15);
+            cairo_line_to(p.cr, x + 0.09, -0.15);
+        }
+        p.Stroke(kBlack, 0.04);
+    } else {
+        for (double x : {-0.14, 0.14}) p.Circle(x, -0.15, 0.06);
+        p.Fill(kBlack);
+    }
+    p.Poly({{-0.05, -0.05}, {0.05, -0.05}, {0, 0.05}});
+    p.Fill(it.Accent);
+}
+
+void DrawPlanet(const Pen& p, const Item& it) {
+    p.Circle(0, 0, 0.3);
+    p.FillOutline(it.Body, Dark(it.Body, 0.4));
+    cairo_save(p.cr);
+    cairo_rotate(p.cr, -0.3);
+    cairo_scale(p.cr, 1, 0.25);
+    cairo_new_sub_path(p.cr);
+    cairo_arc(p.cr, 0, 0, 0.62, 0, kPi);
+    cairo_restore(p.cr);
+    p.Stroke(it.Accent, 0.05);
+    if (it.Detail) {
+        p.Circle(0.05, -0.1, 0.1);
+        p.Circle(-0.12, 0.08, 0.07);
+        p.Fill(Dark(it.Body, 0.3));
+    }
+}
+
+void DrawMoon(const Pen& p, const Item& it) {
+    cairo_save(p.cr);
+    p.Circle(0, 0, 0.46);
+    cairo_clip(p.cr);
+    p.Circle(0, 0, 0.46);
+    p.Circle(0.2, -0.12, 0.38);
+    cairo_set_fill_rule(p.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    p.Fill(it.Body);
+    cairo_restore(p.cr);
+    if (it.Detail) {
+        p.Circle(-0.28, 0.12, 0.07);
+        p.Circle(-0.12, 0.3, 0.06);
+        p.Fill(Dark(it.Body, 0.25));
+    }
+}
+
+struct ShapeInfo {
+    Shape Kind;
+    bool Asymmetric;  // its mirror image differs from it
+    double Aspect;    // width over height
+    void (*Draw)(const Pen&, const Item&);
+};
+
+constexpr ShapeInfo kCatalogue[] = {
+    {Shape::Tree, true, 0.8, DrawTree},
+    {Shape::Pine, false, 0.68, DrawPine},
+    {Shape::Bush, true, 1.4, DrawBush},
+    {Shape::Flower, true, 0.5, DrawFlower},
+    {Shape::Rock, true, 1.0, DrawRock},
+    {Shape::Mushroom, false, 1.0, DrawMushroom},
+    {Shape::Butterfly, false, 1.2, DrawButterfly},
+    {Shape::Bird, true, 1.0, DrawBird},
+    {Shape::Cloud, true, 1.9, DrawCloud},
+    {Shape::Sheep, true, 1.3, DrawSheep},
+    {Shape::House, true, 0.95, DrawHouse},
+    {Shape::Lamp, false, 0.36, DrawLamp},
+    {Shape::Car, true, 1.0, DrawCar},
+    {Shape::Balloon, true, 0.7, DrawBalloon},
+    {Shape::Cat, true, 1.0, DrawCat},
+    {Shape::Sign, true, 0.8, DrawSign},
+    {Shape::Boat, true, 1.0, DrawBoat},
+    {Shape::Buoy, false, 0.7, DrawBuoy},
+    {Shape::Crate, false, 1.0, DrawCrate},
+    {Shape::Barrel, false, 0.8, DrawBarrel},
+    {Shape::Fish, true, 1.0, DrawFish},
+    {Shape::Coral, true, 0.85, DrawCoral},
+    {Shape::Seaweed, true, 0.42, DrawSeaweed},
+    {Shape::Shell, false, 1.2, DrawShell},
+    {Shape::Starfish, false, 1.0, DrawStarfish},
+    {Shape::Jellyfish, false, 0.7, DrawJellyfish},
+    {Shape::Cup, true, 1.0, DrawCup},
+    {Shape::Jar, false, 0.7, DrawJar},
+    {Shape::Fruit, true, 0.85, DrawFruit},
+    {Shape::Pot, false, 1.0, DrawPot},
+    {Shape::Plate, false, 1.0, DrawPlate},
+    {Shape::Bottle, false, 0.36, DrawBottle},
+    {Shape::Star, false, 1.0, DrawStar},
+    {Shape::Owl, false, 0.72, DrawOwl},
+    {Shape::Planet, true, 1.4, DrawPlanet},
+    {Shape::Moon, true, 1.0, DrawMoon},
+};
+
+static_assert(OneRowEach(kCatalogue, kShapeCount));
+
+const ShapeInfo& InfoOf(Shape s) { return kCatalogue[static_cast<size_t>(s)]; }
+
+}  // namespace
+
+double AspectOf(Shape shape) { return InfoOf(shape).Aspect; }
+bool IsAsymmetric(Shape shape) { return InfoOf(shape).Asymmetric; }
+
+Box BoundsOf(const Item& it) {
+    // Shapes stay inside their unit box but for outlines and antialiasing; clouds reach a
+    // little past their right edge.
+    const double pad = 4 + 0.03 * it.Size;
+    const double halfW = it.Size * AspectOf(it.Kind) / 2;
+    const double halfH = it.Size / 2;
+    return {it.X - halfW - pad, it.Y - halfH - pad, it.X + halfW + pad, it.Y + halfH + pad};
+}
+
+void DrawShape(const Pen& pen, const Item& item) { InfoOf(item.Kind).Draw(pen, item); }
+
+}  // namespace tandrel::levels
