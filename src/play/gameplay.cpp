@@ -143,18 +143,9 @@ Routine Gameplay::SceneStarter() {
 
     StartRoutine("TroubleCounterDown");
 
-    const float ratio = static_cast<float>(Core::ScreenHeight) / static_cast<float>(Core::ScreenWidth);
-    // A zero or negative divisor in the scene would blow the level up to infinity.
-    const float coef = ScaleCoefInternal > 0 ? ScaleCoefInternal : 1.0f;
-    const float scale = ratio > 1.77f ? 1.0f : ratio / coef;
-    level->LocalScale = {scale, scale, 1};
-
-    if (Object* panel = PanelBottom.Get()) {
-        if (const Object* anchor = GetEngine().FindWithTag(names::TagAnchorY)) {
-            const float y = anchor->WorldPosition().Y - static_cast<float>(Core::ScreenHeight) / 1000.0f;
-            panel->SetWorldPosition({panel->WorldPosition().X, y, 0});
-        }
-    }
+    // The level's scale and place, and the bottom panel's, follow from the screen; on a screen
+    // that changes size they follow it (OnScreenChanged).
+    LayOutScreen();
 
     Core::DiffCount = 0;
     Core::StartDiffCount = 0;

@@ -11,6 +11,7 @@
 //   gameplay_zoom.cpp     zoom button and its animations
 //   gameplay_hints.cpp    hints, rewarded help, help readiness tint
 //   gameplay_victory.cpp  win panel, badges, stamp, game-complete panel, rating
+//   gameplay_layout.cpp   where the header, the bottom panel and the pictures go on the screen
 #pragma once
 
 #include <memory>
@@ -111,6 +112,12 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    // The screen changed size: the play screen and the level in play are laid out again.
+    void OnScreenChanged() override;
+
+    // Lays the play screen out for the screen as it is now (gameplay_layout.cpp): the header,
+    // the bottom panel, and the level's two pictures between them.
+    void LayOutScreen();
 
 private:
     // Plays the click sound when sound effects are on.

@@ -12,6 +12,7 @@
 #include "engine/widgets/effects.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "play/play_layout.h"
 #include "support/play_fixture.h"
 
 namespace tandrel {
@@ -96,33 +97,39 @@ TEST(GameplayStart, WaitsUntilTheScreenHasBeenMeasured) {
     EXPECT_NE(p.Level(), nullptr);
 }
 
-TEST(GameplayStart, ScalesTheLevelByTheScreenRatioAndPlacesTheBottomPanel) {
+TEST(GameplayStart, LaysTheLevelOutForTheScreenAndFollowsItWhenItChanges) {
     struct Case {
         int Width, Height;
-        float Scale;
     };
-    const Case cases[] = {
-        {1080, 1920, 1.0f},                    // ratio 1.78: taller than 1.77, kept
-        {1536, 2048, 2048.0f / 1536 / 1.25f},  // ratio 1.33: divided by ScaleCoefInternal
-        {1000, 1770, 1.77f / 1.25f},           // exactly 1.77 is divided
-        {1080, 2340, 1.0f},
+    const Case cases[] = {{1080, 1920}, {1536, 2048}, {1000, 1770}, {1080, 2340}, {1920, 1080}};
+    auto expectLaidOutFor = [](PlayFixture& p, int w, int h) {
+        const std::string name = std::to_string(w) + "x" + std::to_string(h);
+        PlayLayoutInput in;
+        in.Canvas = p.Scene("CanvasGameplay")->RectSize();
+        in.BottomPanelHeight = p.Scene("CanvasGameplay/PanelBottom")->Size.Y;
+        const PlayLayout layout = LayOutPlay(in);
+        EXPECT_FLOAT_EQ(p.Level()->LocalScale.X, layout.LevelScale) << name;
+        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Y, layout.LevelScale) << name;
+        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Z, 1);
+        EXPECT_EQ(p.InLevel("ScrollViewA")->LocalPosition.X, layout.CentreA.X) << name;
+        EXPECT_EQ(p.InLevel("ScrollViewA")->LocalPosition.Y, layout.CentreA.Y) << name;
+        EXPECT_EQ(p.InLevel("ScrollViewB")->LocalPosition.X, layout.CentreB.X) << name;
+        EXPECT_EQ(p.InLevel("ScrollViewB")->LocalPosition.Y, layout.CentreB.Y) << name;
+        EXPECT_EQ(Core::ScreenWidth, w);
+        EXPECT_EQ(Core::ScreenHeight, h);
     };
     for (const Case& c : cases) {
         PlayFixture p;
         p.F.Host.SetScreen(c.Width, c.Height);
         Core::ScreenWidth = c.Width;
         Core::ScreenHeight = c.Height;
-        Object* panel = p.Scene("CanvasGameplay/PanelBottom");
-        const float panelX = 540 + 40;
         p.StartLevel(0);
         ASSERT_NE(p.Level(), nullptr);
-        EXPECT_FLOAT_EQ(p.Level()->LocalScale.X, c.Scale) << c.Width << "x" << c.Height;
-        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Y, c.Scale);
-        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Z, 1);
-        // The anchor stands 900 px below the canvas centre; the panel goes H / 1000 below it.
-        const float anchorY = static_cast<float>(c.Height) / 2 - 900;
-        EXPECT_NEAR(panel->WorldPosition().Y, anchorY - static_cast<float>(c.Height) / 1000, 1e-3);
-        EXPECT_NEAR(panel->WorldPosition().X, panelX + static_cast<float>(c.Width - 1080) / 2, 1e-3);
+        expectLaidOutFor(p, c.Width, c.Height);
+        // The window turns: the level in play is laid out again in the next frame.
+        p.F.Host.SetScreen(c.Height, c.Width);
+        p.F.Frames(1);
+        expectLaidOutFor(p, c.Height, c.Width);
     }
 }
 
