@@ -620,17 +620,23 @@ void Engine::DeliverScreenChange() {
     if (first) return;  // the size at launch is no change
     std::vector<Ref<Component>> canvases;
     std::vector<Ref<Component>> targets;
-    ForEachObject([&](Object& o) {
-        for (auto& c : o.components_) {
-            if (!c->created_ || !c->IsActiveAndEnabled()) continue;
-            (dynamic_cast<Canvas*>(c.get()) != nullptr ? canvases : targets).push_back(c->Handle());
-        }
-    });
+    // Every canvas refits, hidden ones too: the game lays out what it will show later.
+    ForEachObject(
+        [&](Object& o) {
+            for (auto& c : o.components_) {
+                if (dynamic_cast<Canvas*>(c.get()) != nullptr) {
+                    canvases.push_back(c->Handle());
+                } else if (c->created_ && c->IsActiveAndEnabled()) {
+                    targets.push_back(c->Handle());
+                }
+            }
+        },
+        true);
     for (const auto& ref : canvases) {
         if (auto* canvas = static_cast<Canvas*>(ref.Get())) canvas->FitScreen();
     }
     for (const auto& ref : canvases) {
-        if (Component* c = ref.Get(); c != nullptr && c->IsActiveAndEnabled()) c->OnScreenChanged();
+        if (Component* c = ref.Get(); c != nullptr && c->created_ && c->IsActiveAndEnabled()) c->OnScreenChanged();
     }
     for (const auto& ref : targets) {
         if (Component* c = ref.Get(); c != nullptr && c->IsActiveAndEnabled()) c->OnScreenChanged();

@@ -140,6 +140,7 @@ void Menu::OnStart() {
     Core::NoAds = settings.Has(keys::NoAdsFlag);
     SetActive(CanvasGameplay, false);
     SetActive(CanvasMenu, true);
+    LayOutScreen();
 
     if (!settings.Has(keys::Progress)) {
         settings.SetInt(keys::Music, 0);
@@ -245,21 +246,9 @@ Routine Menu::LoadLevelsManagerPictures() {
 
     const int columns = GridColumns();
     const int cellH = ItemH;
-    const auto cellW = static_cast<float>(ItemW);
     Object* view = PanelLevelsManager.Get();
     const Vec2 viewSize = view != nullptr ? view->RectSize() : Vec2{};
-    if (content != nullptr) {
-        // NOLINTNEXTLINE(bugprone-integer-division): the grid's height is counted in whole pixels
-        content->Size = {viewSize.X, static_cast<float>(cellH) / 6.0f + static_cast<float>((count * cellH) / columns)};
-    }
-    for (int i = 0; i < count; ++i) {
-        Object* tile = PS[static_cast<size_t>(i)].Get();
-        if (tile == nullptr) continue;
-        const float x = static_cast<float>(i % columns) * cellW - 1.5f * cellW;
-        // NOLINTNEXTLINE(bugprone-integer-division): i / columns is the tile's row; half a cell is whole pixels
-        const auto y = static_cast<float>(-((i / columns) * cellH) - (cellH / 2));
-        tile->LocalPosition = {x, y, 0};
-    }
+    PlaceTiles();
 
     co_await Seconds(0.1);
 

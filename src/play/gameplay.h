@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,10 @@ private:
     // Levels skipped one after another because their template was missing or broken; reset by
     // every level that loads.
     int skippedInARow_ = 0;
+    // The scene's places of the buttons that landscape moves to the pictures' sides.
+    std::optional<float> sceneExitX_;
+    std::optional<float> sceneZoomX_;
+    std::optional<float> sceneHelpX_;
 };
 
 }  // namespace tandrel

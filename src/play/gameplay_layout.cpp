@@ -1,6 +1,8 @@
 // Gameplay: where the header, the bottom panel and the level's two pictures go on the screen.
 // The screen is the window, and it changes: every change lays the play screen out again, with
 // the level in play keeping all it holds (found zones, misses, zoom, hints, timers).
+#include <optional>
+
 #include "engine/engine.h"
 #include "engine/widgets/image.h"
 #include "platform/ads.h"
@@ -15,6 +17,14 @@ namespace tandrel {
 namespace {
 
 constexpr const char* kHeader = "PanelTop";
+
+// Puts a button of a bar at the side of the pictures in landscape (an X in the bar's units),
+// and back where the scene has it in portrait.
+void PlaceAtSide(Object* button, std::optional<float>& sceneX, bool landscape, float x) {
+    if (button == nullptr) return;
+    if (!sceneX) sceneX = button->LocalPosition.X;
+    button->LocalPosition.X = landscape ? x : *sceneX;
+}
 
 void Place(Object* object, Vec2 position, float scale) {
     if (object == nullptr) return;
@@ -52,6 +62,12 @@ void Gameplay::LayOutScreen() {
 
     Place(header, {0, 0}, layout.BarScale);
     Place(bottom, {0, in.BannerHeight}, layout.BarScale);
+    // Side by side, the pictures are wider than the bars: the exit button goes above picture
+    // A's left edge, zoom and help below the outer edges of the pair.
+    const float halfPair = layout.PairSize.X * layout.LevelScale / 2 / layout.BarScale;
+    PlaceAtSide(ButtonExit.Get(), sceneExitX_, layout.Landscape, -halfPair + 60);
+    PlaceAtSide(ButtonZoom.Get(), sceneZoomX_, layout.Landscape, -halfPair + 80);
+    PlaceAtSide(ButtonHelp.Get(), sceneHelpX_, layout.Landscape, halfPair - 80);
     Place(PictureScenePanel.Get(), layout.PairCentre, 1);
     if (Object* frame = PanelPictures.Get()) {
         const float margin = 10;

@@ -104,13 +104,26 @@ void Curtain::CoverScreen() {
     cover(cR.Get(), halfSizeR_, closedLocalR_);
 }
 
+Curtain::CanvasFit Curtain::FitOfCanvas() const {
+    const Object* half = cL.Get();
+    const Object* canvas = half != nullptr ? half->Parent() : nullptr;
+    if (canvas == nullptr || canvas->RectSize().X <= 0) return {};
+    const Rect onScreen = canvas->ScreenRect();
+    return {(onScreen.Left + onScreen.Right) / 2, onScreen.Width() / canvas->RectSize().X};
+}
+
 void Curtain::OnScreenChanged() {
     const ScreenSize size = GetEngine().Host().Screen();
     if (!positionsKnown_ || size.Width <= 0 || size.Height <= 0) return;  // the Starter measures it first
-    // Where everything stands between open (0) and closed (1), in the old screen's terms.
-    auto closedness = [](const Object* o, float open, float closed) {
+    // The canvas has already been fitted to the new screen; the places measured so far are in
+    // the old screen's pixels. Where everything stands between open (0) and closed (1):
+    const CanvasFit now = FitOfCanvas();
+    auto inOldPixels = [&](float x) {
+        return now.Scale > 0 ? fit_.CentreX + fit_.Scale * (x - now.CentreX) / now.Scale : x;
+    };
+    auto closedness = [&](const Object* o, float open, float closed) {
         if (o == nullptr || std::fabs(closed - open) < 1e-3f) return 1.0f;
-        return (o->WorldPosition().X - open) / (closed - open);
+        return (inOldPixels(o->WorldPosition().X) - open) / (closed - open);
     };
     const float left = closedness(cL.Get(), OpenXL, CloseXL);
     const float right = closedness(cR.Get(), OpenXR, CloseXR);
@@ -119,12 +132,13 @@ void Curtain::OnScreenChanged() {
         const Object* piece = OmComponent[i].Get();
         const float away = OmComponentStartX[i] - OmComponentFinishX[i];
         if (piece != nullptr && std::fabs(away) > 1e-3f) {
-            pieces[i] = (piece->WorldPosition().X - OmComponentStartX[i]) / away;
+            pieces[i] = (inOldPixels(piece->WorldPosition().X) - OmComponentStartX[i]) / away;
         }
     }
 
     Core::ScreenWidth = size.Width;
     Core::ScreenHeight = size.Height;
+    fit_ = now;
     CoverScreen();
     Object* l = cL.Get();
     Object* r = cR.Get();
@@ -221,6 +235,7 @@ Routine Curtain::Starter() {
         if (const Object* piece = OmComponent[i].Get()) assembledLocal_[i] = piece->LocalPosition.X;
     }
     CoverScreen();
+    fit_ = FitOfCanvas();
     if (Object* left = cL.Get()) CloseXL = left->WorldPosition().X;
     if (Object* right = cR.Get()) CloseXR = right->WorldPosition().X;
     const float travel = Travel();

@@ -89,6 +89,15 @@ private:
     Vec2 halfSizeR_;
 
     bool positionsKnown_ = false;
+
+    // Where the curtain's canvas stood when the places were measured: its centre and its
+    // pixels per unit. A new screen refits the canvas first; this turns the new pixels back.
+    struct CanvasFit {
+        float CentreX = 0;
+        float Scale = 0;
+    };
+    [[nodiscard]] CanvasFit FitOfCanvas() const;
+    CanvasFit fit_;
 };
 
 }  // namespace tandrel
