@@ -684,7 +684,8 @@ void Engine::RunUpdates() {
 //  2. read input: touches, pointer, Back key, focus changes, and a screen of a new size
 //     (canvases refit, then OnScreenChanged)
 //  3. OnStart of every component that became active and enabled since the last frame
-//  4. route pointer input to the widgets (press, drag, release)
+//  4. route pointer input to the widgets (press, drag, release), then the wheel and the
+//     navigation keys
 //  5. OnUpdate of all active, enabled, started components
 //  6. delayed and repeating calls that are due; routines whose wait has run out
 //  7. physics step
@@ -704,6 +705,7 @@ void Engine::RunFrame() {
 
     RunStarts();
     router_->Route(input_.FrameEvents());
+    router_->RouteNavigation(input_.FrameWheel(), input_.FrameKeys());
     RunUpdates();
     RunTimedCalls();
     ResumeRoutines(WaitKind::Seconds);
