@@ -1,5 +1,6 @@
 #include "menu/menu.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -44,6 +45,7 @@ const TypeInfo& Menu::StaticType() {
                                      .Field("DebugHiddenPanel", &Menu::DebugHiddenPanel)
                                      .Field("DebugLevelText", &Menu::DebugLevelText)
                                      .Field("DebugLevelTextIF", &Menu::DebugLevelTextIF)
+                                     .Field("DebugMessage", &Menu::DebugMessage)
                                      .Field("AnalyticsObject", &Menu::AnalyticsObject)
                                      .Field("AudioClickSound", &Menu::AudioClickSound)
                                      .Field("PictureForLevelsMngPref", &Menu::PictureForLevelsMngPref)
@@ -158,7 +160,16 @@ void Menu::OnStart() {
 
     SetSwitchIcons(ButtonMusic, settings.GetInt(keys::Music, 0) == 1);
 
-    Core::LastPictureNumber = settings.GetInt(keys::Progress, 0);
+    if (StoredProgressOutOfRange(settings)) {
+        // A damaged store: the progress goes back to the nearest level a player can reach, in
+        // the store too, so that every later reader of the key sees the same number.
+        const int stored = settings.GetInt(keys::Progress, 0);
+        const int repaired = StoredProgress(settings);
+        engine.LogError("Progress " + std::to_string(stored) + " lies outside 0 to " +
+                        std::to_string(Core::AllLevelCount + 1) + ": stored as " + std::to_string(repaired));
+        settings.SetInt(keys::Progress, repaired);
+    }
+    Core::LastPictureNumber = StoredProgress(settings);
     ButtonLikeGameShower();
     Colorize();
     StartRoutine("LoadLevelsManagerPictures");
@@ -253,8 +264,10 @@ Routine Menu::LoadLevelsManagerPictures() {
     co_await Seconds(0.1);
 
     if ((content = LevelsMngPanel.Get()) != nullptr) {
+        // The furthest tile, counted in 64 bits: a row far down never wraps the offset around.
+        const int64_t reached = std::clamp(Core::LastPictureNumber, 0, count);
         // NOLINTNEXTLINE(bugprone-integer-division): the picker scrolls by whole pixels
-        const float y = static_cast<float>((cellH * Core::LastPictureNumber) / columns) - 0.5f * viewSize.Y;
+        const float y = static_cast<float>((int64_t{cellH} * reached) / columns) - 0.5f * viewSize.Y;
         content->LocalPosition = {content->LocalPosition.X, y, 0};
     }
     if (Object* holder = PanelLevels.Get()) {
@@ -288,7 +301,7 @@ void Menu::Play() {
     Click();
     Core::CurtainAdShow = false;
     StopRoutine("LoadLevelsManagerPictures");
-    if (GetEngine().Settings().GetInt(keys::Progress, 0) > Core::AllLevelCount) {
+    if (StoredProgress(GetEngine().Settings()) > Core::AllLevelCount) {
         // Every level won: a random one, never the first nor the last two.
         Core::CurrentPictureNumber = GetEngine().RandomInt(1, Core::AllLevelCount - 1);
     }
@@ -400,6 +413,7 @@ void Menu::DebugShowHiddenPanel() {
         if (auto* reporter = holder->GetComponent<AnalyticsReporter>()) reporter->DebugPanelShow();
     }
     SetActive(DebugHiddenPanel, true);
+    if (Text* message = DebugMessage.Get()) message->SetText("");
     if (Object* entry = DebugLevelTextIF.Get()) {
         if (auto* field = entry->GetComponent<InputField>()) field->SetText(std::to_string(Core::AllLevelCount + 1));
     }
@@ -422,8 +436,17 @@ void Menu::DebugLevelsWin() {
     Click();
     const Text* label = DebugLevelText.Get();
     const std::optional<int> entry = label != nullptr ? ParseWholeNumber(label->Value) : std::nullopt;
-    // The lowest 32-bit number has no predecessor: it is no level label.
-    if (!entry || *entry == std::numeric_limits<int>::min()) return;
+    if (!entry) return;
+    // A label names a level from 1 to 748, or 749 for every level won; anything else would store
+    // a progress no player can reach.
+    const int highest = Core::AllLevelCount + 2;
+    if (*entry < 1 || *entry > highest) {
+        if (Text* message = DebugMessage.Get()) {
+            message->SetText("Level " + std::to_string(*entry) + " does not exist: enter 1 to " +
+                             std::to_string(highest));
+        }
+        return;
+    }
     const int reached = *entry - 1;
     GetEngine().Settings().SetInt(keys::Progress, reached);
     Core::LastPictureNumber = reached;

@@ -48,6 +48,8 @@ public:
     Ref<Object> DebugHiddenPanel;
     Ref<Text> DebugLevelText;
     Ref<Object> DebugLevelTextIF;
+    // The panel's line that says why a level entry was refused.
+    Ref<Text> DebugMessage;
     Ref<Object> AnalyticsObject;
     Ref<AudioSource> AudioClickSound;
     std::shared_ptr<const Template> PictureForLevelsMngPref;

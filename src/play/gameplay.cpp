@@ -163,7 +163,7 @@ Routine Gameplay::SceneStarter() {
 
 void Gameplay::SceneLoader() {
     Engine& engine = GetEngine();
-    const int progress = engine.Settings().GetInt(keys::Progress, 0);
+    const int progress = StoredProgress(engine.Settings());
     engine.LogInfo("Core.CurrentPictureNumber " + std::to_string(Core::CurrentPictureNumber) +
                    "   Core.AllLevelCount " + std::to_string(Core::AllLevelCount) + "   Progress " +
                    std::to_string(progress));
@@ -209,7 +209,7 @@ void Gameplay::SkipMissingLevel(const std::string& path) {
     Engine& engine = GetEngine();
     engine.LogError("Ошибко загрузки игровой сценки " + path);
     Core::CurrentPictureNumber += 1;
-    if (Core::CurrentPictureNumber > engine.Settings().GetInt(keys::Progress, 0)) {
+    if (Core::CurrentPictureNumber > StoredProgress(engine.Settings())) {
         engine.Settings().SetInt(keys::Progress, Core::CurrentPictureNumber);
         // The stored progress and its copy in memory move together: the menu unlocks its tiles
         // and Play goes on from it, and a later win, which stores the copy, never writes back a
@@ -300,6 +300,9 @@ void Gameplay::BackToMenuWin() {
 void Gameplay::BackToMenu() {
     PlayClick();
     SetButton(ButtonExit, false);
+    // The level is over: its aids go with the exit button, as after a win.
+    SetButton(ButtonHelp, false);
+    SetButton(ButtonZoom, false);
     Core::CurtainAdShow = false;
     CloseCurtains("Menu");
 }

@@ -97,6 +97,9 @@ public:
 
     // Hints and rewarded help (gameplay_hints.cpp).
     void ShowRewardAd();
+    // Whether `level` is the level on the screen and still being played: not won, no curtain
+    // moving over it.
+    [[nodiscard]] bool LevelInPlay(const Ref<Object>& level) const;
     void Helper();
     void CheckRewardLoverPlayer();
     Routine HelpButtonChecker();

@@ -624,6 +624,9 @@ void SimRunner::Monkey(const Line& line) {
             const Vec2 p = TapPoint(o);
             if (p.X < 0 || p.Y < 0 || p.X > static_cast<float>(screen.Width) || p.Y > static_cast<float>(screen.Height))
                 return;
+            // The centre of a button may lie under another one that quits (a tile scrolled
+            // beneath the top panel): the tap reaches the topmost.
+            if (quitsThere(p)) return;
             points.push_back(p);
         });
         if (points.empty()) return std::nullopt;
