@@ -269,7 +269,11 @@ Routine Menu::LoadLevelsManagerPictures() {
         content->LocalPosition = {content->LocalPosition.X, y, 0};
     }
     if (Object* holder = PanelLevels.Get()) {
-        if (auto* panel = holder->GetComponent<tandrel::PanelLevels>()) panel->SetEnabled(true);
+        if (auto* panel = holder->GetComponent<tandrel::PanelLevels>()) {
+            panel->SetEnabled(true);
+            // The tiles in view are there when the curtain starts to open, not a pass later.
+            panel->UpdateWindow();
+        }
     }
     OpenCurtains();
     if (Core::CurrentPictureNumber <= Core::AllLevelCount) StartRoutine("ButtonPlayAnim");
