@@ -37,7 +37,13 @@ TEST(ThemeRoad, TheMenuTakesTheThemePanelsColoursAndThePanelIsGone) {
     for (const char* target : {"ButtonPlay/Image", "ButtonMusic/ImageOn", "ButtonSound/ImageOff"}) {
         EXPECT_TRUE(SameColor(Obj(dump, target)["image"]["color"], kIcon)) << target;
     }
-    EXPECT_TRUE(SameColor(Obj(dump, "ButtonPolicy/Text")["textColor"], kIcon));
+    // Cream does not read on the orange button: the policy label is the cream's hue, darkened.
+    const Json policy = Obj(dump, "ButtonPolicy/Text")["textColor"];
+    ASSERT_TRUE(policy.is_array());
+    EXPECT_FALSE(SameColor(policy, kIcon));
+    EXPECT_LT(policy[0].get<double>() + policy[1].get<double>() + policy[2].get<double>(), 1.0);
+    EXPECT_GT(policy[0].get<double>(), policy[1].get<double>());
+    EXPECT_GT(policy[1].get<double>(), policy[2].get<double>());
     EXPECT_TRUE(SameColor(Obj(dump, "VersionText")["textColor"], kIcon));
     EXPECT_EQ(Obj(dump, "VersionText")["text"].get<std::string>().substr(0, 1), "v");
     EXPECT_TRUE(SameColor(Obj(dump, "PhotoThumb_0/PanelFrame/TextNumber")["textColor"], kText1));
