@@ -43,12 +43,24 @@ Color FromHsl(Hsl h, float alpha) {
     float g = 0;
     float b = 0;
     switch (static_cast<int>(h.H) % 6) {
-        case 0: r = chroma, g = x; break;
-        case 1: r = x, g = chroma; break;
-        case 2: g = chroma, b = x; break;
-        case 3: g = x, b = chroma; break;
-        case 4: r = x, b = chroma; break;
-        default: r = chroma, b = x; break;
+        case 0:
+            r = chroma, g = x;
+            break;
+        case 1:
+            r = x, g = chroma;
+            break;
+        case 2:
+            g = chroma, b = x;
+            break;
+        case 3:
+            g = x, b = chroma;
+            break;
+        case 4:
+            r = x, b = chroma;
+            break;
+        default:
+            r = chroma, b = x;
+            break;
     }
     const float m = h.L - chroma / 2;
     auto clamp = [](float v) { return std::clamp(v, 0.0f, 1.0f); };

@@ -228,7 +228,8 @@ Routine Menu::LoadLevelsManagerPictures() {
 
     // The number sits on the tile's frame: the theme's text colour, made readable on it.
     Color frame{1, 1, 1, 1};
-    if (const Object* proto = PictureForLevelsMngPref ? PictureForLevelsMngPref->Root().FindChild("PanelFrame") : nullptr) {
+    if (const Object* proto =
+            PictureForLevelsMngPref ? PictureForLevelsMngPref->Root().FindChild("PanelFrame") : nullptr) {
         if (const auto* image = proto->GetComponent<Image>()) frame = image->Color;
     }
     const Color numberColour = ReadableOn(Core::Text1, frame);

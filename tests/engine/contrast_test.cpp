@@ -12,8 +12,9 @@ float Hue(Color c) {
     const float hi = std::max({c.R, c.G, c.B});
     const float d = hi - std::min({c.R, c.G, c.B});
     if (d <= 0) return 0;
-    const float h =
-        hi == c.R ? std::fmod((c.G - c.B) / d + 6, 6.0f) : hi == c.G ? (c.B - c.R) / d + 2 : (c.R - c.G) / d + 4;
+    const float h = hi == c.R   ? std::fmod((c.G - c.B) / d + 6, 6.0f)
+                    : hi == c.G ? (c.B - c.R) / d + 2
+                                : (c.R - c.G) / d + 4;
     return h * 60;
 }
 
@@ -59,7 +60,10 @@ TEST(Contrast, AnUnreadableColourMovesInLightnessOnly) {
         {"yellow on yellow", {0.9f, 0.8f, 0.3f, 1}, {{0.9f, 0.8f, 0.3f, 1}}, true},
         {"cream on orange", {1, 0.98f, 0.93f, 1}, {{0.96f, 0.62f, 0.22f, 1}}, true},
         {"blue on navy", {0.2f, 0.3f, 0.8f, 0.8f}, {{0.1f, 0.15f, 0.35f, 1}}, false},
-        {"green on a dim over any photo", {0.3f, 0.85f, 0.4f, 1}, {{0.1f, 0.15f, 0.1f, 1}, {0.35f, 0.4f, 0.35f, 1}}, false},
+        {"green on a dim over any photo",
+         {0.3f, 0.85f, 0.4f, 1},
+         {{0.1f, 0.15f, 0.1f, 1}, {0.35f, 0.4f, 0.35f, 1}},
+         false},
     };
     for (const Case& c : cases) {
         const Color got = ReadableOn(c.Text, c.Backs);

@@ -66,7 +66,8 @@ TEST(ColourTheme, TheMenuAndTheTilesShowTheThemeColours) {
     // The lock is the background's hue, light enough to stand out from the faded photo on it.
     const Color lock = w.Tile(3)->FindPath("PanelFrame/ImageLock")->GetComponent<Image>()->Color;
     EXPECT_GT(lock.R + lock.G + lock.B, background.R + background.G + background.B);
-    EXPECT_NEAR((lock.B - lock.R) / (lock.B - lock.G), (background.B - background.R) / (background.B - background.G), 0.05f);
+    EXPECT_NEAR((lock.B - lock.R) / (lock.B - lock.G), (background.B - background.R) / (background.B - background.G),
+                0.05f);
     for (const Color photo : {Color{0, 0, 0, 0.1f}, Color{1, 1, 1, 0.1f}}) {
         EXPECT_GE(ContrastRatio(lock, Over(photo, background)), 3.0f);
     }

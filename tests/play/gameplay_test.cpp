@@ -421,10 +421,18 @@ TEST(GameplayColours, PaintThePlayScreenWithTheLevelColours) {
         ASSERT_NE(o, nullptr) << e.Path;
         const Color got = e.IsText ? TextColor(o) : ImageColor(o);
         switch (e.Takes) {
-            case Bkg: EXPECT_EQ(got, bkg) << e.Path; break;
-            case Ico: EXPECT_EQ(got, ico) << e.Path; break;
-            case Dim: EXPECT_EQ(got, bkg.WithAlpha(0.85f)) << e.Path; break;
-            case Clear: EXPECT_EQ(got, bkg.WithAlpha(0)) << e.Path; break;
+            case Bkg:
+                EXPECT_EQ(got, bkg) << e.Path;
+                break;
+            case Ico:
+                EXPECT_EQ(got, ico) << e.Path;
+                break;
+            case Dim:
+                EXPECT_EQ(got, bkg.WithAlpha(0.85f)) << e.Path;
+                break;
+            case Clear:
+                EXPECT_EQ(got, bkg.WithAlpha(0)) << e.Path;
+                break;
             case IcoLabelOnIco:
                 // Yellow on yellow: the label goes dark, still yellow, and reads on the whole face.
                 EXPECT_NEAR(Hue(got), Hue(ico), 2.0f) << e.Path;

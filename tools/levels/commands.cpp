@@ -122,8 +122,8 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
     }
     for (const int size : AppIconSizes()) {
         tasks.emplace_back([&o, size] {
-            return WriteFilesAtomically(
-                {{o.Out / "Icons" / ("tandrel_" + std::to_string(size) + ".png"), EncodePng(PaintAppIcon(size), false)}});
+            return WriteFilesAtomically({{o.Out / "Icons" / ("tandrel_" + std::to_string(size) + ".png"),
+                                          EncodePng(PaintAppIcon(size), false)}});
         });
     }
     std::vector<std::string> errors = RunTasks(tasks, std::max(1, o.Jobs));
