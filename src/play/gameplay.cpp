@@ -60,10 +60,13 @@ constexpr float kWinPanelDim = 0.85f;
 // The painted button faces shade from white at the top to this at the bottom edge.
 constexpr float kFaceShade = 0.86f;
 
+// A symbol needs less contrast than a text to be made out.
+constexpr float kSymbolContrast = 3.0f;
+
 // A label's colour for a button face tinted `face`: readable on all of the face's shades.
-Color LabelOnFace(Color label, Color face) {
+Color LabelOnFace(Color label, Color face, float ratio = kReadableContrast) {
     const Color shaded{face.R * kFaceShade, face.G * kFaceShade, face.B * kFaceShade, 1};
-    return ReadableOn(label, {face.WithAlpha(1), shaded});
+    return ReadableOn(label, {face.WithAlpha(1), shaded}, ratio);
 }
 
 void SetChildTextColor(const Ref<Object>& object, const char* child, const Color& color) {
@@ -405,12 +408,15 @@ void Gameplay::AdaptiveColorizer() {
     SetImageColor(PanelBottom, bkg);
     SetImageColor(PanelPictures, bkg);
     SetImageColor(ButtonExit, ico);
-    SetChildImageColor(ButtonExit, "Image", ico);
+    // Glyphs on buttons of their own colour would vanish: they take the same dark or light
+    // version of it as the labels, with the contrast a symbol needs.
+    const Color glyphOnIcon = LabelOnFace(ico, ico, kSymbolContrast);
+    SetChildImageColor(ButtonExit, "Image", glyphOnIcon);
     SetImageColor(ButtonExitWin, ico);
-    SetChildImageColor(ButtonExitWin, "Image", ico);
+    SetChildImageColor(ButtonExitWin, "Image", glyphOnIcon);
     SetImageColor(ButtonZoom, ico);
-    SetChildImageColor(ButtonZoom, "ImagePlus", ico);
-    SetChildImageColor(ButtonZoom, "ImageMinus", ico);
+    SetChildImageColor(ButtonZoom, "ImagePlus", glyphOnIcon);
+    SetChildImageColor(ButtonZoom, "ImageMinus", glyphOnIcon);
     SetImageColor(ButtonHelp, ico);
     SetChildImageColor(ButtonHelp, "Image", bkg);
     SetImageColor(PanelWin, dim);

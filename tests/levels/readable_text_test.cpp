@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,7 +113,19 @@ public:
             for (const float dx : {-r.Width() / 4, 0.0f, r.Width() / 4}) {
                 const Vec2 p{cx + dx, cy};
                 if (!InsideMasks(*order[t], p)) continue;
-                const float ratio = Contrast(text->Color, BehindPoint(order, t, p));
+                // A text under a panel is not there to be read; a lighter veil over it dims
+                // the text and its backdrop alike.
+                const std::optional<Behind> veil = VeilOver(order, t, p);
+                if (!veil) continue;
+                Behind behind = BehindPoint(order, t, p);
+                Color textDark = Over(text->Color, behind.Dark);
+                Color textLight = Over(text->Color, behind.Light);
+                if (veil->Dark.A > 0) {
+                    behind = {Over(veil->Dark, behind.Dark), Over(veil->Light, behind.Light)};
+                    textDark = Over(veil->Dark, textDark);
+                    textLight = Over(veil->Light, textLight);
+                }
+                const float ratio = Contrast(textDark, textLight, behind);
                 if (ratio < kReadableContrast) {
                     std::ostringstream line;
                     line << where << ": " << order[t]->PathFromRoot() << " \"" << text->Value.substr(0, 24)
@@ -126,15 +139,30 @@ public:
     }
 
 private:
-    static float Contrast(Color text, const Behind& b) {
-        const Color onDark = Over(text, b.Dark);
-        const Color onLight = Over(text, b.Light);
+    // The contrast of a text (as drawn over the darkest and the lightest backdrop) with them.
+    static float Contrast(Color onDark, Color onLight, const Behind& b) {
         const float lo = RelativeLuminance(b.Dark);
         const float hi = RelativeLuminance(b.Light);
         const float l = RelativeLuminance(onDark);
         // A backdrop anywhere between the two can match an opaque text's luminance.
-        if (text.A >= 1 && l >= std::min(lo, hi) && l <= std::max(lo, hi)) return 1;
+        if (onDark == onLight && l >= std::min(lo, hi) && l <= std::max(lo, hi) && lo != hi) return 1;
         return std::min(ContrastRatio(onDark, b.Dark), ContrastRatio(onLight, b.Light));
+    }
+
+    // The images drawn above a text at a point, as one veil (its alpha the most opaque's);
+    // nothing when one of them is opaque enough to hide the text.
+    std::optional<Behind> VeilOver(const std::vector<const Object*>& order, size_t text, Vec2 p) {
+        Behind veil{{0, 0, 0, 0}, {0, 0, 0, 0}};
+        for (size_t i = text + 1; i < order.size(); ++i) {
+            const Object& o = *order[i];
+            const auto* image = o.GetComponent<Image>();
+            if (image == nullptr || !image->Enabled() || image->Color.A <= 0) continue;
+            if (!o.RectContains(p) || !InsideMasks(o, p)) continue;
+            const Behind layer = Pixel(o, *image, p);
+            if (layer.Dark.A >= 0.5f) return std::nullopt;
+            if (layer.Dark.A > veil.Dark.A) veil = layer;
+        }
+        return veil;
     }
 
     Behind BehindPoint(const std::vector<const Object*>& order, size_t upTo, Vec2 p) {
@@ -144,32 +172,32 @@ private:
             const auto* image = o.GetComponent<Image>();
             if (image == nullptr || !image->Enabled() || image->Color.A <= 0) continue;
             if (!o.RectContains(p) || !InsideMasks(o, p)) continue;
-            Color dark = image->Color;
-            Color light = image->Color;
-            if (image->Picture) {
-                const std::string& path = image->Picture->Path();
-                const Raster* sprite = path.starts_with("UI/") ? sprites_.Get(path) : nullptr;
-                if (sprite != nullptr && !sprite->Empty()) {
-                    const Rect r = o.ScreenRect();
-                    const int x =
-                        std::clamp(static_cast<int>((p.X - r.Left) / r.Width() * sprite->Width), 0, sprite->Width - 1);
-                    const int y = std::clamp(static_cast<int>((r.Top - p.Y) / r.Height() * sprite->Height), 0,
-                                             sprite->Height - 1);
-                    const uint32_t px = sprite->At(x, y);
-                    const Color tint{static_cast<float>(Red(px)) / 255, static_cast<float>(Green(px)) / 255,
-                                     static_cast<float>(Blue(px)) / 255, static_cast<float>(Alpha(px)) / 255};
-                    dark = light = {image->Color.R * tint.R, image->Color.G * tint.G, image->Color.B * tint.B,
-                                    image->Color.A * tint.A};
-                } else {
-                    // A photo: anything from black to white under the tint.
-                    dark = {0, 0, 0, image->Color.A};
-                    light = image->Color;
-                }
-            }
+            const Behind layer = Pixel(o, *image, p);
+            const Color dark = layer.Dark;
+            const Color light = layer.Light;
             b.Dark = Over(dark, b.Dark);
             b.Light = Over(light, b.Light);
         }
         return b;
+    }
+
+    // An image's colour at a point, its picture's pixel tinted: one colour for an interface
+    // picture, black and white for a photo.
+    Behind Pixel(const Object& o, const Image& image, Vec2 p) {
+        if (!image.Picture) return {image.Color, image.Color};
+        const std::string& path = image.Picture->Path();
+        const Raster* sprite = path.starts_with("UI/") ? sprites_.Get(path) : nullptr;
+        if (sprite == nullptr || sprite->Empty()) return {{0, 0, 0, image.Color.A}, image.Color};
+        const Rect r = o.ScreenRect();
+        const int x = std::clamp(static_cast<int>((p.X - r.Left) / r.Width() * static_cast<float>(sprite->Width)), 0,
+                                 sprite->Width - 1);
+        const int y = std::clamp(static_cast<int>((r.Top - p.Y) / r.Height() * static_cast<float>(sprite->Height)), 0,
+                                 sprite->Height - 1);
+        const uint32_t px = sprite->At(x, y);
+        auto channel = [](uint32_t v) { return static_cast<float>(v) / 255; };
+        const Color c{image.Color.R * channel(Red(px)), image.Color.G * channel(Green(px)),
+                      image.Color.B * channel(Blue(px)), image.Color.A * channel(Alpha(px))};
+        return {c, c};
     }
 
     Sprites sprites_;

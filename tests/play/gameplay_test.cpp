@@ -377,7 +377,7 @@ TEST(GameplayColours, PaintThePlayScreenWithTheLevelColours) {
     // What each element takes: the level's colours as they are, the win panel's dim of the
     // background, or, for a label whose icon colour would not read on its button, the icon
     // colour's hue at a lightness that does.
-    enum Paint { Bkg, Ico, Dim, Clear, IcoLabelOnIco };
+    enum Paint { Bkg, Ico, Dim, Clear, IcoLabelOnIco, IcoGlyphOnIco };
     struct Element {
         const char* Path;
         bool IsText;
@@ -391,12 +391,12 @@ TEST(GameplayColours, PaintThePlayScreenWithTheLevelColours) {
         {"PanelBottom", false, Bkg},
         {"PanelPictures", false, Bkg},
         {"ButtonExit", false, Ico},
-        {"ButtonExit/Image", false, Ico},
+        {"ButtonExit/Image", false, IcoGlyphOnIco},
         {"ButtonExitWin", false, Ico},
-        {"ButtonExitWin/Image", false, Ico},
+        {"ButtonExitWin/Image", false, IcoGlyphOnIco},
         {"ButtonZoom", false, Ico},
-        {"ButtonZoom/ImagePlus", false, Ico},
-        {"ButtonZoom/ImageMinus", false, Ico},
+        {"ButtonZoom/ImagePlus", false, IcoGlyphOnIco},
+        {"ButtonZoom/ImageMinus", false, IcoGlyphOnIco},
         {"ButtonHelp", false, Ico},
         {"ButtonHelp/Image", false, Bkg},
         {"PanelWin", false, Dim},
@@ -432,6 +432,12 @@ TEST(GameplayColours, PaintThePlayScreenWithTheLevelColours) {
                 break;
             case Clear:
                 EXPECT_EQ(got, bkg.WithAlpha(0)) << e.Path;
+                break;
+            case IcoGlyphOnIco:
+                // A glyph needs 3:1 to be made out on its button.
+                EXPECT_NEAR(Hue(got), Hue(ico), 2.0f) << e.Path;
+                EXPECT_GE(ContrastRatio(got, ico), 3.0f) << e.Path;
+                EXPECT_GE(ContrastRatio(got, {ico.R * 0.86f, ico.G * 0.86f, ico.B * 0.86f, 1}), 3.0f) << e.Path;
                 break;
             case IcoLabelOnIco:
                 // Yellow on yellow: the label goes dark, still yellow, and reads on the whole face.

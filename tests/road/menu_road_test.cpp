@@ -67,10 +67,15 @@ TEST(ThemeRoad, ThePlayScreenTakesTheLevelsTwoColours) {
     for (const char* target : {"/CanvasGameplay/PanelBackground", "/CanvasGameplay/PanelBottom"}) {
         EXPECT_TRUE(SameColor(Obj(dump, target)["image"]["color"], background)) << target;
     }
-    for (const char* target :
-         {"ButtonExit", "ButtonExit/Image", "ButtonZoom", "ButtonHelp", "DiffIcon0", "StampCompleted", "ImageLine"}) {
+    for (const char* target : {"ButtonExit", "ButtonZoom", "ButtonHelp", "DiffIcon0", "StampCompleted", "ImageLine"}) {
         EXPECT_TRUE(SameColor(Obj(dump, target)["image"]["color"], icon)) << target;
     }
+    // The exit glyph on its button of the same pink: a darker pink that can be made out.
+    const Json glyph = Obj(dump, "ButtonExit/Image")["image"]["color"];
+    ASSERT_TRUE(glyph.is_array());
+    for (size_t i = 0; i < 3; ++i) EXPECT_LT(glyph[i].get<double>(), icon[i].get<double>()) << i;
+    EXPECT_GT(glyph[0].get<double>(), glyph[1].get<double>());
+    EXPECT_GT(glyph[1].get<double>(), glyph[2].get<double>());
     EXPECT_TRUE(SameColor(Obj(dump, "TextLevelNumber")["textColor"], icon));
     EXPECT_FALSE(Active(dump, "DiffIcon0/Mark")) << "the found counter starts empty";
 }
