@@ -3,7 +3,7 @@
 # consent panel, a click on accept, the menu with its tiles, a click on Play, the level's two
 # pictures, a click on each difference, the win panel. The game reports where its buttons and
 # zones are (--print-zones); xdotool clicks them; every step leaves a screenshot, checked for
-# what must be on it, in the output folder.
+# what must be on it, in the output folder. With xprop at hand, the window's icon is checked too.
 #
 #   e2e_test.sh TANDREL SHOT_CHECK CONTENT_DIR OUT_DIR
 #
@@ -65,6 +65,10 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no game window"
+# The window carries the game's icon.
+if command -v xprop >/dev/null; then
+  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
+fi
 
 report() { tail -n 1 "$zones"; }
 # The centre of a usable button, or of an unfound zone: "x y".
