@@ -65,10 +65,6 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$window" ] || fail "no game window"
-# The window carries the game's icon.
-if command -v xprop >/dev/null; then
-  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no 64 x 64 icon"
-fi
 
 report() { tail -n 1 "$zones"; }
 # The centre of a usable button, or of an unfound zone: "x y".
@@ -115,6 +111,11 @@ check() { "$shot_check" "$out/$1.png" "${@:2}" || fail "screenshot $1 does not s
 wait_for "the consent panel" has_button ButtonAccepted
 wait_for "a still screen" settled
 shot 01-consent
+# The window carries the game's icon (set once the window is open).
+if command -v xprop >/dev/null; then
+  has_icon() { xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)'; }
+  wait_for "the window's 64 x 64 icon" has_icon
+fi
 check 01-consent not-blank varied "$(rect PanelGDPR)"
 
 # 2. Accept: the menu with its tiles, once the curtain has opened.
