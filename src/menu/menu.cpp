@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/contrast.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/widgets/animation.h"
@@ -77,6 +78,10 @@ const TypeInfo& Menu::StaticType() {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The painted button faces shade from white at the top to this at the bottom edge.
+constexpr float kFaceShade = 0.86f;
+Color Shaded(Color c, float f) { return {c.R * f, c.G * f, c.B * f, 1}; }
 
 Image* ImageOf(Object* object) { return object != nullptr ? object->GetComponent<Image>() : nullptr; }
 Image* ImageOf(const Ref<Object>& ref) { return ImageOf(ref.Get()); }
@@ -197,7 +202,8 @@ void Menu::Colorize() {
     const Color background = Core::BackgroundColor;
     const Color button = Core::ButtonColor;
     const Color icon = Core::ButtonIconColor;
-    Paint(VersionText.Get(), icon);
+    // Labels keep the theme's hue but take the lightness that reads on what is behind them.
+    Paint(VersionText.Get(), ReadableOn(icon, background));
     Paint(ImageOf(PanelBackground), background);
     Paint(ImageOf(PanelUp), background);
     Paint(ImageOf(PanelBottom), background);
@@ -206,7 +212,7 @@ void Menu::Colorize() {
     Paint(ImageOf(ButtonQuit), button);
     Paint(ChildImage(ButtonQuit, "Image"), icon);
     Paint(ImageOf(ButtonPolicy), button);
-    Paint(ChildText(ButtonPolicy, "Text"), icon);
+    Paint(ChildText(ButtonPolicy, "Text"), ReadableOn(icon, {button, Shaded(button, kFaceShade)}));
     Paint(ImageOf(ButtonMusic), button);
     Paint(ChildImage(ButtonMusic, "ImageOn"), icon);
     Paint(ChildImage(ButtonMusic, "ImageOff"), icon);
@@ -232,6 +238,14 @@ Routine Menu::LoadLevelsManagerPictures() {
     PS.assign(static_cast<size_t>(count > 0 ? count : 0), Ref<Object>{});
     Core::CurrentPictureNumber = Core::LastPictureNumber;
 
+    // The number sits on the tile's frame: the theme's text colour, made readable on it.
+    Color frame{1, 1, 1, 1};
+    if (const Object* proto =
+            PictureForLevelsMngPref ? PictureForLevelsMngPref->Root().FindChild("PanelFrame") : nullptr) {
+        if (const auto* image = proto->GetComponent<Image>()) frame = image->Color;
+    }
+    const Color numberColour = ReadableOn(Core::Text1, frame);
+
     Object* content = LevelsMngPanel.Get();
     if (!PictureForLevelsMngPref || content == nullptr) {
         engine.LogError("Menu: the level tiles need PictureForLevelsMngPref and LevelsMngPanel");
@@ -245,7 +259,7 @@ Routine Menu::LoadLevelsManagerPictures() {
             if (Object* label = tile->FindPath("PanelFrame/TextNumber")) {
                 if (auto* text = label->GetComponent<Text>()) {
                     text->SetText(std::to_string(i + 1));
-                    text->Color = Core::Text1;
+                    text->Color = numberColour;
                 }
             }
             if (Object* script = tile->FindChild("Script")) {
@@ -271,7 +285,11 @@ Routine Menu::LoadLevelsManagerPictures() {
         content->LocalPosition = {content->LocalPosition.X, y, 0};
     }
     if (Object* holder = PanelLevels.Get()) {
-        if (auto* panel = holder->GetComponent<tandrel::PanelLevels>()) panel->SetEnabled(true);
+        if (auto* panel = holder->GetComponent<tandrel::PanelLevels>()) {
+            panel->SetEnabled(true);
+            // The tiles in view are there when the curtain starts to open, not a pass later.
+            panel->UpdateWindow();
+        }
     }
     OpenCurtains();
     if (Core::CurrentPictureNumber <= Core::AllLevelCount) StartRoutine("ButtonPlayAnim");

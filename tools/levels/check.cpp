@@ -306,6 +306,8 @@ private:
         for (int k = 0; k < kEmojiCount; ++k) CheckPictureHeader("Emoji/" + Digits4(k), out, "an emoji picture");
         for (const std::string& name : InterfacePictureNames())
             CheckPictureHeader("UI/" + name, out, "an interface picture");
+        for (const int size : AppIconSizes())
+            CheckPictureHeader("Icons/tandrel_" + std::to_string(size), out, "the game's icon", size);
         for (const std::string& name : SoundNames()) {
             const auto file = Resolve("Sounds/" + name, {".wav"});
             if (!file) {
