@@ -52,9 +52,9 @@ for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
 [ -s "$out/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$out/display")"
 
-# The mixer asks for 32-bit float stereo at 44.1 kHz; the disk driver writes just that.
-rate=44100
-bytes_per_second=$((rate * 2 * 4))
+# The mixer asks for 32-bit float mono at 22.05 kHz; the disk driver writes just that.
+rate=22050
+bytes_per_second=$((rate * 4))
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture" \
   "$tandrel" --content "$content" --data "$out/data" --size 540x960 --print-zones >"$zones" 2>"$log" &
 game=$!
@@ -125,10 +125,16 @@ quiet_spot() {
 now() { echo "scale=3; $(stat -c %s "$capture" 2>/dev/null || echo 0) / $bytes_per_second" | bc; }
 # sox's figure NAME ("Pk lev dB", "RMS lev dB") for LENGTH seconds of the capture from START.
 level() {
-  sox -t f32 -r "$rate" -c 2 "$capture" -n trim "$1" "$2" stats 2>&1 | sed -n "s/^$3 *\([-0-9.inf]*\).*/\1/p" | head -n 1
+  sox -t f32 -r "$rate" -c 1 "$capture" -n trim "$1" "$2" stats 2>&1 | sed -n "s/^$3 *\([-0-9.inf]*\).*/\1/p" | head -n 1
 }
 # True when A > B, for sox's figures (-inf is silence).
 above() { [ "$1" != "-inf" ] && { [ "$2" = "-inf" ] || [ "$(echo "$1 > $2" | bc)" = 1 ]; }; }
+# The last 0.3 s of the capture are silent.
+quiet_now() {
+  local t
+  t=$(now)
+  ! above "$(level "$(echo "$t - 0.3" | bc)" 0.3 "RMS lev dB")" -60
+}
 expect_sound() {  # WHAT START LENGTH MIN_RMS_DB
   local rms
   rms=$(level "$2" "$3" "RMS lev dB")
@@ -144,6 +150,7 @@ click ButtonAccepted
 wait_for "the menu" in_scene Menu
 wait_for "the music button" has_button ButtonMusic
 wait_for "a still menu" settled
+wait_for "the curtain's sound to end" quiet_now
 quiet_menu=$(now)
 sleep 1
 expect_silence_menu=$(level "$quiet_menu" 0.8 "RMS lev dB")
@@ -164,7 +171,7 @@ click ButtonPlay
 wait_for "the level's zones" has_zones
 wait_for "the exit button (the curtain has opened)" has_button ButtonExit
 wait_for "a still level" settled
-sleep 0.5
+wait_for "the curtain's sound to end" quiet_now
 
 # A miss: the corner of picture A farthest from every difference.
 miss_spot=$(quiet_spot)
@@ -173,7 +180,8 @@ before_miss=$(now)
 click_at $miss_spot
 miss=$(now)
 sleep 1.2
-above "$(level "$(echo "$before_miss - 0.5" | bc)" 0.45 "RMS lev dB")" -60 && fail "the level is not quiet before the miss"
+pre_miss=$(level "$(echo "$before_miss - 0.3" | bc)" 0.25 "RMS lev dB")
+above "$pre_miss" -60 && fail "the level is not quiet before the miss ($pre_miss dBFS)"
 expect_sound "the miss" "$miss" 0.5 -45
 
 # Every difference; the first is the find heard alone, the last brings the win.

@@ -17,6 +17,11 @@ namespace tandrel {
 namespace {
 
 constexpr int kMixerChannels = 32;
+// The game's sounds are mono at 22050 Hz: the mix is made so, and SDL converts it for the
+// device. Decoded clips keep the mix's format (the music alone is two minutes of floats).
+constexpr int kMixRate = 22050;
+constexpr int kMixSpeakers = 1;
+constexpr int kMixBufferFrames = 512;  // 23 ms
 
 // Sound libraries below SDL (ALSA's) write their own complaints to standard error while SDL
 // looks for a device; the one line that matters is ours.
@@ -140,7 +145,7 @@ void MixerAudioSink::Open() {
     std::optional<QuietStandardError> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+    } else if (Mix_OpenAudio(kMixRate, AUDIO_F32SYS, kMixSpeakers, kMixBufferFrames) != 0) {
         problem = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
