@@ -187,7 +187,7 @@ std::vector<float> SoundSamples(const std::string& name) {
         Track t(0.7);
         t.Noise(0, 0.7, 1, 0.7, 0.05, 0.003, 0.18, 2);
         t.Sweep(0, 120, 45, 0.4, 0.8, 0.15);
-        s = t.Level(-22);
+        s = t.Level(-24);  // it always comes with the find's bell
     } else if (name == "badge") {
         Track t(0.9);
         int i = 0;
