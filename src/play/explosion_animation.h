@@ -11,6 +11,8 @@ class ExplosionAnimation : public Component {
 public:
     // Destroys the effect 0.1 s later.
     void EndAnim();
+    // The effect's own sound plays on its creation, only while sound effects are on.
+    void OnCreate() override;
 };
 
 }  // namespace tandrel

@@ -323,6 +323,9 @@ void Gameplay::BackToMenu() {
 }
 
 void Gameplay::CloseCurtains(const std::string& NS) {
+    // Leaving the level: its win panel, jingle and stamp, if still to come, stay behind.
+    CancelInvoke("VictoryShow");
+    CancelInvoke("ShowStamp");
     Curtain* curtain = Curtains ? Curtains->GetComponent<Curtain>() : nullptr;
     if (curtain == nullptr) {
         GetEngine().LogError("Gameplay: no Curtain on Curtains, cannot go to " + NS);

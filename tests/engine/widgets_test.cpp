@@ -223,6 +223,27 @@ TEST(AudioPlayback, StopRestartAndDeactivation) {
     EXPECT_FLOAT_EQ(s.Source.Volume, 1);
 }
 
+TEST(AudioPlayback, ASourceThatIsNotActiveInTheHierarchyOrIsDisabledDoesNotPlay) {
+    Sound s;
+    Object& parent = s.F.E->CreateRoot("Panel");
+    Object& child = s.F.E->CreateChild(parent, "Jingle");
+    auto& jingle = child.AddComponent<AudioSource>();
+    jingle.Clip = s.Source.Clip;
+    s.F.Frames(1);
+    parent.SetActive(false);  // the child itself stays active
+    jingle.Play();
+    EXPECT_FALSE(jingle.IsPlaying());
+    EXPECT_EQ(jingle.Plays(), 0);
+    parent.SetActive(true);
+    jingle.SetEnabled(false);
+    jingle.Play();
+    EXPECT_FALSE(jingle.IsPlaying());
+    jingle.SetEnabled(true);
+    jingle.Play();
+    EXPECT_TRUE(jingle.IsPlaying());
+    EXPECT_EQ(jingle.Plays(), 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Body2D: semi-implicit Euler steps of 1/30 s; after n steps a body has fallen
 // g * scale * dt^2 * n (n + 1) / 2.

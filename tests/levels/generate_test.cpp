@@ -2,6 +2,7 @@
 // templates the game's own loader accepts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "app/game_registration.h"
@@ -14,6 +15,7 @@
 #include "plan.h"
 #include "play/level_template_names.h"
 #include "sounds.h"
+#include "state/core.h"
 #include "support/engine_fixture.h"
 
 namespace tandrel::levels {
@@ -150,6 +152,22 @@ TEST(SharedContent, EverySoundIsPcmAndTheMusicLoopsForAMinute) {
         else
             EXPECT_LT(*length, 3.0) << name;
     }
+}
+
+TEST(SharedContent, MusicAndEffectsAreLevelledAndNothingReachesFullScale) {
+    // As the game plays them: the effects at their sources' full volume, the music at the
+    // game's music volume.
+    const double musicHeardDb = MeasureSound(SoundSamples("music")).RmsDb + 20 * std::log10(kMusicPlayVolume);
+    EXPECT_GT(musicHeardDb, -30) << "the menu's music must be clearly heard";
+    EXPECT_FLOAT_EQ(static_cast<float>(kMusicPlayVolume), Core::MusicVolume);
+    for (const std::string& name : SoundNames()) {
+        const SoundLevels level = MeasureSound(SoundSamples(name));
+        EXPECT_LE(level.PeakDb, kPeakCeilingDb + 0.01) << name;
+        if (name == "music") continue;
+        EXPECT_LT(std::fabs(level.RmsDb - musicHeardDb), 10) << name << " at " << level.RmsDb << " dBFS";
+    }
+    // The rare pop is the loudest of the pops.
+    EXPECT_GT(MeasureSound(SoundSamples("bubble_pow")).RmsDb, MeasureSound(SoundSamples("bubble_pop")).RmsDb + 2);
 }
 
 TEST(SharedContent, EveryInterfacePictureAndEmojiIsPaintedAndDistinct) {

@@ -168,6 +168,41 @@ TEST_F(Victory, StampComesOneSecondAfterTheGradeTiltedByAWholeNumberOfDegrees) {
     }
 }
 
+TEST_F(Victory, LeavingBeforeThePanelComesLeavesPanelJingleAndStampBehind) {
+    // The three ways out of a won level, each taken in the second after the last find.
+    struct Case {
+        const char* Way;
+        void (*Leave)(Gameplay&);
+        const char* Target;
+    };
+    Core::SoundsEnable = true;
+    auto& jingle = *g.PanelWin->GetComponent<AudioSource>();
+    jingle.Clip = std::make_shared<AudioClip>("Sounds/win", "", 1.8);
+    for (const Case& c : {Case{"back", [](Gameplay& game) { game.BackToMenuWin(); }, "Menu"},
+                          Case{"exit", [](Gameplay& game) { game.BackToMenu(); }, "Menu"},
+                          Case{"next", [](Gameplay& game) { game.PlayNext(); }, "Gameplay"}}) {
+        Core::StartDiffCount = 1;
+        Core::DiffCount = 1;
+        Core::AchivesTimerSumm = 40;
+        const int plays = jingle.Plays();
+        g.DiffCountVizualizator();
+        f.Run(0.5);
+        c.Leave(g);
+        EXPECT_EQ(curtain->Targets.back(), c.Target) << c.Way;
+        f.Run(2);
+        EXPECT_FALSE(g.PanelWin->ActiveSelf()) << c.Way;
+        EXPECT_EQ(jingle.Plays(), plays) << c.Way;
+        EXPECT_FALSE(g.StampCompleted->ActiveSelf()) << c.Way;
+    }
+    // Staying, the panel, its jingle and the stamp come as before.
+    Core::DiffCount = 1;
+    g.DiffCountVizualizator();
+    f.Run(1.1);
+    EXPECT_TRUE(g.PanelWin->ActiveSelf());
+    EXPECT_TRUE(g.StampCompleted->ActiveSelf());
+    EXPECT_TRUE(jingle.IsPlaying());
+}
+
 TEST_F(Victory, GameCompletePanelOffersRatingUntilThePlayerHasRated) {
     g.ShowGameWinPanel();
     EXPECT_TRUE(g.PanelGameWin->ActiveSelf());

@@ -2,6 +2,7 @@
 // progress it stores and reports, hint pointers and the explosion effect.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,29 @@ TEST(ExplosionEffect, GoesATenthOfASecondAfterItsAnimationEnds) {
     EXPECT_TRUE(handle);
     p.F.Frames(2);
     EXPECT_FALSE(handle);
+}
+
+TEST(ExplosionEffect, ItsSoundPlaysOnlyWhileSoundEffectsAreOn) {
+    struct Case {
+        bool Sounds;
+        bool SoundFirst;  // the audio source before the effect's component
+    };
+    for (const Case c : {Case{true, false}, Case{false, false}, Case{false, true}, Case{true, true}}) {
+        PlayFixture p;
+        Core::SoundsEnable = c.Sounds;
+        Object& effect = p.F.E->CreateRoot("Explosion");
+        effect.SetActive(false);  // woken below, all at once, as a template instance is
+        auto addSound = [&] {
+            auto& sound = effect.AddComponent<AudioSource>();
+            sound.Clip = std::make_shared<AudioClip>("Sounds/explosion", "", 0.7);
+            sound.PlayOnAwake = true;
+        };
+        if (c.SoundFirst) addSound();
+        effect.AddComponent<ExplosionAnimation>();
+        if (!c.SoundFirst) addSound();
+        effect.SetActive(true);
+        EXPECT_EQ(effect.GetComponent<AudioSource>()->IsPlaying(), c.Sounds) << c.Sounds << c.SoundFirst;
+    }
 }
 
 }  // namespace

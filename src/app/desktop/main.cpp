@@ -147,6 +147,8 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     std::unique_ptr<TextRenderer> text = std::move(*opened);
 
     DesktopHost host(&*window);
+    // Silent until its first Update, after the first frame: the window shows the game at once
+    // and the sound device joins a frame later.
     MixerAudioSink audio(LogLine);
     XdgBrowser browser(LogLine);
 

@@ -24,7 +24,8 @@ const TypeInfo& AudioSource::StaticType() {
 AudioSink* AudioSource::Sink() const { return GetEngine().GetAudioSink(); }
 
 void AudioSource::Play() {
-    if (!Clip) return;
+    // A source on a hidden object, or a disabled one, makes no sound.
+    if (!Clip || !IsActiveAndEnabled()) return;
     if (playing_) time_ = 0;  // playing again restarts
     playing_ = true;
     ++plays_;

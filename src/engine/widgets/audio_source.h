@@ -28,6 +28,7 @@ public:
     bool Loop = false;
     bool PlayOnAwake = false;
 
+    // Plays only while the source is active in the hierarchy and enabled.
     void Play();
     void Stop();
     [[nodiscard]] bool IsPlaying() const { return playing_; }

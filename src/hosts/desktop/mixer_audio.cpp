@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "engine/resources.h"
 
@@ -16,6 +17,11 @@ namespace tandrel {
 namespace {
 
 constexpr int kMixerChannels = 32;
+// The game's sounds are mono at 22050 Hz: the mix is made so, and SDL converts it for the
+// device. Decoded clips keep the mix's format (the music alone is two minutes of floats).
+constexpr int kMixRate = 22050;
+constexpr int kMixSpeakers = 1;
+constexpr int kMixBufferFrames = 512;  // 23 ms
 
 // Sound libraries below SDL (ALSA's) write their own complaints to standard error while SDL
 // looks for a device; the one line that matters is ours.
@@ -43,7 +49,7 @@ int PitchKey(float pitch) { return static_cast<int>(std::lround(pitch * 100.0f))
 // What a clip keeps in its HostData: its decoded sound and the resampled copies made of it.
 struct ClipSounds {
     struct Pitched {
-        std::vector<int16_t> Samples;
+        std::vector<float> Samples;
         Mix_Chunk* Chunk = nullptr;  // a view of Samples
     };
     Mix_Chunk* Base = nullptr;
@@ -61,12 +67,24 @@ struct ClipSounds {
     }
 };
 
-}  // namespace
+int ChannelVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
-std::vector<int16_t> ResampleForPitch(const int16_t* samples, size_t frames, int channels, float pitch) {
+template <typename Sample>
+Sample Interpolated(double a, double b, double t) {
+    if constexpr (std::is_integral_v<Sample>) {
+        return static_cast<Sample>(std::lround(a + (b - a) * t));
+    } else {
+        return static_cast<Sample>(a + (b - a) * t);
+    }
+}
+
+template <typename Sample>
+std::vector<Sample> Resample(const Sample* samples, size_t frames, int channels, float pitch) {
     if (channels <= 0 || frames == 0 || !(pitch > 0)) return {};
     const auto outFrames = static_cast<size_t>(std::floor(static_cast<double>(frames) / pitch));
-    std::vector<int16_t> out(outFrames * static_cast<size_t>(channels));
+    std::vector<Sample> out(outFrames * static_cast<size_t>(channels));
     const auto ch = static_cast<size_t>(channels);
     for (size_t i = 0; i < outFrames; ++i) {
         const double at = static_cast<double>(i) * pitch;
@@ -76,18 +94,58 @@ std::vector<int16_t> ResampleForPitch(const int16_t* samples, size_t frames, int
         for (size_t c = 0; c < ch; ++c) {
             const double a = samples[index * ch + c];
             const double b = samples[next * ch + c];
-            out[i * ch + c] = static_cast<int16_t>(std::lround(a + (b - a) * t));
+            out[i * ch + c] = Interpolated<Sample>(a, b, t);
         }
     }
     return out;
 }
 
-MixerAudioSink::MixerAudioSink(LogFn log) : log_(std::move(log)) {
+}  // namespace
+
+std::vector<int16_t> ResampleForPitch(const int16_t* samples, size_t frames, int channels, float pitch) {
+    return Resample(samples, frames, channels, pitch);
+}
+
+std::vector<float> ResampleForPitch(const float* samples, size_t frames, int channels, float pitch) {
+    return Resample(samples, frames, channels, pitch);
+}
+
+void LimitMix(MixLimiter& limiter, float* samples, size_t frames, int channels, int frequency) {
+    if (channels <= 0 || frequency <= 0) return;
+    const auto ch = static_cast<size_t>(channels);
+    const float release = 1.0f - std::exp(-1.0f / (MixLimiter::kReleaseSeconds * static_cast<float>(frequency)));
+    float gain = limiter.Gain;
+    for (size_t i = 0; i < frames; ++i) {
+        float* frame = samples + i * ch;
+        float peak = 0;
+        for (size_t c = 0; c < ch; ++c) {
+            frame[c] *= MixLimiter::kHeadroom;
+            peak = std::max(peak, std::fabs(frame[c]));
+        }
+        gain += (1.0f - gain) * release;
+        // The ceiling's own margin of one part in a thousand keeps rounding off full scale.
+        if (peak * gain > MixLimiter::kCeiling) gain = MixLimiter::kCeiling * 0.999f / peak;
+        for (size_t c = 0; c < ch; ++c) frame[c] *= gain;
+    }
+    limiter.Gain = gain;
+}
+
+MixerAudioSink::MixerAudioSink(LogFn log) : log_(std::move(log)) {}
+
+void MixerAudioSink::PostMix(void* self, Uint8* stream, int bytes) {
+    auto* sink = static_cast<MixerAudioSink*>(self);
+    const size_t frames = static_cast<size_t>(bytes) / (sizeof(float) * static_cast<size_t>(sink->channels_));
+    LimitMix(sink->limiter_, reinterpret_cast<float*>(stream), frames, sink->channels_, sink->frequency_);
+}
+
+void MixerAudioSink::Open() {
+    if (tried_) return;
+    tried_ = true;
     std::string problem;
     std::optional<QuietStandardError> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = SDL_GetError();
-    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    } else if (Mix_OpenAudio(kMixRate, AUDIO_F32SYS, kMixSpeakers, kMixBufferFrames) != 0) {
         problem = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -98,14 +156,32 @@ MixerAudioSink::MixerAudioSink(LogFn log) : log_(std::move(log)) {
     }
     Uint16 format = 0;
     Mix_QuerySpec(&frequency_, &format, &channels_);
+    if (format != AUDIO_F32SYS) {
+        // The limiter reads floats; the mixer promised them, but do not trust that blindly.
+        if (log_) log_(LogLevel::Info, "the sound device mixes in another format: the game plays without sound");
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     Mix_AllocateChannels(kMixerChannels);
+    Mix_SetPostMix(&MixerAudioSink::PostMix, this);
     alive_ = std::make_shared<int>(0);
     open_ = true;
+
+    // What plays already joins at its place in the clip.
+    auto waiting = std::move(waiting_);
+    waiting_.clear();
+    for (auto& [key, ref] : waiting) {
+        auto* source = static_cast<AudioSource*>(ref.Get());
+        if (source == nullptr || source != key || !source->IsPlaying()) continue;
+        Start(*source, voices_[source]);
+    }
 }
 
 MixerAudioSink::~MixerAudioSink() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [source, voice] : voices_) Release(voice);
     voices_.clear();
     alive_.reset();
@@ -131,13 +207,13 @@ Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
     if (key == 100 || key <= 0) return sounds->Base;
     if (auto it = sounds->Copies.find(key); it != sounds->Copies.end()) return it->second.Chunk;
 
-    const auto* samples = reinterpret_cast<const int16_t*>(sounds->Base->abuf);
-    const size_t frames = sounds->Base->alen / (sizeof(int16_t) * static_cast<size_t>(channels_));
+    const auto* samples = reinterpret_cast<const float*>(sounds->Base->abuf);
+    const size_t frames = sounds->Base->alen / (sizeof(float) * static_cast<size_t>(channels_));
     ClipSounds::Pitched& copy = sounds->Copies[key];
     copy.Samples = ResampleForPitch(samples, frames, channels_, static_cast<float>(key) / 100.0f);
     if (copy.Samples.empty()) copy.Samples.assign(static_cast<size_t>(channels_), 0);
     copy.Chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy.Samples.data()),
-                                   static_cast<Uint32>(copy.Samples.size() * sizeof(int16_t)));
+                                   static_cast<Uint32>(copy.Samples.size() * sizeof(float)));
     return copy.Chunk;
 }
 
@@ -165,13 +241,14 @@ void MixerAudioSink::Start(AudioSource& source, Voice& voice) {
     voice.Loop = source.Loop;
     voice.Clip = source.Clip.get();
     voice.Partial = false;
+    voice.Echo = false;
     if (!source.Clip) return;
     Mix_Chunk* whole = ChunkFor(*source.Clip, source.Pitch);
     if (whole == nullptr) return;
 
     // Where to begin: the source's time is in seconds of the clip; the pitched copy plays
     // them 1 / pitch faster.
-    const size_t frameBytes = sizeof(int16_t) * static_cast<size_t>(channels_);
+    const size_t frameBytes = sizeof(float) * static_cast<size_t>(channels_);
     const double pitch = PitchKey(source.Pitch) > 0 ? PitchKey(source.Pitch) / 100.0 : 1.0;
     const auto startFrame = static_cast<size_t>(std::max(0.0, source.GetTime() * frequency_ / pitch));
     const size_t offset = std::min<size_t>(startFrame * frameBytes, whole->alen);
@@ -186,15 +263,44 @@ void MixerAudioSink::Start(AudioSource& source, Voice& voice) {
     voice.Channel = Mix_PlayChannel(-1, chunk, loops);
     if (voice.Channel < 0) return;
     voice.Playing = chunk;
-    Mix_Volume(voice.Channel, static_cast<int>(std::lround(std::clamp(source.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(voice.Channel, ChannelVolume(source.Volume));
+}
+
+MixerAudioSink::Voice* MixerAudioSink::StartedThisFrame(const AudioSource& source) {
+    for (const AudioSource* other : startedThisFrame_) {
+        if (other == &source) continue;
+        auto it = voices_.find(other);
+        if (it == voices_.end() || it->second.Echo || it->second.Channel < 0) continue;
+        if (it->second.Clip == source.Clip.get() && it->second.Source.Get() == other) return &it->second;
+    }
+    return nullptr;
 }
 
 void MixerAudioSink::Play(AudioSource& source) {
-    if (!open_) return;
-    Start(source, voices_[&source]);
+    if (!open_) {
+        if (!tried_) waiting_[&source] = source.Handle();
+        return;
+    }
+    Voice& voice = voices_[&source];
+    if (Voice* first = StartedThisFrame(source)) {
+        // The same sound, begun this frame by another source: heard once, at the louder volume.
+        Release(voice);
+        voice.Source = source.Handle();
+        voice.Clip = source.Clip.get();
+        voice.Volume = source.Volume;
+        voice.Echo = true;
+        if (source.Volume > first->Volume) {
+            first->Volume = source.Volume;
+            Mix_Volume(first->Channel, ChannelVolume(first->Volume));
+        }
+        return;
+    }
+    Start(source, voice);
+    if (voice.Channel >= 0) startedThisFrame_.push_back(&source);
 }
 
 void MixerAudioSink::Stop(AudioSource& source) {
+    waiting_.erase(&source);
     auto it = voices_.find(&source);
     if (it == voices_.end()) return;
     Release(it->second);
@@ -205,12 +311,10 @@ void MixerAudioSink::Changed(AudioSource& source) {
     auto it = voices_.find(&source);
     if (it == voices_.end() || !source.IsPlaying()) return;
     Voice& voice = it->second;
+    if (voice.Echo) return;  // its sound is the other source's
     if (voice.Volume != source.Volume) {
         voice.Volume = source.Volume;
-        if (voice.Channel >= 0) {
-            Mix_Volume(voice.Channel,
-                       static_cast<int>(std::lround(std::clamp(source.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-        }
+        if (voice.Channel >= 0) Mix_Volume(voice.Channel, ChannelVolume(source.Volume));
         return;
     }
     // A new pitch or a new time: go on from the source's time with the right copy.
@@ -218,6 +322,8 @@ void MixerAudioSink::Changed(AudioSource& source) {
 }
 
 void MixerAudioSink::Update() {
+    startedThisFrame_.clear();
+    if (!tried_) Open();  // the first frame is on screen by now
     if (!open_) return;
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& voice = it->second;
@@ -236,8 +342,7 @@ void MixerAudioSink::Update() {
                 voice.Channel = Mix_PlayChannel(-1, whole, -1);
                 if (voice.Channel >= 0) {
                     voice.Playing = whole;
-                    Mix_Volume(voice.Channel,
-                               static_cast<int>(std::lround(std::clamp(voice.Volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+                    Mix_Volume(voice.Channel, ChannelVolume(voice.Volume));
                 }
             }
             voice.Partial = false;

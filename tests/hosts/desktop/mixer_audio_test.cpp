@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,6 +54,7 @@ TEST(MixerAudioSink, NoSoundDeviceIsOneInfoLineAndSilence) {
     AudioDriver driver("no-such-driver");
     std::vector<std::pair<LogLevel, std::string>> lines;
     MixerAudioSink sink([&](LogLevel level, std::string_view line) { lines.emplace_back(level, line); });
+    sink.Open();
     EXPECT_TRUE(sink.Silent());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, LogLevel::Info);
@@ -76,6 +82,7 @@ TEST(MixerAudioSink, PitchedCopiesAreMadeOncePerClipAndPitch) {
     MixerAudioSink sink([&](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) errors.emplace_back(line);
     });
+    sink.Open();
     ASSERT_FALSE(sink.Silent());
 
     testing::TempDir content;
@@ -106,6 +113,7 @@ TEST(MixerAudioSink, BrokenClipIsReportedOnceAndPlaysNothing) {
     MixerAudioSink sink([&](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) errors.emplace_back(line);
     });
+    sink.Open();
     ASSERT_FALSE(sink.Silent());
     testing::TempDir content;
     testing::WriteWav(content.Path() / "Sounds" / "bad.wav", 100, 0);
@@ -126,6 +134,139 @@ TEST(MixerAudioSink, BrokenClipIsReportedOnceAndPlaysNothing) {
     sink.Update();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(sink.VariantsOf(*source.Clip), 0u);
+}
+
+TEST(LimitMix, QuietSoundsPassWithTheHeadroomAndNoSumReachesTheCeiling) {
+    constexpr int kRate = 1000;
+    struct Case {
+        const char* What;
+        int Sounds;  // full-scale sines summed
+        float Level;
+    };
+    for (const Case& c : {Case{"one quiet sound", 1, 0.2f}, Case{"one full-scale sound", 1, 1.0f},
+                          Case{"two misses", 2, 0.6f}, Case{"sixteen sounds", 16, 1.0f}}) {
+        MixLimiter limiter;
+        std::vector<float> mix(2 * kRate);  // one second of stereo
+        for (size_t i = 0; i < mix.size(); ++i) {
+            for (int k = 0; k < c.Sounds; ++k)
+                mix[i] += c.Level * static_cast<float>(std::sin(0.05 * static_cast<double>(i / 2) * (k + 1) + k));
+        }
+        const std::vector<float> in = mix;
+        LimitMix(limiter, mix.data(), kRate, 2, kRate);
+        float top = 0;
+        for (float v : mix) top = std::max(top, std::fabs(v));
+        EXPECT_LT(top, MixLimiter::kCeiling) << c.What;
+        if (c.Sounds == 1 && c.Level * MixLimiter::kHeadroom < MixLimiter::kCeiling) {
+            for (size_t i = 0; i < mix.size(); ++i) ASSERT_FLOAT_EQ(mix[i], in[i] * MixLimiter::kHeadroom) << c.What;
+        }
+    }
+    // After a loud moment the gain comes back: half a second later a quiet sound is whole again.
+    MixLimiter limiter;
+    std::vector<float> loud(2 * kRate, 8.0f);
+    LimitMix(limiter, loud.data(), kRate / 10, 2, kRate);
+    EXPECT_LT(limiter.Gain, 0.2f);
+    std::vector<float> quiet(2 * kRate, 0.1f);
+    LimitMix(limiter, quiet.data(), kRate / 2, 2, kRate);
+    EXPECT_GT(limiter.Gain, 0.99f);
+}
+
+// The mixer into a file (SDL's disk driver, in real time): what the device hears.
+struct DiskCapture {
+    testing::TempDir Dir;
+    std::filesystem::path File = Dir.Path() / "out.raw";
+    DiskCapture() {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", File.c_str(), 1);
+    }
+    ~DiskCapture() {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    DiskCapture(const DiskCapture&) = delete;
+    DiskCapture& operator=(const DiskCapture&) = delete;
+    // The loudest sample written so far (the device gets 32-bit floats).
+    [[nodiscard]] float Peak() const {
+        std::ifstream in(File, std::ios::binary);
+        float top = 0;
+        float v = 0;
+        while (in.read(reinterpret_cast<char*>(&v), sizeof v)) top = std::max(top, std::fabs(v));
+        return top;
+    }
+};
+
+// Waits for the mixer's thread to play every channel out.
+void PlayOut() {
+    for (int i = 0; i < 5000 && Mix_Playing(-1) > 0; ++i) SDL_Delay(1);
+    ASSERT_EQ(Mix_Playing(-1), 0);
+    SDL_Delay(20);  // and for the last buffer to reach the file
+}
+
+TEST(MixerAudioSink, OneClipStartedTwiceInAFrameIsOneSoundAndManyClipsStayBelowFullScale) {
+    testing::SdlDummy sdl;
+    DiskCapture capture;
+    MixerAudioSink sink(nullptr);
+    sink.Open();
+    ASSERT_FALSE(sink.Silent());
+    testing::TempDir content;
+    constexpr int16_t kLoud = 30000;  // 0.92 of full scale
+    for (int i = 0; i < 8; ++i)
+        testing::WriteWav(content.Path() / "Sounds" / ("loud" + std::to_string(i) + ".wav"), 4410, kLoud);
+    testing::EngineFixture f(content.Path());
+    f.E->SetAudioSink(&sink);
+    auto source = [&](const std::string& clip) -> AudioSource& {
+        auto& s = f.E->CreateRoot(clip).AddComponent<AudioSource>();
+        s.Clip = f.E->Resources().LoadClip("Sounds/" + clip);
+        return s;
+    };
+    // The two markers of a miss: one clip, two sources, one frame.
+    AudioSource& a = source("loud0");
+    AudioSource& b = source("loud0");
+    f.Frames(1);
+    a.Play();
+    b.Play();
+    EXPECT_TRUE(b.IsPlaying());
+    sink.Update();
+    PlayOut();
+    const float one = kLoud / 32768.0f * MixLimiter::kHeadroom;
+    EXPECT_NEAR(capture.Peak(), one, 0.01f) << "heard once";
+
+    // A frame later the same clip is a new sound; eight clips at once are limited.
+    a.Play();
+    sink.Update();
+    b.Play();
+    for (int i = 1; i < 8; ++i) source("loud" + std::to_string(i)).Play();
+    sink.Update();
+    PlayOut();
+    const float peak = capture.Peak();
+    EXPECT_GT(peak, one + 0.05f);
+    EXPECT_LT(peak, MixLimiter::kCeiling);
+}
+
+TEST(MixerAudioSink, ALoopThatPlaysBeforeTheDeviceOpensJoinsWhenItDoes) {
+    testing::SdlDummy sdl;
+    AudioDriver driver("dummy");
+    MixerAudioSink sink(nullptr);
+    testing::TempDir content;
+    testing::WriteWav(content.Path() / "Sounds" / "music.wav", 44100, 1000);
+    testing::WriteWav(content.Path() / "Sounds" / "click.wav", 441, 1000);
+    testing::EngineFixture f(content.Path());
+    f.E->SetAudioSink(&sink);
+    auto& music = f.E->CreateRoot("Music").AddComponent<AudioSource>();
+    music.Clip = f.E->Resources().LoadClip("Sounds/music");
+    music.Loop = true;
+    auto& click = f.E->CreateRoot("Click").AddComponent<AudioSource>();
+    click.Clip = f.E->Resources().LoadClip("Sounds/click");
+    f.Frames(1);
+    music.Play();
+    click.Play();
+    click.Stop();
+    EXPECT_TRUE(sink.Silent());
+    sink.Update();  // the first frame is drawn: the device opens
+    ASSERT_FALSE(sink.Silent());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the music, and not the click that ended before";
+    music.Stop();
+    sink.Update();
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 }  // namespace
