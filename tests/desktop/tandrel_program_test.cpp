@@ -2,9 +2,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +177,75 @@ TEST(TandrelProgram, ListsTheReminderChannelAndFireTimes) {
          {"QVR", "2026-03-08T10:00:00", "2026-03-15T10:00:00", "New levels are waiting for you!"}) {
         EXPECT_NE(listed.Out.find(expected), std::string::npos) << expected << " in\n" << listed.Out;
     }
+}
+
+// Everything in a folder, with each file's bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] = ReadAll(entry.path());
+    }
+    return contents;
+}
+
+TEST(TandrelProgram, AListingReadsItsStoreChangesNothingAndFailsWhenItCannotRead) {
+    struct Case {
+        const char* Option;
+        const char* File;
+        std::string Bytes;
+        int Exit;
+        const char* Message;  // on stderr; empty: nothing there
+    };
+    const std::string garbage(6000, 'x');
+    const std::vector<Case> cases{
+        {"--analytics", SqliteAnalyticsOutbox::kFileName, garbage, 1, "is damaged"},
+        {"--reminders", SqliteNotificationSchedule::kFileName, garbage, 1, "is damaged"},
+        {"--analytics", SqliteAnalyticsOutbox::kFileName, "", 0, ""},
+        {"--reminders", SqliteNotificationSchedule::kFileName, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Option) + (c.Bytes.empty() ? " on an empty file" : " on a damaged file"));
+        testing::TempDir data;
+        data.Write(c.File, c.Bytes);
+        const auto before = FolderContents(data.Path());
+        const ProgramRun run = RunTandrel({"--data", data.Path().string(), c.Option});
+        EXPECT_EQ(run.Exit, c.Exit) << run.Err;
+        EXPECT_EQ(FolderContents(data.Path()), before) << "a listing changes nothing";
+        if (*c.Message == '\0') {
+            EXPECT_EQ(run.Err, "");
+            continue;
+        }
+        const auto lines = Lines(run.Err);
+        ASSERT_EQ(lines.size(), 1U) << run.Err;
+        EXPECT_EQ(lines[0].rfind("tandrel: ", 0), 0U) << lines[0];
+        EXPECT_NE(lines[0].find((data.Path() / c.File).string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.Message), std::string::npos) << lines[0];
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+TEST(TandrelProgram, AFullDiskAtStartEndsWithOneMessageNamingTheStoreAndTheReason) {
+    testing::TempDir dir;
+    WriteMinimalContent(dir);
+    const auto disk = dir.Path() / "disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tandrel-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        while (filler.put('f')) filler.flush();
+    }
+    const ProgramRun run = RunTandrel({"--content", (dir.Path() / "content").string(), "--data", disk.string()});
+    ::umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_EQ(run.Exit, 1) << run.Err;
+    std::vector<std::string> ours;
+    for (const std::string& line : Lines(run.Err)) {
+        if (line.rfind("info: ", 0) != 0) ours.push_back(line);
+    }
+    ASSERT_EQ(ours.size(), 1U) << run.Err;
+    EXPECT_NE(ours[0].find((disk / "settings.db").string()), std::string::npos) << ours[0];
+    EXPECT_NE(ours[0].find("the disk is full"), std::string::npos) << ours[0];
 }
 
 }  // namespace
