@@ -12,8 +12,8 @@
 namespace {
 
 // The keys the game reads, and one it does not.
-constexpr std::array<const char*, 9> kKeys{"Progress",    "Music",      "Sound", "na", "Rate", "GameComplete",
-                                           "RewardLover", "CCPAStatus", "Unknown"};
+constexpr std::array<const char*, 9> kKeys{"Progress",     "Music",       "Sound",      "na",     "Rate",
+                                           "GameComplete", "RewardLover", "CCPAStatus", "Unknown"};
 
 // A line of a script carries no line break: a string value keeps its other bytes.
 std::string OneLine(std::string text) {

@@ -181,7 +181,8 @@ TEST(NotificationsSchedule, AReminderIsNeverScheduledInThePast) {
         ASSERT_EQ(notes.size(), 8U);
         EXPECT_EQ(notes.front().Note.FireTime.Format(), LocalDateTime::Parse(c.FirstFire)->Format());
         for (size_t i = 1; i < notes.size(); ++i) {
-            EXPECT_EQ(notes[i].Note.FireTime.Format(), notes[0].Note.FireTime.AddDays(7 * static_cast<int>(i)).Format());
+            EXPECT_EQ(notes[i].Note.FireTime.Format(),
+                      notes[0].Note.FireTime.AddDays(7 * static_cast<int>(i)).Format());
         }
         for (const auto& s : notes) EXPECT_GE(s.Note.FireTime.SecondsSinceEpoch(), now.SecondsSinceEpoch());
     }

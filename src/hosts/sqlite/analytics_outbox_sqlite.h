@@ -43,8 +43,7 @@ public:
     // outbox can be made. `clock` gives each event its time.
     // With Access::ReadOnly (a listing) nothing on disk changes, and a missing or damaged file
     // is nullptr after an error line.
-    static std::unique_ptr<SqliteAnalyticsOutbox> Open(const std::filesystem::path& file, LocalClockFn clock,
-                                                       LogFn log,
+    static std::unique_ptr<SqliteAnalyticsOutbox> Open(const std::filesystem::path& file, LocalClockFn clock, LogFn log,
                                                        sqlite::Access access = sqlite::Access::ReadWrite);
 
     ~SqliteAnalyticsOutbox() override;

@@ -86,15 +86,14 @@ void WriteStore(const fs::path& file) {
 TEST(UnwritableStoreAtStart, EndsWithOneLineNamingTheFileAndTheReason) {
     struct Case {
         const char* Name;
-        bool Existing;                        // a store from an earlier run is there
+        bool Existing;                           // a store from an earlier run is there
         std::function<bool(SmallDisk&)> Refuse;  // false: the refusal could not be set up
         const char* Reason;
     };
     const std::vector<Case> cases{
         {"full disk, first launch", false, [](SmallDisk& d) { return d.Fill(), true; }, "the disk is full"},
         {"full disk, earlier progress", true, [](SmallDisk& d) { return d.Fill(), true; }, "the disk is full"},
-        {"read-only file system, earlier progress", true, [](SmallDisk& d) { return d.MakeReadOnly(); },
-         "read-only"},
+        {"read-only file system, earlier progress", true, [](SmallDisk& d) { return d.MakeReadOnly(); }, "read-only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -242,7 +241,8 @@ TEST(ZeroByteStore, IsSimplyNewForEveryStore) {
          }},
         {"analytics",
          [](const fs::path& f, LogLines& l) {
-             auto o = SqliteAnalyticsOutbox::Open(f, [] { return LocalDateTime{}; }, l.Fn());
+             auto o = SqliteAnalyticsOutbox::Open(
+                 f, [] { return LocalDateTime{}; }, l.Fn());
              return o != nullptr && o->Events().empty();
          }},
         {"reminders",
