@@ -151,9 +151,12 @@ public:
     void Show(SDL_Window* window, const std::string& reason) {
         if (shown_) return;
         shown_ = true;
-        const std::string text = "Your progress cannot be saved: " + reason +
-                                 ".\n\nThe game goes on and keeps trying to save; free some space or fix the data "
-                                 "folder's permissions, and your progress will be saved.";
+        // The plain words only: SQLite's own text, in brackets after them, is for the log.
+        const std::string plain = reason.substr(0, reason.find(" ("));
+        const std::string text = "Tandrel cannot save your progress:\n" + plain +
+                                 ".\n\nYou can go on playing: the game tries again at every save\n"
+                                 "and when you leave it. Free some space, or let the game\n"
+                                 "write to its data folder, to keep your progress.";
         if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Tandrel", text.c_str(), window) != 0) {
             LogLine(LogLevel::Error, std::string("cannot show the message box: ") + SDL_GetError());
         }
