@@ -5,14 +5,18 @@
 #include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hosts/sqlite/analytics_outbox_sqlite.h"
 #include "hosts/sqlite/notification_schedule_sqlite.h"
+#include "hosts/sqlite/settings_store_sqlite.h"
 #include "support/engine_fixture.h"
 
 extern char** environ;
@@ -246,6 +250,57 @@ TEST(TandrelProgram, AFullDiskAtStartEndsWithOneMessageNamingTheStoreAndTheReaso
     ASSERT_EQ(ours.size(), 1U) << run.Err;
     EXPECT_NE(ours[0].find((disk / "settings.db").string()), std::string::npos) << ours[0];
     EXPECT_NE(ours[0].find("the disk is full"), std::string::npos) << ours[0];
+}
+
+// Closing the window (SDL turns SIGTERM into the same quit event) leaves the game as its Quit
+// button does: a focus loss first, so the reminders are planned from this visit.
+TEST(TandrelProgram, LeavingTheGameRebuildsTheReminderSchedule) {
+    testing::TempDir data;
+    {
+        auto settings = SqliteSettingsStore::Open(data.Path() / SqliteSettingsStore::kFileName, nullptr);
+        ASSERT_NE(settings, nullptr);
+        settings->SetInt("CCPAStatus", 1);  // consent given: the game goes straight to the menu
+    }
+    std::vector<std::string> argv{TANDREL_BINARY, "--content", TANDREL_BUILD_CONTENT_DIR, "--data",
+                                  data.Path().string()};
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    std::vector<char*> cenv;
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The menu has started once the reminder channel is registered; nothing is planned yet.
+    const auto scheduleFile = data.Path() / SqliteNotificationSchedule::kFileName;
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::filesystem::exists(scheduleFile)) {
+            auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
+            started = schedule != nullptr && !schedule->Channels().empty();
+            if (started) {
+                EXPECT_TRUE(schedule->ScheduledNotes().empty());
+            }
+        }
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(started) << "the menu never started";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_EQ(schedule->ScheduledNotes().size(), 8U);
 }
 
 }  // namespace
