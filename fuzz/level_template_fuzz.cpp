@@ -22,7 +22,7 @@ constexpr const char* kLevel = "Picture_0000.json";
 fs::path MakeContent() {
     std::string pattern = (fs::temp_directory_path() / "tandrel-fuzz-level-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    const fs::path dir = pattern;
+    fs::path dir = pattern;
     const fs::path content = tandrel::fuzzing::GameContent();
     for (const auto& entry : fs::directory_iterator(content)) {
         if (entry.path().filename() == "Pictures") continue;
