@@ -118,9 +118,10 @@ enum class Access { ReadWrite, ReadOnly };
 // statements; it runs on the opened database and may throw Error.
 //
 // A file of zero bytes is a store that was never written (a first launch killed before its
-// first commit): it is simply new. A file that is not a database, fails its integrity check, or whose tables do not
-// fit `setup` is moved aside to a free name next to it ("<file>.damaged-N", with its log file),
-// one error line names both paths, and a fresh store is started in its place. Once open, one
+// first commit): it is simply new. A file that is not a database, fails its integrity check,
+// or whose tables do not fit `setup` is moved aside to a free name next to it
+// ("<file>.damaged-N", with its log file), one error line names both paths, and a fresh store
+// is started in its place. Once open, one
 // write is committed, so that a store the game cannot keep (a read-only file or folder, a
 // full disk) is known at once. When no store can be made, it logs one error line naming the
 // file and the reason and returns nullopt. `what` names the store in log lines.
