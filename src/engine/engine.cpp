@@ -66,7 +66,9 @@ void Engine::SetTargetFrameRate(int framesPerSecond) {
 void Engine::SetVSyncCount(int count) { platform_.Host->SetVSyncCount(count); }
 void Engine::SetNeverSleep(bool neverSleep) { platform_.Host->SetNeverSleep(neverSleep); }
 void Engine::Quit() {
+    if (quit_) return;
     quit_ = true;
+    if (focused_) DispatchFocus(false);
     platform_.Host->Quit();
 }
 
@@ -600,6 +602,9 @@ void Engine::DestroyNow(Object& object) {
 // The frame
 
 void Engine::DispatchFocus(bool gained) {
+    focused_ = gained;
+    // The player may not come back: what the settings store could not save yet gets a try.
+    if (!gained && platform_.Settings != nullptr) platform_.Settings->Flush();
     std::vector<Ref<Component>> targets;
     ForEachObject([&](Object& o) {
         for (auto& c : o.components_) {

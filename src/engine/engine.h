@@ -57,6 +57,8 @@ public:
     void SetTargetFrameRate(int framesPerSecond);
     void SetVSyncCount(int count);
     void SetNeverSleep(bool neverSleep);
+    // Leaving the game is a focus loss first (the components that act on one, such as the
+    // reminders, see it), then the host's quit. Called again, it does nothing more.
     void Quit();
     [[nodiscard]] bool QuitRequested() const { return quit_; }
     [[nodiscard]] float RandomFloat(float a, float b) { return platform_.Host->RandomFloat(a, b); }
@@ -184,6 +186,7 @@ private:
     uint64_t seq_ = 0;  // increases with every armed wait and every pass over the waits
     int targetFrameRate_ = 30;
     bool quit_ = false;
+    bool focused_ = true;  // the app starts with focus
 
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> updateList_;

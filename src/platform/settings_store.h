@@ -19,6 +19,13 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void Delete(std::string_view key) = 0;
     virtual void Clear() = 0;
+
+    // Writes that could not be made yet (a full disk, a file gone read-only) are kept and
+    // tried again at the next write and here; the game calls this when it loses focus and
+    // when it quits. True when nothing is left unsaved.
+    virtual bool Flush() { return true; }
+    // Whether some written value is not on disk yet.
+    [[nodiscard]] virtual bool Unsaved() const { return false; }
 };
 
 }  // namespace tandrel

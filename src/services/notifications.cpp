@@ -73,6 +73,10 @@ void Notifications::NotificationReload() {
 void Notifications::SendNot(int Days) {
     INotificationService* service = GetEngine().GetPlatform().Notifications;
     if (service == nullptr) return;
+    // A game left open for more than a week, or a clock moved forward, would put the reminder
+    // in the past: then the reminders count from now, the moment the player leaves.
+    const LocalDateTime now = GetEngine().Host().LocalNow();
+    if (GetFocusAppTime.AddDays(Days).SecondsSinceEpoch() < now.SecondsSinceEpoch()) GetFocusAppTime = now;
     Notification note;
     note.Title = PushTitle;
     note.Text = PushText;

@@ -2,15 +2,21 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hosts/sqlite/analytics_outbox_sqlite.h"
 #include "hosts/sqlite/notification_schedule_sqlite.h"
+#include "hosts/sqlite/settings_store_sqlite.h"
 #include "support/engine_fixture.h"
 
 extern char** environ;
@@ -175,6 +181,126 @@ TEST(TandrelProgram, ListsTheReminderChannelAndFireTimes) {
          {"QVR", "2026-03-08T10:00:00", "2026-03-15T10:00:00", "New levels are waiting for you!"}) {
         EXPECT_NE(listed.Out.find(expected), std::string::npos) << expected << " in\n" << listed.Out;
     }
+}
+
+// Everything in a folder, with each file's bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        contents[entry.path().filename().string()] = ReadAll(entry.path());
+    }
+    return contents;
+}
+
+TEST(TandrelProgram, AListingReadsItsStoreChangesNothingAndFailsWhenItCannotRead) {
+    struct Case {
+        const char* Option;
+        const char* File;
+        std::string Bytes;
+        int Exit;
+        const char* Message;  // on stderr; empty: nothing there
+    };
+    const std::string garbage(6000, 'x');
+    const std::vector<Case> cases{
+        {"--analytics", SqliteAnalyticsOutbox::kFileName, garbage, 1, "is damaged"},
+        {"--reminders", SqliteNotificationSchedule::kFileName, garbage, 1, "is damaged"},
+        {"--analytics", SqliteAnalyticsOutbox::kFileName, "", 0, ""},
+        {"--reminders", SqliteNotificationSchedule::kFileName, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Option) + (c.Bytes.empty() ? " on an empty file" : " on a damaged file"));
+        testing::TempDir data;
+        data.Write(c.File, c.Bytes);
+        const auto before = FolderContents(data.Path());
+        const ProgramRun run = RunTandrel({"--data", data.Path().string(), c.Option});
+        EXPECT_EQ(run.Exit, c.Exit) << run.Err;
+        EXPECT_EQ(FolderContents(data.Path()), before) << "a listing changes nothing";
+        if (*c.Message == '\0') {
+            EXPECT_EQ(run.Err, "");
+            continue;
+        }
+        const auto lines = Lines(run.Err);
+        ASSERT_EQ(lines.size(), 1U) << run.Err;
+        EXPECT_EQ(lines[0].rfind("tandrel: ", 0), 0U) << lines[0];
+        EXPECT_NE(lines[0].find((data.Path() / c.File).string()), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.Message), std::string::npos) << lines[0];
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+TEST(TandrelProgram, AFullDiskAtStartEndsWithOneMessageNamingTheStoreAndTheReason) {
+    testing::TempDir dir;
+    WriteMinimalContent(dir);
+    const auto disk = dir.Path() / "disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tandrel-test", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        while (filler.put('f')) filler.flush();
+    }
+    const ProgramRun run = RunTandrel({"--content", (dir.Path() / "content").string(), "--data", disk.string()});
+    ::umount2(disk.c_str(), MNT_DETACH);
+    EXPECT_EQ(run.Exit, 1) << run.Err;
+    std::vector<std::string> ours;
+    for (const std::string& line : Lines(run.Err)) {
+        if (line.rfind("info: ", 0) != 0) ours.push_back(line);
+    }
+    ASSERT_EQ(ours.size(), 1U) << run.Err;
+    EXPECT_NE(ours[0].find((disk / "settings.db").string()), std::string::npos) << ours[0];
+    EXPECT_NE(ours[0].find("the disk is full"), std::string::npos) << ours[0];
+}
+
+// Closing the window (SDL turns SIGTERM into the same quit event) leaves the game as its Quit
+// button does: a focus loss first, so the reminders are planned from this visit.
+TEST(TandrelProgram, LeavingTheGameRebuildsTheReminderSchedule) {
+    testing::TempDir data;
+    {
+        auto settings = SqliteSettingsStore::Open(data.Path() / SqliteSettingsStore::kFileName, nullptr);
+        ASSERT_NE(settings, nullptr);
+        settings->SetInt("CCPAStatus", 1);  // consent given: the game goes straight to the menu
+    }
+    std::vector<std::string> argv{TANDREL_BINARY, "--content", TANDREL_BUILD_CONTENT_DIR, "--data",
+                                  data.Path().string()};
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    std::vector<char*> cenv;
+    for (auto& e : env) cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // The menu has started once the reminder channel is registered; nothing is planned yet.
+    const auto scheduleFile = data.Path() / SqliteNotificationSchedule::kFileName;
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (std::filesystem::exists(scheduleFile)) {
+            auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
+            started = schedule != nullptr && !schedule->Channels().empty();
+            if (started) {
+                EXPECT_TRUE(schedule->ScheduledNotes().empty());
+            }
+        }
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(started) << "the menu never started";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
+    ASSERT_NE(schedule, nullptr);
+    EXPECT_EQ(schedule->ScheduledNotes().size(), 8U);
 }
 
 }  // namespace

@@ -144,3 +144,80 @@ TEST(NotificationsSwitchedOff, TheListedCulturesAndIosGetNoChannelAndNoReminders
 
 }  // namespace
 }  // namespace tandrel
+
+namespace tandrel {
+namespace {
+
+using testing::ServicesFixture;
+
+// The first fire time after a focus gain at 10:00:00 on 1 March and a loss `away` seconds of
+// local time later (the clock moved by hand, or the game left open).
+TEST(NotificationsSchedule, AReminderIsNeverScheduledInThePast) {
+    struct Case {
+        const char* Label;
+        int64_t ClockMoved;  // seconds, at once, between the gain and the loss
+        const char* FirstFire;
+    };
+    const std::vector<Case> cases{
+        {"five minutes away", 5 * 60, "2026-03-08T10:00:00"},
+        {"exactly a week away: due now, not past", 7 * 86400, "2026-03-08T10:00:00"},
+        {"a week and a second: from the loss", 7 * 86400 + 1, "2026-03-15T10:00:01"},
+        {"a month away: from the loss", 30 * 86400, "2026-04-07T10:00:00"},
+        {"clock moved back", -86400, "2026-03-08T10:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        ServicesFixture f;
+        f.Host.SetLaunchTime({2026, 3, 1, 10, 0, 0});
+        f.Load("Services");
+        f.Frames(1);
+        f.E->GetInput().QueueFocus(true);
+        f.Frames(1);
+        f.Host.MoveClock(c.ClockMoved);
+        const LocalDateTime now = f.Host.LocalNow();
+        f.E->GetInput().QueueFocus(false);
+        f.Frames(1);
+        const auto notes = f.Notifications.ScheduledNotes();
+        ASSERT_EQ(notes.size(), 8U);
+        EXPECT_EQ(notes.front().Note.FireTime.Format(), LocalDateTime::Parse(c.FirstFire)->Format());
+        for (size_t i = 1; i < notes.size(); ++i) {
+            EXPECT_EQ(notes[i].Note.FireTime.Format(),
+                      notes[0].Note.FireTime.AddDays(7 * static_cast<int>(i)).Format());
+        }
+        for (const auto& s : notes) EXPECT_GE(s.Note.FireTime.SecondsSinceEpoch(), now.SecondsSinceEpoch());
+    }
+}
+
+// Leaving the game (its Quit button, closing the window) is a focus loss first on every host,
+// so the schedule left behind counts from the last time the player had the game in front.
+TEST(NotificationsSchedule, QuittingRebuildsTheScheduleOnce) {
+    struct Case {
+        const char* Label;
+        bool LostFocusBefore;
+        int Cancels;
+    };
+    const std::vector<Case> cases{
+        {"quit while playing", false, 1},
+        {"quit after the window lost focus", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Label);
+        ServicesFixture f;
+        f.Host.SetLaunchTime({2026, 3, 1, 10, 0, 0});
+        f.Load("Services");
+        f.Frames(1);
+        if (c.LostFocusBefore) {
+            f.E->GetInput().QueueFocus(false);
+            f.Frames(1);
+        }
+        f.E->Quit();
+        f.E->Quit();  // the window closed as well
+        EXPECT_TRUE(f.Host.QuitRequested());
+        EXPECT_EQ(f.Notifications.Cancels(), c.Cancels);
+        ASSERT_EQ(f.Notifications.ScheduledNotes().size(), 8U);
+        EXPECT_EQ(f.Notifications.ScheduledNotes().front().Note.FireTime.Format(), "2026-03-08T10:00:00");
+    }
+}
+
+}  // namespace
+}  // namespace tandrel

@@ -84,26 +84,87 @@ std::optional<std::string> PrepareDataDir(const fs::path& dir) {
     return std::nullopt;
 }
 
+// Whether a store file holds nothing yet: not there, or never written (zero bytes).
+bool NothingStored(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return !ec;
+    return fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec;
+}
+
+// The listings read their store and change nothing: no store is created, a damaged one stays
+// where it is, and a store that cannot be read is one message and a failed exit.
 int ListAnalytics(const fs::path& dataDir) {
     const fs::path file = dataDir / SqliteAnalyticsOutbox::kFileName;
-    if (!fs::exists(file)) return 0;  // nothing has been recorded yet
-    auto outbox = SqliteAnalyticsOutbox::Open(file, LocalClockNow, LogLine);
-    if (!outbox) return Fail("cannot read the analytics outbox " + file.string());
+    if (NothingStored(file)) return 0;  // nothing has been recorded yet
+    std::string problem;
+    auto outbox = SqliteAnalyticsOutbox::Open(
+        file, LocalClockNow, [&problem](LogLevel, std::string_view text) { problem = text; }, sqlite::Access::ReadOnly);
+    if (!outbox) return Fail(problem.empty() ? "cannot read the analytics outbox " + file.string() : problem);
     outbox->ExportJsonLines(std::cout);
-    return 0;
+    return std::cout.good() ? 0 : Fail("cannot write the listing");
 }
 
 int ListReminders(const fs::path& dataDir) {
     const fs::path file = dataDir / SqliteNotificationSchedule::kFileName;
-    if (!fs::exists(file)) {
+    if (NothingStored(file)) {
         std::cout << "no reminder channel and no reminders scheduled\n";
         return 0;
     }
-    auto schedule = SqliteNotificationSchedule::Open(file, LogLine);
-    if (!schedule) return Fail("cannot read the reminder schedule " + file.string());
+    std::string problem;
+    auto schedule = SqliteNotificationSchedule::Open(
+        file, [&problem](LogLevel, std::string_view text) { problem = text; }, sqlite::Access::ReadOnly);
+    if (!schedule) return Fail(problem.empty() ? "cannot read the reminder schedule " + file.string() : problem);
     schedule->List(std::cout);
-    return 0;
+    return std::cout.good() ? 0 : Fail("cannot write the listing");
 }
+
+// Opens one of the game's stores; when it cannot be kept, the store's own error line (the
+// file and the reason) is the one message the player gets.
+template <class Store, class OpenFn>
+std::unique_ptr<Store> OpenStore(const char* what, const fs::path& dataDir, std::string& failure, OpenFn open) {
+    // The store keeps the log function for its life: what it shares outlives this call.
+    struct Opening {
+        bool Now = true;
+        std::vector<std::string> Errors;
+    };
+    auto state = std::make_shared<Opening>();
+    auto store = open([state](LogLevel level, std::string_view text) {
+        if (state->Now && level == LogLevel::Error) {
+            state->Errors.emplace_back(text);
+        } else {
+            LogLine(level, text);
+        }
+    });
+    state->Now = false;
+    const std::vector<std::string>& errors = state->Errors;
+    if (!store) {
+        failure = errors.empty() ? std::string("cannot keep ") + what + " in " + dataDir.string() : errors.back();
+        return store;
+    }
+    for (const std::string& line : errors) LogLine(LogLevel::Error, line);  // a damaged file moved aside
+    return store;
+}
+
+// Tells the player, once a run, that progress is not being saved. The game goes on.
+class SaveFailureNotice {
+public:
+    void Show(SDL_Window* window, const std::string& reason) {
+        if (shown_) return;
+        shown_ = true;
+        // The plain words only: SQLite's own text, in brackets after them, is for the log.
+        const std::string plain = reason.substr(0, reason.find(" ("));
+        const std::string text = "Tandrel cannot save your progress:\n" + plain +
+                                 ".\n\nYou can go on playing: the game tries again at every save\n"
+                                 "and when you leave it. Free some space, or let the game\n"
+                                 "write to its data folder, to keep your progress.";
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Tandrel", text.c_str(), window) != 0) {
+            LogLine(LogLevel::Error, std::string("cannot show the message box: ") + SDL_GetError());
+        }
+    }
+
+private:
+    bool shown_ = false;
+};
 
 // SDL's subsystems for the life of main.
 struct SdlSession {
@@ -126,12 +187,19 @@ struct SdlSession {
 int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::path& dataDir) {
     LogLine(LogLevel::Info, std::string("tandrel ") + TANDREL_VERSION + ": content " + contentDir.string() + ", data " +
                                 dataDir.string());
-    auto settings = SqliteSettingsStore::Open(dataDir / SqliteSettingsStore::kFileName, LogLine);
-    if (!settings) return Fail("cannot keep settings in the data folder " + dataDir.string());
-    auto analytics = SqliteAnalyticsOutbox::Open(dataDir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, LogLine);
-    if (!analytics) return Fail("cannot keep analytics in the data folder " + dataDir.string());
-    auto reminders = SqliteNotificationSchedule::Open(dataDir / SqliteNotificationSchedule::kFileName, LogLine);
-    if (!reminders) return Fail("cannot keep reminders in the data folder " + dataDir.string());
+    std::string failure;
+    auto settings = OpenStore<SqliteSettingsStore>("settings", dataDir, failure, [&](auto log) {
+        return SqliteSettingsStore::Open(dataDir / SqliteSettingsStore::kFileName, log);
+    });
+    if (!settings) return Fail(failure);
+    auto analytics = OpenStore<SqliteAnalyticsOutbox>("analytics", dataDir, failure, [&](auto log) {
+        return SqliteAnalyticsOutbox::Open(dataDir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, log);
+    });
+    if (!analytics) return Fail(failure);
+    auto reminders = OpenStore<SqliteNotificationSchedule>("reminders", dataDir, failure, [&](auto log) {
+        return SqliteNotificationSchedule::Open(dataDir / SqliteNotificationSchedule::kFileName, log);
+    });
+    if (!reminders) return Fail(failure);
 
     SdlSession sdl;
     if (!sdl.Ok) return Fail(std::string("cannot start SDL: ") + SDL_GetError());
@@ -147,6 +215,8 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     std::unique_ptr<TextRenderer> text = std::move(*opened);
 
     DesktopHost host(&*window);
+    SaveFailureNotice notice;
+    settings->OnSaveFailure([&](const std::string& reason) { notice.Show(window->Window(), reason); });
     // Silent until its first Update, after the first frame: the window shows the game at once
     // and the sound device joins a frame later.
     MixerAudioSink audio(LogLine);
@@ -169,7 +239,8 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
 
     SceneRenderer renderer(window->Renderer(), *text, LogLine);
     DesktopInput input(*engine,
-                       {.Quit = [&host] { host.Quit(); },
+                       // Closing the window leaves the game as its Quit button does.
+                       {.Quit = [&engine] { engine->Quit(); },
                         .ToggleFullScreen = [&window] { window->ToggleFullScreen(); },
                         .Overlay = [&](const PointerEvent& e) { return ads.HandlePointer(e, window->DrawableSize()); },
                         .OverlayBack = [&ads] { return ads.HandleBack(); }});
@@ -199,6 +270,9 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
             report->Tick(*engine, window->DrawableSize().Height);
         }
     }
+    // What the disk refused during the run gets a last try; a player who was never told is
+    // told now.
+    if (!settings->Flush()) notice.Show(window->Window(), "the data folder " + dataDir.string() + " cannot be written");
     // The engine first: its pictures and clips free their textures and sounds while the
     // renderer and the mixer are still there.
     engine.reset();

@@ -36,6 +36,9 @@ public:
     void SetScreen(int width, int height) { screen_ = {width, height}; }
     void SetCulture(std::string name) { culture_ = std::move(name); }
     void SetLaunchTime(LocalDateTime t) { launch_ = t; }
+    // Moves the local clock by `seconds` at once, as a player who changes the system time
+    // does; the game's own frame clock goes on as it was.
+    void MoveClock(int64_t seconds) { launch_ = launch_.AddSeconds(seconds); }
     void SeedRandom(uint64_t seed) { random_.Seed(seed); }
     void SetEchoLog(bool echo) { echo_ = echo; }
 

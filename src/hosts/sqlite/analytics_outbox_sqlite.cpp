@@ -68,7 +68,8 @@ struct SqliteAnalyticsOutbox::Statements {
 };
 
 std::unique_ptr<SqliteAnalyticsOutbox> SqliteAnalyticsOutbox::Open(const std::filesystem::path& file,
-                                                                   LocalClockFn clock, LogFn log) {
+                                                                   LocalClockFn clock, LogFn log,
+                                                                   sqlite::Access access) {
     std::unique_ptr<Statements> statements;
     bool collection = true;
     auto db = sqlite::OpenStoreFile(
@@ -80,7 +81,7 @@ std::unique_ptr<SqliteAnalyticsOutbox> SqliteAnalyticsOutbox::Open(const std::fi
             read->Bind(1, kCollectionKey);
             collection = !read->Step() || read->ColumnInt(0) != 0;
         },
-        log);
+        log, access);
     if (!db) return nullptr;
     return std::unique_ptr<SqliteAnalyticsOutbox>(
         new SqliteAnalyticsOutbox(std::move(*db), std::move(statements), collection, std::move(clock), std::move(log)));

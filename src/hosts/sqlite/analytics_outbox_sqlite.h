@@ -41,8 +41,10 @@ public:
     // Opens or creates the outbox file (and its folder); a damaged file is moved aside and a
     // fresh outbox started, as the settings store does. nullptr, after an error line, when no
     // outbox can be made. `clock` gives each event its time.
-    static std::unique_ptr<SqliteAnalyticsOutbox> Open(const std::filesystem::path& file, LocalClockFn clock,
-                                                       LogFn log);
+    // With Access::ReadOnly (a listing) nothing on disk changes, and a missing or damaged file
+    // is nullptr after an error line.
+    static std::unique_ptr<SqliteAnalyticsOutbox> Open(const std::filesystem::path& file, LocalClockFn clock, LogFn log,
+                                                       sqlite::Access access = sqlite::Access::ReadWrite);
 
     ~SqliteAnalyticsOutbox() override;
     SqliteAnalyticsOutbox(const SqliteAnalyticsOutbox&) = delete;

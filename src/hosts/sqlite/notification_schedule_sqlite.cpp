@@ -100,7 +100,7 @@ struct SqliteNotificationSchedule::Statements {
 };
 
 std::unique_ptr<SqliteNotificationSchedule> SqliteNotificationSchedule::Open(const std::filesystem::path& file,
-                                                                             LogFn log) {
+                                                                             LogFn log, sqlite::Access access) {
     std::unique_ptr<Statements> statements;
     auto db = sqlite::OpenStoreFile(
         file, "Reminder schedule",
@@ -108,7 +108,7 @@ std::unique_ptr<SqliteNotificationSchedule> SqliteNotificationSchedule::Open(con
             opened.Exec(kSchema);
             statements = std::make_unique<Statements>(opened);
         },
-        log);
+        log, access);
     if (!db) return nullptr;
     return std::unique_ptr<SqliteNotificationSchedule>(
         new SqliteNotificationSchedule(std::move(*db), std::move(statements), std::move(log)));

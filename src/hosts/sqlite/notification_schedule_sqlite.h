@@ -32,7 +32,10 @@ public:
     // Opens or creates the schedule file (and its folder); a damaged file is moved aside and a
     // fresh schedule started, as the settings store does. nullptr, after an error line, when
     // no schedule can be made.
-    static std::unique_ptr<SqliteNotificationSchedule> Open(const std::filesystem::path& file, LogFn log);
+    // With Access::ReadOnly (a listing) nothing on disk changes, and a missing or damaged file
+    // is nullptr after an error line.
+    static std::unique_ptr<SqliteNotificationSchedule> Open(const std::filesystem::path& file, LogFn log,
+                                                            sqlite::Access access = sqlite::Access::ReadWrite);
 
     ~SqliteNotificationSchedule() override;
     SqliteNotificationSchedule(const SqliteNotificationSchedule&) = delete;

@@ -62,8 +62,11 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::OpenInMemory() {
 SqliteSettingsStore::SqliteSettingsStore(sqlite::Database db, std::unique_ptr<Statements> statements, LogFn log)
     : db_(std::move(db)), statements_(std::move(statements)), log_(std::move(log)) {}
 
-// Statements are finalized before the connection closes.
-SqliteSettingsStore::~SqliteSettingsStore() { statements_.reset(); }
+// A last try for what is still unsaved; statements are finalized before the connection closes.
+SqliteSettingsStore::~SqliteSettingsStore() {
+    if (statements_) Save();
+    statements_.reset();
+}
 
 void SqliteSettingsStore::Failed(std::string_view action, std::string_view key, const std::exception& error) const {
     if (!log_) return;
@@ -79,7 +82,57 @@ void SqliteSettingsStore::Failed(std::string_view action, std::string_view key, 
     log_(LogLevel::Error, line);
 }
 
+const SqliteSettingsStore::PendingValue* SqliteSettingsStore::FindPending(std::string_view key) const {
+    const auto it = pending_.find(key);
+    return it == pending_.end() ? nullptr : &it->second;
+}
+
+bool SqliteSettingsStore::Save() {
+    if (pending_.empty() && !pendingClear_) return true;
+    try {
+        db_.InTransaction([&] {
+            if (pendingClear_) {
+                sqlite::StatementUse clear(statements_->Clear);
+                clear->Run();
+            }
+            for (const auto& [key, value] : pending_) {
+                if (!value) {
+                    sqlite::StatementUse del(statements_->Delete);
+                    del->Bind(1, key).Run();
+                } else if (const int* number = std::get_if<int>(&*value)) {
+                    sqlite::StatementUse set(statements_->Set);
+                    set->Bind(1, key).Bind(2, static_cast<int64_t>(*number)).Run();
+                } else {
+                    sqlite::StatementUse set(statements_->Set);
+                    set->Bind(1, key).Bind(2, std::get<std::string>(*value)).Run();
+                }
+            }
+        });
+    } catch (const sqlite::Error& e) {
+        if (!failing_) {
+            failing_ = true;
+            Failed("save", pending_.size() == 1 && !pendingClear_ ? std::string_view(pending_.begin()->first) : "", e);
+            if (log_) log_(LogLevel::Info, "Settings store: keeping the unsaved values to save them at the next write");
+            if (onSaveFailure_) onSaveFailure_(e.what());
+        }
+        return false;
+    }
+    pending_.clear();
+    pendingClear_ = false;
+    if (failing_) {
+        failing_ = false;
+        if (log_) log_(LogLevel::Info, "Settings store: the values kept unsaved are saved now");
+    }
+    return true;
+}
+
+bool SqliteSettingsStore::Flush() { return Save(); }
+
+bool SqliteSettingsStore::Unsaved() const { return !pending_.empty() || pendingClear_; }
+
 bool SqliteSettingsStore::Has(std::string_view key) const {
+    if (const PendingValue* value = FindPending(key)) return value->has_value();
+    if (pendingClear_) return false;
     try {
         sqlite::StatementUse get(statements_->Get);
         get->Bind(1, key);
@@ -91,6 +144,11 @@ bool SqliteSettingsStore::Has(std::string_view key) const {
 }
 
 int SqliteSettingsStore::GetInt(std::string_view key, int fallback) const {
+    if (const PendingValue* value = FindPending(key)) {
+        const int* number = *value ? std::get_if<int>(&**value) : nullptr;
+        return number != nullptr ? *number : fallback;
+    }
+    if (pendingClear_) return fallback;
     try {
         sqlite::StatementUse get(statements_->Get);
         get->Bind(1, key);
@@ -104,6 +162,11 @@ int SqliteSettingsStore::GetInt(std::string_view key, int fallback) const {
 }
 
 std::string SqliteSettingsStore::GetString(std::string_view key, std::string_view fallback) const {
+    if (const PendingValue* value = FindPending(key)) {
+        const std::string* text = *value ? std::get_if<std::string>(&**value) : nullptr;
+        return text != nullptr ? *text : std::string(fallback);
+    }
+    if (pendingClear_) return std::string(fallback);
     try {
         sqlite::StatementUse get(statements_->Get);
         get->Bind(1, key);
@@ -116,57 +179,51 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 }
 
 void SqliteSettingsStore::SetInt(std::string_view key, int value) {
-    try {
-        sqlite::StatementUse set(statements_->Set);
-        set->Bind(1, key).Bind(2, static_cast<int64_t>(value)).Run();
-    } catch (const sqlite::Error& e) {
-        Failed("write", key, e);
-    }
+    pending_.insert_or_assign(std::string(key), PendingValue(value));
+    Save();
 }
 
 void SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
-    try {
-        sqlite::StatementUse set(statements_->Set);
-        set->Bind(1, key).Bind(2, value).Run();
-    } catch (const sqlite::Error& e) {
-        Failed("write", key, e);
-    }
+    pending_.insert_or_assign(std::string(key), PendingValue(std::string(value)));
+    Save();
 }
 
 void SqliteSettingsStore::Delete(std::string_view key) {
-    try {
-        sqlite::StatementUse del(statements_->Delete);
-        del->Bind(1, key).Run();
-    } catch (const sqlite::Error& e) {
-        Failed("delete", key, e);
-    }
+    pending_.insert_or_assign(std::string(key), PendingValue());
+    Save();
 }
 
 void SqliteSettingsStore::Clear() {
-    try {
-        sqlite::StatementUse clear(statements_->Clear);
-        clear->Run();
-    } catch (const sqlite::Error& e) {
-        Failed("clear", "", e);
-    }
+    pending_.clear();
+    pendingClear_ = true;
+    Save();
 }
 
 std::vector<std::pair<std::string, std::variant<int, std::string>>> SqliteSettingsStore::All() const {
-    std::vector<std::pair<std::string, std::variant<int, std::string>>> all;
-    try {
-        sqlite::StatementUse query(statements_->All);
-        while (query->Step()) {
-            std::string key = query->ColumnText(0);
-            if (query->ColumnType(1) == SQLITE_TEXT) {
-                all.emplace_back(std::move(key), query->ColumnText(1));
-            } else if (const int64_t value = query->ColumnInt(1); FitsInt(value)) {
-                all.emplace_back(std::move(key), static_cast<int>(value));
+    std::map<std::string, std::variant<int, std::string>> all;
+    if (!pendingClear_) {
+        try {
+            sqlite::StatementUse query(statements_->All);
+            while (query->Step()) {
+                std::string key = query->ColumnText(0);
+                if (query->ColumnType(1) == SQLITE_TEXT) {
+                    all.emplace(std::move(key), query->ColumnText(1));
+                } else if (const int64_t value = query->ColumnInt(1); FitsInt(value)) {
+                    all.emplace(std::move(key), static_cast<int>(value));
+                }
             }
+        } catch (const sqlite::Error& e) {
+            Failed("list", "", e);
         }
-    } catch (const sqlite::Error& e) {
-        Failed("list", "", e);
     }
-    return all;
+    for (const auto& [key, value] : pending_) {
+        if (value) {
+            all.insert_or_assign(key, *value);
+        } else {
+            all.erase(key);
+        }
+    }
+    return {all.begin(), all.end()};
 }
 
 }  // namespace tandrel

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -19,7 +21,7 @@ constexpr int kBusyTimeoutMs = 2000;
 constexpr const char* kLogSuffixes[] = {"-wal", "-journal"};
 constexpr const char* kSharedMemorySuffix = "-shm";
 
-[[noreturn]] void Throw(sqlite3* db, int rc) { throw Error(rc & 0xff, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)); }
+[[noreturn]] void Throw(sqlite3* db, int rc) { throw Error(rc & 0xff, DescribeFailure(db, rc)); }
 
 fs::path WithSuffix(const fs::path& file, const char* suffix) { return fs::path(file.string() + suffix); }
 
@@ -49,10 +51,60 @@ enum class Verdict { Sound, Damaged, Failed };
 struct Attempt {
     Verdict Outcome = Verdict::Failed;
     std::string Reason;
+    int Code = SQLITE_OK;
     Database Db;
 };
 
 }  // namespace
+
+namespace {
+
+// What keeps the store's file from being written, seen from the file system: its folder on a
+// read-only file system, a folder or file without write permission. Empty when none of these.
+std::string WhyNotWritable(sqlite3* db) {
+    const char* name = db != nullptr ? sqlite3_db_filename(db, "main") : nullptr;
+    if (name == nullptr || *name == '\0') return {};
+    const fs::path file(name);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    struct statvfs volume {};
+    if (::statvfs(folder.c_str(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) {
+        return "the file system is read-only";
+    }
+    if (::access(folder.c_str(), W_OK) != 0 && errno == EACCES) return "the folder cannot be written";
+    if (::access(file.c_str(), W_OK) != 0 && errno == EACCES) return "the file is read-only";
+    return {};
+}
+
+}  // namespace
+
+bool IsWriteRefusal(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_READONLY || primary == SQLITE_IOERR ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+std::string DescribeFailure(sqlite3* db, int rc) {
+    const std::string own = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    // The system's error number is only fresh after a failure of the file layer.
+    const int system = db != nullptr && IsWriteRefusal(rc) ? sqlite3_system_errno(db) : 0;
+    std::string plain;
+    if ((rc & 0xff) == SQLITE_FULL || system == ENOSPC) {
+        plain = "the disk is full";
+    } else if (const std::string why = WhyNotWritable(db); !why.empty() && IsWriteRefusal(rc)) {
+        plain = why;
+    } else if (system == EDQUOT) {
+        plain = "the disk quota is used up";
+    } else if (system == EROFS) {
+        plain = "the file system is read-only";
+    } else if ((rc & 0xff) == SQLITE_READONLY) {
+        plain = "the file is read-only";
+    } else if (system == EACCES || system == EPERM) {
+        plain = "permission denied";
+    } else if (system != 0) {
+        plain = std::strerror(system);
+    }
+    return plain.empty() ? own : plain + " (" + own + ")";
+}
 
 // ---- Statement -------------------------------------------------------------------------------
 
@@ -194,22 +246,16 @@ fs::path FreeDamagedName(const fs::path& file) {
 
 namespace {
 
-Attempt TryOpen(const fs::path& file, const std::function<void(Database&)>& setup) {
+Attempt TryOpen(const fs::path& file, const std::function<void(Database&)>& setup, Access access) {
     Attempt attempt;
-    std::error_code ec;
-    // SQLite takes an empty file for an empty database; for us it is a store that lost its
-    // contents, and it goes aside like any other damaged file.
-    if (fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !ec) {
-        attempt.Outcome = Verdict::Damaged;
-        attempt.Reason = "the file is empty";
-        return attempt;
-    }
-
+    const bool readOnly = access == Access::ReadOnly;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     attempt.Db = Database::FromHandle(raw);
     if (rc != SQLITE_OK) {
-        attempt.Reason = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+        attempt.Code = rc;
+        attempt.Reason = DescribeFailure(raw, rc);
         return attempt;
     }
     sqlite3_extended_result_codes(raw, 1);
@@ -228,14 +274,28 @@ Attempt TryOpen(const fs::path& file, const std::function<void(Database&)>& setu
             attempt.Reason = "integrity check: " + problems;
             return attempt;
         }
-        // One synced write-ahead log append per commit: a write that returned survives a
-        // killed process and a lost power supply alike.
-        attempt.Db.Exec("PRAGMA journal_mode=WAL");
-        attempt.Db.Exec("PRAGMA synchronous=FULL");
+        if (!readOnly) {
+            // One synced write-ahead log append per commit: a write that returned survives a
+            // killed process and a lost power supply alike.
+            attempt.Db.Exec("PRAGMA journal_mode=WAL");
+            attempt.Db.Exec("PRAGMA synchronous=FULL");
+        }
         setup(attempt.Db);
+        if (!readOnly) {
+            // A first commit now: a file the game could read but never write would lose every
+            // win of the session without a word.
+            attempt.Db.InTransaction([&] {
+                Statement version(raw, "PRAGMA user_version");
+                const int64_t current = version.Step() ? version.ColumnInt(0) : 0;
+                version = Statement();
+                const std::string write = "PRAGMA user_version = " + std::to_string(current);
+                attempt.Db.Exec(write.c_str());
+            });
+        }
         attempt.Outcome = Verdict::Sound;
     } catch (const Error& e) {
         attempt.Outcome = MeansDamage(e.Code) ? Verdict::Damaged : Verdict::Failed;
+        attempt.Code = e.Code;
         attempt.Reason = e.what();
     }
     return attempt;
@@ -269,11 +329,28 @@ std::string MoveAside(const fs::path& file, fs::path& aside) {
 Database Database::FromHandle(sqlite3* db) { return Database(db); }
 
 std::optional<Database> OpenStoreFile(const fs::path& file, std::string_view what,
-                                      const std::function<void(Database&)>& setup, const LogFn& log) {
+                                      const std::function<void(Database&)>& setup, const LogFn& log, Access access) {
     auto error = [&](const std::string& text) {
         if (log) log(LogLevel::Error, text);
     };
     const std::string head = std::string(what) + " " + file.string();
+
+    if (access == Access::ReadOnly) {
+        if (!Exists(file)) {
+            error(head + " cannot be read: it does not exist");
+            return std::nullopt;
+        }
+        Attempt attempt = TryOpen(file, setup, access);
+        if (attempt.Outcome == Verdict::Damaged) {
+            error(head + " is damaged (" + attempt.Reason + "); left as it is");
+            return std::nullopt;
+        }
+        if (attempt.Outcome != Verdict::Sound) {
+            error(head + " cannot be read: " + attempt.Reason);
+            return std::nullopt;
+        }
+        return std::move(attempt.Db);
+    }
 
     const fs::path folder = file.parent_path();
     if (!folder.empty()) {
@@ -285,7 +362,7 @@ std::optional<Database> OpenStoreFile(const fs::path& file, std::string_view wha
         }
     }
 
-    Attempt attempt = TryOpen(file, setup);
+    Attempt attempt = TryOpen(file, setup, access);
     if (attempt.Outcome == Verdict::Damaged) {
         if (attempt.Db) sqlite3_db_config(attempt.Db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         attempt.Db = Database();  // closed before its file moves
@@ -297,10 +374,10 @@ std::optional<Database> OpenStoreFile(const fs::path& file, std::string_view wha
         }
         error(head + " is damaged (" + attempt.Reason + "); moved it aside to " + aside.string() +
               " and started a fresh one");
-        attempt = TryOpen(file, setup);
+        attempt = TryOpen(file, setup, access);
     }
     if (attempt.Outcome != Verdict::Sound) {
-        error(head + " cannot be opened: " + attempt.Reason);
+        error(head + (IsWriteRefusal(attempt.Code) ? " cannot be written: " : " cannot be opened: ") + attempt.Reason);
         return std::nullopt;
     }
     return std::move(attempt.Db);

@@ -22,6 +22,8 @@ namespace tandrel::sqlite {
 using LogFn = std::function<void(LogLevel, std::string_view)>;
 
 // A failed SQLite call; Code is the primary result code (SQLITE_CORRUPT, SQLITE_IOERR, ...).
+// The message says what went wrong in plain words first ("the disk is full", "the file is
+// read-only"), then SQLite's own text.
 class Error : public std::runtime_error {
 public:
     Error(int code, const std::string& message) : std::runtime_error(message), Code(code) {}
@@ -106,17 +108,37 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// How a store file is opened: for the game (created when missing, damaged files moved aside,
+// a first write made to prove the file can be written), or to be read by a listing, which
+// changes nothing on disk and fails when the file is missing or damaged.
+enum class Access { ReadWrite, ReadOnly };
+
 // Opens (or creates) the store file `file`, creating its folder if needed, in write-ahead-log
 // mode with every commit synced to disk. `setup` creates the tables and prepares the
 // statements; it runs on the opened database and may throw Error.
 //
-// A file that is empty, is not a database, fails its integrity check, or whose tables do not
-// fit `setup` is moved aside to a free name next to it ("<file>.damaged-N", with its log file),
-// one error line names both paths, and a fresh store is started in its place. When no store
-// can be made (the folder cannot be written, the file cannot be opened or moved aside), it
-// logs an error line and returns nullopt. `what` names the store in log lines.
+// A file of zero bytes is a store that was never written (a first launch killed before its
+// first commit): it is simply new. A file that is not a database, fails its integrity check,
+// or whose tables do not fit `setup` is moved aside to a free name next to it
+// ("<file>.damaged-N", with its log file), one error line names both paths, and a fresh store
+// is started in its place. Once open, one
+// write is committed, so that a store the game cannot keep (a read-only file or folder, a
+// full disk) is known at once. When no store can be made, it logs one error line naming the
+// file and the reason and returns nullopt. `what` names the store in log lines.
+//
+// With Access::ReadOnly nothing is created, moved or written: a missing, damaged or
+// unreadable file is one error line and nullopt.
 std::optional<Database> OpenStoreFile(const std::filesystem::path& file, std::string_view what,
-                                      const std::function<void(Database&)>& setup, const LogFn& log);
+                                      const std::function<void(Database&)>& setup, const LogFn& log,
+                                      Access access = Access::ReadWrite);
+
+// Plain words for a failed call on `db` with result code `rc`: "the disk is full", "the file
+// is read-only", ... followed by SQLite's own message.
+std::string DescribeFailure(sqlite3* db, int rc);
+
+// Whether a failure code means the machine refused a write (full disk, read-only file, I/O
+// error), as opposed to a damaged file or a bug.
+bool IsWriteRefusal(int code);
 
 // Where OpenStoreFile moves a damaged `file`: the first "<file>.damaged-N" (N from 1) for
 // which neither that name nor its log files exist.

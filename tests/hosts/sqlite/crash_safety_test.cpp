@@ -120,9 +120,9 @@ TEST(SettingsStoreCrashSafety, AKilledWriterLosesNoReportedWriteAndLeavesASoundF
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        // The first writer creates the file; it must get as far as one write, since a file
-        // killed while being created is empty and rightly reported as damaged.
-        const int killAfter = std::max(round == 0 ? 1 : 0, reportsBeforeKill(random));
+        // The first writer creates the file and may be killed before its first write: the
+        // empty file it leaves is a new store, not a damaged one.
+        const int killAfter = reportsBeforeKill(random);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

@@ -73,7 +73,6 @@ struct DamageCase {
 
 TEST(DamagedStoreFile, IsMovedAsideReportedAndReplacedByAFreshStore) {
     const std::vector<DamageCase> cases = {
-        {"zero bytes", [](const fs::path& f) { fs::resize_file(f, 0); }},
         {"truncated to half", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
         {"truncated off a page boundary", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 1000); }},
         {"truncated inside the header", [](const fs::path& f) { fs::resize_file(f, 60); }},
