@@ -185,7 +185,15 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     });
     std::optional<ZoneReport> report;
     if (options.PrintZones) report.emplace(std::cout, window->PixelsPerPoint());
-    engine->SetDrawHook([&] { presenter.Frame(*engine); });
+    bool shown = false;
+    engine->SetDrawHook([&] {
+        if (presenter.Frame(*engine) && !shown) {
+            shown = true;
+            // On the system's monotonic clock, so that a launcher can time the start-up.
+            LogLine(LogLevel::Info,
+                    "first frame presented at " + std::to_string(DesktopHost::MonotonicSeconds()) + " s (monotonic)");
+        }
+    });
     SDL_StopTextInput();  // until an input field has the keyboard
 
     LogLine(LogLevel::Info, "renderer " + window->RendererName() + ", culture " + host.CultureName());
