@@ -3,14 +3,17 @@
 # /proc/PID/stat) over 10 s on the idle consent panel, the idle menu and an idle level, at
 # 540×960 and 1080×1920, each also pinned to two cores. Runs its own Xvfb.
 #
-#   bench/idle_bench.sh TANDREL CONTENT_DIR [SECONDS]
+#   bench/idle_bench.sh TANDREL CONTENT_DIR [SECONDS [STARTUP_BENCH]]
 #
-# Prints one line per screen: CPU in % of one core, against the bound of 2 %.
+# Prints one line per screen: CPU in % of one core, against the bound of 2 %. With the path of
+# tandrel_startup_bench, also the CPU of a bare SDL2 window presenting a cleared frame 30 times
+# a second at the same size: what a screen that changes every frame cannot go below.
 set -euo pipefail
 
 tandrel=$1
 content=$2
 seconds=${3:-10}
+bare=${4:-}
 bound=2
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skip: $tool is not installed"; exit 77; }
@@ -63,6 +66,7 @@ measure() {
   shift 4
   local report=$work/report-$name-$size-$pin.jsonl
   local -a run=("$tandrel" --content "$content" --data "$data" --size "$size" --print-zones)
+  [ "$name" = "bare-30fps" ] && run=("$bare" --bare "$size" 30)
   [ "$pin" = "2" ] && run=(taskset -c 0,1 "${run[@]}")
   "${run[@]}" >"$report" 2>"$work/game.log" &
   local game=$!
@@ -96,5 +100,6 @@ for size in 540x960 1080x1920; do
     measure accept "$size" "$work/accepted" "$pin" ButtonAccepted >/dev/null
     measure menu "$size" "$work/accepted" "$pin"
     measure level "$size" "$work/accepted" "$pin" ButtonPlay
+    if [ -n "$bare" ]; then measure bare-30fps "$size" "$work/accepted" "$pin"; fi
   done
 done

@@ -2,6 +2,8 @@
 // bare SDL2 program that opens the same window and presents one cleared frame, launched the
 // same way, alternately, in one run. Run it under Xvfb, from the build folder:
 //   xvfb-run -s "-screen 0 1280x1024x24" bench/tandrel_startup_bench bin/tandrel content [RUNS]
+// `tandrel_startup_bench --bare [WxH] [FPS]` is the bare program alone; idle_bench.sh runs it
+// at 30 frames per second to show what the presents alone cost.
 // Both programs write the monotonic time of their first present on standard error; the clock
 // is the system's, so the launcher's time before the spawn and the child's time compare.
 // Prints the medians and their ratio, against the bound of 1.3.
@@ -29,22 +31,34 @@ constexpr const char* kMark = "first frame presented at ";
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
-// The bare program: a window of the game's default size, its renderer, one cleared frame.
-int Bare() {
+// The bare program: a window of the game's size, its renderer, one cleared frame; with a frame
+// rate, a cleared frame presented at that rate until it is ended (what presenting alone costs).
+int Bare(int width, int height, int fps) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("Tandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+    SDL_Window* window = SDL_CreateWindow("Tandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (window == nullptr) return 1;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) return 1;
+    SDL_RenderSetVSync(renderer, 0);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
     std::fprintf(stderr, "%s%f s (monotonic)\n", kMark, Now());
     std::fflush(stderr);
-    SDL_Event event;
-    while (SDL_WaitEvent(&event) != 0 && event.type != SDL_QUIT) {
+    double due = Now();
+    for (bool running = true; running;) {
+        SDL_Event event;
+        const int waitMs = fps > 0 ? std::max(0, static_cast<int>((due - Now()) * 1000)) : -1;
+        const bool got = waitMs < 0 ? SDL_WaitEvent(&event) != 0 : SDL_WaitEventTimeout(&event, waitMs) != 0;
+        if (got && event.type == SDL_QUIT) running = false;
+        if (fps > 0 && Now() >= due) {
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+            due += 1.0 / fps;
+        }
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -97,7 +111,13 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::string(argv[1]) == "--bare") return Bare();
+    // --bare [WxH] [FPS]: the bare program itself.
+    if (argc >= 2 && std::string(argv[1]) == "--bare") {
+        int w = 540;
+        int h = 960;
+        if (argc >= 3 && std::sscanf(argv[2], "%dx%d", &w, &h) != 2) return 2;
+        return Bare(w, h, argc >= 4 ? std::atoi(argv[3]) : 0);
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s TANDREL CONTENT_DIR [RUNS]\n", argv[0]);
         return 2;
