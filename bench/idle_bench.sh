@@ -79,7 +79,7 @@ measure() {
     # shellcheck disable=SC2046
     xdotool mousemove --window "$window" $(button "$report" "$target") click 1
   done
-  sleep 4  # curtains and fades end
+  sleep 6  # curtains and fades end (a level's curtain opens about 5 s after the click)
   local before after
   before=$(cpu_ticks "$game")
   sleep "$seconds"

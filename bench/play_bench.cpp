@@ -21,12 +21,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <vector>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -157,9 +157,11 @@ bool RawDecode() {
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
     jpeg_read_header(&info, TRUE);
     jpeg_start_decompress(&info);
-    std::vector<unsigned char> rgb(static_cast<size_t>(info.output_width) * info.output_height * info.output_components);
+    std::vector<unsigned char> rgb(static_cast<size_t>(info.output_width) * info.output_height *
+                                   info.output_components);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = rgb.data() + static_cast<size_t>(info.output_scanline) * info.output_width * info.output_components;
+        JSAMPROW row =
+            rgb.data() + static_cast<size_t>(info.output_scanline) * info.output_width * info.output_components;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -230,8 +232,9 @@ void Summary() {
     const double g = median(game);
     const double r = median(raw);
     std::printf("level set-up %.2f ms (bound 5 ms) %s\n", s, s < 5 ? "ok" : "OVER");
-    std::printf("level pictures decoded as the game does %.2f ms, raw libjpeg-turbo + libpng %.2f ms: %.2fx (bound 1.2x) %s\n",
-                g, r, g / r, g / r <= 1.2 ? "ok" : "OVER");
+    std::printf(
+        "level pictures decoded as the game does %.2f ms, raw libjpeg-turbo + libpng %.2f ms: %.2fx (bound 1.2x) %s\n",
+        g, r, g / r, g / r <= 1.2 ? "ok" : "OVER");
     std::printf("level playable with its pictures %.2f ms (bound %.2f ms: 5 ms + 1.2x the raw decodes) %s\n", s + g,
                 5 + 1.2 * r, s + g <= 5 + 1.2 * r ? "ok" : "OVER");
 }

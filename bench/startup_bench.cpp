@@ -92,7 +92,8 @@ std::optional<double> TimeFirstFrame(const std::vector<std::string>& args) {
     char buffer[4096];
     for (ssize_t n = 0; !took && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
         pending.append(buffer, static_cast<size_t>(n));
-        if (const size_t at = pending.find(kMark); at != std::string::npos && pending.find('\n', at) != std::string::npos) {
+        if (const size_t at = pending.find(kMark);
+            at != std::string::npos && pending.find('\n', at) != std::string::npos) {
             took = std::strtod(pending.c_str() + at + std::char_traits<char>::length(kMark), nullptr) - launched;
         }
     }

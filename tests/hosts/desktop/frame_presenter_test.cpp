@@ -126,9 +126,15 @@ TEST_F(FramePresenterTest, EveryChangeOfThePictureIsPresentedOnceAndOnlyOnce) {
         {"an object activated again", [&] { box->SetActive(true); }},
         {"position", [&] { box->LocalPosition.X += 0.25f; }},
         {"a parent's position", [&] { holder->LocalPosition.Y -= 1; }},
-        {"scale", [&] { photo->LocalScale = {1.01f, 1.01f, 1}; }},
+        {"scale",
+         [&] {
+             photo->LocalScale = {1.01f, 1.01f, 1};
+         }},
         {"rotation", [&] { box->LocalRotation = 3; }},
-        {"size", [&] { box->Size = {41, 40}; }},
+        {"size",
+         [&] {
+             box->Size = {41, 40};
+         }},
         {"colour", [&] { boxImage->Color.G = 0.61f; }},
         {"alpha", [&] { boxImage->Color.A = 0.5f; }},
         {"an image disabled", [&] { boxImage->SetEnabled(false); }},
@@ -136,18 +142,26 @@ TEST_F(FramePresenterTest, EveryChangeOfThePictureIsPresentedOnceAndOnlyOnce) {
         {"no picture", [&] { picture->Picture.reset(); }},
         {"text", [&] { words->Value = "Level 2"; }},
         {"font size", [&] { words->FontSize = 18; }},
-        {"text colour", [&] { words->Color = {1, 1, 0, 1}; }},
-        {"an outline's distance", [&] { label->GetComponent<Outline>()->EffectDistance = {2, -2}; }},
-        {"clipping: the mask's rectangle", [&] { viewport->Size = {100, 70}; }},
+        {"text colour",
+         [&] {
+             words->Color = {1, 1, 0, 1};
+         }},
+        {"an outline's distance",
+         [&] {
+             label->GetComponent<Outline>()->EffectDistance = {2, -2};
+         }},
+        {"clipping: the mask's rectangle",
+         [&] {
+             viewport->Size = {100, 70};
+         }},
         {"clipping: the mask switched off", [&] { viewport->GetComponent<Mask>()->SetEnabled(false); }},
         {"scroll", [&] { scroll->SetVerticalNormalizedPosition(0.25f); }},
-        {"content pushed back inside its scroll view: nothing moves",
-         [&] { contentBox->LocalPosition.X += 1; }, false},
+        {"content pushed back inside its scroll view: nothing moves", [&] { contentBox->LocalPosition.X += 1; }, false},
         {"the overlay's countdown", [&] { overlay.SecondsLeft = 2; }},
         {"the drawable's size",
          [&] {
-             SDL_Texture* smaller = SDL_CreateTexture(surface.Renderer(), SDL_PIXELFORMAT_ARGB8888,
-                                                      SDL_TEXTUREACCESS_TARGET, kW - 20, kH);
+             SDL_Texture* smaller =
+                 SDL_CreateTexture(surface.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW - 20, kH);
              SDL_SetRenderTarget(surface.Renderer(), smaller);  // freed with the renderer
          }},
     };
@@ -158,7 +172,7 @@ TEST_F(FramePresenterTest, EveryChangeOfThePictureIsPresentedOnceAndOnlyOnce) {
         EXPECT_EQ(PresentsIn(1), c.Redraws ? 1U : 0U);
         // The overlay is drawn over every presented frame.
         EXPECT_EQ(overlayDraws, drawsBefore + (c.Redraws ? 1 : 0));
-        EXPECT_EQ(PresentsIn(3), 0U);              // and then it is still again
+        EXPECT_EQ(PresentsIn(3), 0U);  // and then it is still again
     }
 }
 
@@ -170,12 +184,10 @@ TEST_F(FramePresenterTest, WindowEventsThatUncoverOrResizeTheWindowForceAFrame) 
         bool Redraws;
     };
     const std::vector<Case> cases = {
-        {SDL_WINDOWEVENT_EXPOSED, true},      {SDL_WINDOWEVENT_SHOWN, true},
-        {SDL_WINDOWEVENT_SIZE_CHANGED, true}, {SDL_WINDOWEVENT_RESIZED, true},
-        {SDL_WINDOWEVENT_MAXIMIZED, true},    {SDL_WINDOWEVENT_RESTORED, true},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_FOCUS_LOST, true},
-        {SDL_WINDOWEVENT_MOVED, false},       {SDL_WINDOWEVENT_ENTER, false},
-        {SDL_WINDOWEVENT_LEAVE, false},       {SDL_WINDOWEVENT_HIDDEN, false},
+        {SDL_WINDOWEVENT_EXPOSED, true},      {SDL_WINDOWEVENT_SHOWN, true},      {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+        {SDL_WINDOWEVENT_RESIZED, true},      {SDL_WINDOWEVENT_MAXIMIZED, true},  {SDL_WINDOWEVENT_RESTORED, true},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_MOVED, false},
+        {SDL_WINDOWEVENT_ENTER, false},       {SDL_WINDOWEVENT_LEAVE, false},     {SDL_WINDOWEVENT_HIDDEN, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("window event " + std::to_string(c.Event));
