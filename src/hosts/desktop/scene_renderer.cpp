@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,10 +45,36 @@ bool Usable(const Component* c) { return c != nullptr && c->Enabled(); }
 }  // namespace
 
 bool operator==(const DrawOp& a, const DrawOp& b) {
-    // Corners compare bit for bit: a quad that moved by any amount is drawn again.
+    // A quad that moved by any amount is drawn again.
+    auto same = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return p.position.x == q.position.x && p.position.y == q.position.y && p.tex_coord.x == q.tex_coord.x &&
+               p.tex_coord.y == q.tex_coord.y && p.color.r == q.color.r && p.color.g == q.color.g &&
+               p.color.b == q.color.b && p.color.a == q.color.a;
+    };
     return a.Texture == b.Texture && a.From == b.From && a.Serial == b.Serial && a.Blend == b.Blend &&
-           SDL_RectEquals(&a.Clip, &b.Clip) == SDL_TRUE &&
-           std::memcmp(a.Corners.data(), b.Corners.data(), sizeof a.Corners) == 0;
+           SDL_RectEquals(&a.Clip, &b.Clip) == SDL_TRUE && same(a.Corners[0], b.Corners[0]) &&
+           same(a.Corners[1], b.Corners[1]) && same(a.Corners[2], b.Corners[2]) && same(a.Corners[3], b.Corners[3]);
+}
+
+SDL_Rect DrawOp::Bounds() const {
+    float left = Corners[0].position.x;
+    float right = left;
+    float top = Corners[0].position.y;
+    float bottom = top;
+    for (const SDL_Vertex& v : Corners) {
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+    }
+    // Far outside the screen a quad's box is cut to what an int holds; its clip cuts it again.
+    auto pixel = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const SDL_Rect box{pixel(std::floor(left)) - 1, pixel(std::floor(top)) - 1,
+                       pixel(std::ceil(right)) - pixel(std::floor(left)) + 2,
+                       pixel(std::ceil(bottom)) - pixel(std::floor(top)) + 2};
+    SDL_Rect within{};
+    if (SDL_IntersectRect(&box, &Clip, &within) == SDL_FALSE) return {};
+    return within;
 }
 
 struct SceneRenderer::Clip {
@@ -125,13 +150,23 @@ const DrawList& SceneRenderer::Prepare(const Engine& engine) {
     return list_;
 }
 
-void SceneRenderer::Render() {
+void SceneRenderer::Render(const SDL_Rect* region) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (region == nullptr) {
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, region);
+    }
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     for (const DrawOp& op : list_.Ops) {
-        SDL_RenderSetClipRect(renderer_, &op.Clip);
+        SDL_Rect clip = op.Clip;
+        if (region != nullptr) {
+            const SDL_Rect bounds = op.Bounds();
+            if (SDL_IntersectRect(&bounds, region, &clip) == SDL_FALSE) continue;
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
         if (op.Texture != nullptr) {
             SDL_SetTextureBlendMode(op.Texture, op.Blend);
         } else {

@@ -43,6 +43,8 @@ struct DrawOp {
     SDL_BlendMode Blend = SDL_BLENDMODE_NONE;
     std::array<SDL_Vertex, 4> Corners{};  // counter-clockwise from the bottom-left, in SDL pixels
 
+    // The pixels it may touch: its corners' box, a pixel wider on each side, within its clip.
+    [[nodiscard]] SDL_Rect Bounds() const;
     friend bool operator==(const DrawOp& a, const DrawOp& b);
 };
 
@@ -69,8 +71,9 @@ public:
     // Writes the frame's draw list: every canvas, culled and clipped. Pictures are decoded and
     // labels made here, on first use, so Render only draws.
     const DrawList& Prepare(const Engine& engine);
-    // Clears to black and draws the list the last Prepare wrote.
-    void Render();
+    // Clears to black and draws the list the last Prepare wrote; with a region, only within it
+    // (what is outside stays as it was: the target must hold the previous frame there).
+    void Render(const SDL_Rect* region = nullptr);
     [[nodiscard]] const DrawList& List() const { return list_; }
 
     // The texture of a picture, decoded and made on first use and kept in its HostData until

@@ -223,20 +223,60 @@ TEST_F(FramePresenterTest, APictureReplacedByOneAtTheSameAddressIsDrawn) {
     EXPECT_NE(scene->List().Ops.front().Serial, serial);
 }
 
-// What is presented is what a plain draw makes: the presenter skips, it never draws otherwise.
-TEST_F(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDraw) {
-    words->Value = "Level 7";
-    engine->Frames(1);
-    std::vector<SDL_Color> presented;
-    for (int y = 0; y < kH; y += 7)
-        for (int x = 0; x < kW; x += 7) presented.push_back(surface.AtEngine(x, y));
-    scene->Draw(*engine->E);
-    size_t i = 0;
-    for (int y = 0; y < kH; y += 7) {
-        for (int x = 0; x < kW; x += 7, ++i) {
-            const SDL_Color drawn = surface.AtEngine(x, y);
-            ASSERT_TRUE(drawn.r == presented[i].r && drawn.g == presented[i].g && drawn.b == presented[i].b)
-                << "at " << x << "," << y;
+// What is presented is what a plain draw of the whole frame makes, also when only the part
+// that changed was drawn again: after each change of a sequence, the window's pixels are
+// compared with those of a plain draw.
+TEST_F(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFrame) {
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        bool Partial;  // small enough to be drawn again in part
+    };
+    const std::vector<Step> steps = {
+        {"the box moves", [&] { holder->LocalPosition.X -= 7; }, true},
+        {"the box pulses",
+         [&] {
+             box->LocalScale = {1.15f, 1.15f, 1};
+         },
+         true},
+        {"and back",
+         [&] {
+             box->LocalScale = {1, 1, 1};
+         },
+         true},
+        {"the label changes", [&] { words->Value = "Level 7"; }, true},
+        {"the box fades", [&] { boxImage->Color.A = 0.4f; }, true},
+        {"the box turns", [&] { box->LocalRotation = 20; }, true},
+        {"the photo scrolls", [&] { scroll->SetVerticalNormalizedPosition(0.6f); }, true},
+        {"the background changes",
+         [&] {
+             boxImage->Color.A = 1;
+             viewport->Size = {190, 95};
+         },
+         false},
+        {"the box goes", [&] { box->SetActive(false); }, false},
+    };
+    auto pixels = [&] {
+        std::vector<SDL_Color> out;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) out.push_back(surface.AtEngine(x, y));
+        return out;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        const uint64_t partials = presenter->PartialRenders();
+        ASSERT_EQ(PresentsIn(1), 1U);
+        EXPECT_EQ(presenter->PartialRenders() - partials, step.Partial ? 1U : 0U);
+        const std::vector<SDL_Color> presented = pixels();
+        scene->Draw(*engine->E);
+        const std::vector<SDL_Color> drawn = pixels();
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const SDL_Color a = presented[i];
+            const SDL_Color b = drawn[i];
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+                << "at " << i % kW << "," << i / kW << ": " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                << " presented, " << int(b.r) << "," << int(b.g) << "," << int(b.b) << " drawn";
         }
     }
 }
