@@ -71,6 +71,10 @@ protected:
         engine->Frames(3);  // started, laid out, presented once
     }
     void TearDown() override {
+        if (smaller != nullptr) {
+            SDL_SetRenderTarget(surface.Renderer(), nullptr);
+            SDL_DestroyTexture(smaller);
+        }
         engine->E->SetDrawHook(nullptr);
         engine.reset();  // pictures go while their renderer is there
     }
@@ -96,6 +100,7 @@ protected:
     std::unique_ptr<FramePresenter> presenter;
     std::unique_ptr<testing::EngineFixture> engine;
     HouseAdsLook overlay{kW, kH};
+    SDL_Texture* smaller = nullptr;  // a render target smaller than the surface
     int overlayDraws = 0;
     Object* viewport = nullptr;
     Object* contentBox = nullptr;
@@ -160,9 +165,9 @@ TEST_F(FramePresenterTest, EveryChangeOfThePictureIsPresentedOnceAndOnlyOnce) {
         {"the overlay's countdown", [&] { overlay.SecondsLeft = 2; }},
         {"the drawable's size",
          [&] {
-             SDL_Texture* smaller =
+             smaller =
                  SDL_CreateTexture(surface.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW - 20, kH);
-             SDL_SetRenderTarget(surface.Renderer(), smaller);  // freed with the renderer
+             SDL_SetRenderTarget(surface.Renderer(), smaller);
          }},
     };
     for (const Case& c : cases) {
