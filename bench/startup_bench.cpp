@@ -6,8 +6,10 @@
 // at 30 frames per second to show what the presents alone cost.
 // Both programs write the monotonic time of their first present on standard error; the clock
 // is the system's, so the launcher's time before the spawn and the child's time compare.
-// Prints the medians and their ratio, against the bound of 1.3.
+// Prints the medians and their ratios, against the bound of 1.3: for a new player's first
+// start (a fresh data folder: the stores are made) and for the next start.
 #include <SDL.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -90,7 +92,9 @@ std::optional<double> TimeFirstFrame(const std::vector<std::string>& args) {
     std::optional<double> took;
     std::string pending;
     char buffer[4096];
-    for (ssize_t n = 0; !took && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+    // A program that never presents is given up on after 20 s.
+    pollfd wait{pipeFds[0], POLLIN, 0};
+    for (ssize_t n = 0; !took && poll(&wait, 1, 20000) > 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
         pending.append(buffer, static_cast<size_t>(n));
         if (const size_t at = pending.find(kMark);
             at != std::string::npos && pending.find('\n', at) != std::string::npos) {
@@ -130,24 +134,33 @@ int main(int argc, char** argv) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("tandrel-startup-bench-" + std::to_string(getpid()));
     std::vector<double> bare;
-    std::vector<double> ours;
+    std::vector<double> fresh;
+    std::vector<double> again;
+    const std::vector<std::string> launch = {game, "--content", content, "--data", data.string(), "--size", "540x960"};
     for (int i = 0; i < runs; ++i) {
         const auto b = TimeFirstFrame({self, "--bare"});
-        // A fresh data folder each time: the first start of a new player, the consent panel.
+        // A new player's first start: a fresh data folder, the stores made, the consent panel.
         std::filesystem::remove_all(data);
-        const auto g = TimeFirstFrame({game, "--content", content, "--data", data.string(), "--size", "540x960"});
-        if (!b || !g) {
+        const auto f = TimeFirstFrame(launch);
+        // The next start, with the stores there.
+        const auto g = TimeFirstFrame(launch);
+        if (!b || !f || !g) {
             std::fprintf(stderr, "run %d: no first frame from %s\n", i, b ? "the game" : "the bare window");
             std::filesystem::remove_all(data);
             return 1;
         }
         bare.push_back(*b);
-        ours.push_back(*g);
+        fresh.push_back(*f);
+        again.push_back(*g);
     }
     std::filesystem::remove_all(data);
-    const double ratio = Median(ours) / Median(bare);
-    std::printf("start-up, first frame presented (median of %d): tandrel %.1f ms, bare SDL2 window %.1f ms\n", runs,
-                Median(ours) * 1000, Median(bare) * 1000);
-    std::printf("start-up ratio %.2f (bound %.1f) %s\n", ratio, kBound, ratio <= kBound ? "ok" : "OVER");
+    std::printf(
+        "start-up, first frame presented (median of %d): bare SDL2 window %.1f ms, tandrel %.1f ms on a "
+        "fresh data folder, %.1f ms on the next start\n",
+        runs, Median(bare) * 1000, Median(fresh) * 1000, Median(again) * 1000);
+    for (const auto& [what, times] : {std::pair{"fresh data folder", &fresh}, std::pair{"next start", &again}}) {
+        const double ratio = Median(*times) / Median(bare);
+        std::printf("start-up ratio, %s: %.2f (bound %.1f) %s\n", what, ratio, kBound, ratio <= kBound ? "ok" : "OVER");
+    }
     return 0;
 }
