@@ -232,8 +232,9 @@ std::string EncodePng(const Raster& picture, bool fast) {
     image.height = static_cast<png_uint_32>(picture.Height);
     image.format = PNG_FORMAT_BGRA;
     image.flags = fast ? PNG_IMAGE_FLAG_FAST : 0;
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, picture.Px.data(), 0, nullptr) == 0) return {};
+    // One pass into a buffer of the largest size a PNG of this image can have: asking libpng
+    // for the size first would compress the whole picture twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::string out(size, '\0');
     if (png_image_write_to_memory(&image, out.data(), &size, 0, picture.Px.data(), 0, nullptr) == 0) return {};
     out.resize(size);

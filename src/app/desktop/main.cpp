@@ -19,6 +19,7 @@
 #include "engine/engine.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/desktop_input.h"
+#include "hosts/desktop/frame_presenter.h"
 #include "hosts/desktop/house_ads.h"
 #include "hosts/desktop/house_ads_view.h"
 #include "hosts/desktop/mixer_audio.h"
@@ -238,22 +239,37 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     engine->SetAudioSink(&audio);
 
     SceneRenderer renderer(window->Renderer(), *text, LogLine);
+    // A frame is drawn and presented only when its picture changed; a still screen is not.
+    FramePresenter presenter(window->Renderer(), renderer,
+                             {.Look = [&] { return LookOf(ads, window->DrawableSize()); },
+                              .Draw = [&] { DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize()); }});
     DesktopInput input(*engine,
                        // Closing the window leaves the game as its Quit button does.
                        {.Quit = [&engine] { engine->Quit(); },
                         .ToggleFullScreen = [&window] { window->ToggleFullScreen(); },
                         .Overlay = [&](const PointerEvent& e) { return ads.HandlePointer(e, window->DrawableSize()); },
-                        .OverlayBack = [&ads] { return ads.HandleBack(); }});
+                        .OverlayBack = [&ads] { return ads.HandleBack(); },
+                        .Redraw = [&presenter] { presenter.Invalidate(); }});
+    // Between frames the loop sleeps in SDL's event queue; events that come in meanwhile are
+    // taken at once, and the rest just before the frame.
+    host.SetEventHandler([&](const SDL_Event& event, double now) {
+        input.SetScreen(window->DrawableSize(), window->PixelsPerPoint());
+        input.Handle(event, now);
+    });
     host.SetEventPump([&] {
         input.SetScreen(window->DrawableSize(), window->PixelsPerPoint());
         input.Pump(DesktopHost::MonotonicSeconds());
     });
     std::optional<ZoneReport> report;
     if (options.PrintZones) report.emplace(std::cout, window->PixelsPerPoint());
+    bool shown = false;
     engine->SetDrawHook([&] {
-        renderer.Draw(*engine);
-        DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize());
-        SDL_RenderPresent(window->Renderer());
+        if (presenter.Frame(*engine) && !shown) {
+            shown = true;
+            // On the system's monotonic clock, so that a launcher can time the start-up.
+            LogLine(LogLevel::Info,
+                    "first frame presented at " + std::to_string(DesktopHost::MonotonicSeconds()) + " s (monotonic)");
+        }
     });
     SDL_StopTextInput();  // until an input field has the keyboard
 

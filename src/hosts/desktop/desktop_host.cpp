@@ -144,9 +144,25 @@ double DesktopHost::MonotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+void DesktopHost::WaitUntil(double due) {
+    for (;;) {
+        const double left = due - MonotonicSeconds();
+        if (left <= 0) return;
+        // SDL waits in whole milliseconds; the last fraction is slept, so frames keep their time.
+        const int ms = handler_ ? static_cast<int>(left * 1000) : 0;
+        if (ms < 1) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            return;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms) == 1) handler_(event, MonotonicSeconds());
+    }
+}
+
 double DesktopHost::AdvanceFrame(int targetFrameRate) {
-    const double wait = pacer_.WaitFor(MonotonicSeconds(), targetFrameRate);
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    const double now = MonotonicSeconds();
+    const double wait = pacer_.WaitFor(now, targetFrameRate);
+    if (wait > 0) WaitUntil(now + wait);
     const double step = pacer_.Begin(MonotonicSeconds(), targetFrameRate);
     if (pump_) pump_();
     return step;

@@ -80,11 +80,16 @@ private:
 
 class DesktopHost : public IHost {
 public:
-    // `window` may be null (no screen: 0×0); `pumpEvents` runs after the frame's wait, so the
+    // `window` may be null (no screen: 0×0). The event pump runs after the frame's wait, so the
     // input the frame reads is as fresh as it can be.
     explicit DesktopHost(DesktopWindow* window);
 
+    using EventHandler = std::function<void(const SDL_Event& event, double now)>;
     void SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    // With a handler, the wait between frames sleeps in SDL's event queue and hands every
+    // event that arrives to it at once (a redraw it asks for is ready for the frame); without
+    // one it just sleeps. Either way the frame starts when it is due, not earlier.
+    void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
     [[nodiscard]] bool QuitRequested() const { return quit_; }
     [[nodiscard]] int TargetFrameRate() const { return targetFrameRate_; }
     [[nodiscard]] bool NeverSleep() const { return neverSleep_; }
@@ -106,8 +111,11 @@ public:
     void Log(LogLevel level, std::string_view text) override;
 
 private:
+    void WaitUntil(double due);
+
     DesktopWindow* window_;
     std::function<void()> pump_;
+    EventHandler handler_;
     FramePacer pacer_;
     std::string culture_;
     std::mt19937_64 random_;

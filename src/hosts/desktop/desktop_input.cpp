@@ -50,6 +50,23 @@ int DesktopInput::FingerSlot(SDL_FingerID id, bool allocate) {
     return slot;
 }
 
+bool DesktopInput::NeedsRedraw(Uint8 windowEvent) {
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void DesktopInput::Pump(double now) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) Handle(event, now);
@@ -64,6 +81,11 @@ void DesktopInput::Handle(const SDL_Event& event, double now) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input_.QueueFocus(true);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.QueueFocus(false);
+            if (NeedsRedraw(event.window.event) && hooks_.Redraw) hooks_.Redraw();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (hooks_.Redraw) hooks_.Redraw();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

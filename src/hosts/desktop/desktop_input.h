@@ -21,13 +21,16 @@ class InputField;
 class DesktopInput {
 public:
     struct Hooks {
-        std::function<void()> Quit;
-        std::function<void()> ToggleFullScreen;
+        std::function<void()> Quit{};
+        std::function<void()> ToggleFullScreen{};
         // Something drawn over the game (a full-screen ad) sees pointer events first and
         // returns true for those it takes; the game never sees them.
-        std::function<bool(const PointerEvent&)> Overlay;
+        std::function<bool(const PointerEvent&)> Overlay{};
         // The Back key while something covers the game: true when it was taken.
-        std::function<bool()> OverlayBack;
+        std::function<bool()> OverlayBack{};
+        // What is on screen may be gone or stale (the window was shown, uncovered, resized,
+        // or its renderer lost its textures): the next frame must be drawn.
+        std::function<void()> Redraw{};
     };
 
     // The synthetic pinch: fingers this far apart at the first wheel step, spread or closed by
@@ -49,6 +52,9 @@ public:
     // After the frame's events: moves or lifts the synthetic pinch. The fingers go down in one
     // frame and move in the next ones, so the game sees a pinch as it would on a phone.
     void EndEvents(double now);
+
+    // The window events after which the window must be drawn again.
+    [[nodiscard]] static bool NeedsRedraw(Uint8 windowEvent);
 
     [[nodiscard]] bool Pinching() const { return pinch_.Active; }
     [[nodiscard]] float PinchDistance() const { return pinch_.Distance; }

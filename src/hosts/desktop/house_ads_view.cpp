@@ -77,4 +77,20 @@ void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ad
     }
 }
 
+HouseAdsLook LookOf(const HouseAds& ads, ScreenSize screen) {
+    HouseAdsLook look;
+    if (screen.Width <= 0 || screen.Height <= 0) return look;
+    look.Width = screen.Width;
+    look.Height = screen.Height;
+    look.Banner = ads.BannerVisible();
+    if (const auto& showing = ads.FullScreen()) {
+        look.FullScreen = true;
+        look.Kind = showing->Kind;
+        look.Rewarded = showing->Rewarded;
+        look.SecondsLeft = ads.SecondsLeft();
+        look.CanClose = ads.CanClose();
+    }
+    return look;
+}
+
 }  // namespace tandrel

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/ads.h"
 #include "platform/host.h"
 
 namespace tandrel {
@@ -12,5 +13,19 @@ class HouseAds;
 class TextRenderer;
 
 void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen);
+
+// Everything DrawHouseAds draws depends on: two equal looks draw the same pixels.
+struct HouseAdsLook {
+    int Width = 0;
+    int Height = 0;
+    bool Banner = false;
+    bool FullScreen = false;
+    AdType Kind = AdType::Interstitial;
+    bool Rewarded = false;
+    int SecondsLeft = 0;
+    bool CanClose = false;
+    friend bool operator==(const HouseAdsLook& a, const HouseAdsLook& b) = default;
+};
+HouseAdsLook LookOf(const HouseAds& ads, ScreenSize screen);
 
 }  // namespace tandrel

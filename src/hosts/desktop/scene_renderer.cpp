@@ -26,7 +26,9 @@ namespace {
 struct PictureTexture {
     SDL_Texture* Texture = nullptr;  // null: the file could not be decoded
     std::weak_ptr<int> Alive;
-    PictureTexture(SDL_Texture* texture, std::weak_ptr<int> alive) : Texture(texture), Alive(std::move(alive)) {}
+    uint64_t Serial = 0;
+    PictureTexture(SDL_Texture* texture, std::weak_ptr<int> alive, uint64_t serial)
+        : Texture(texture), Alive(std::move(alive)), Serial(serial) {}
     PictureTexture(const PictureTexture&) = delete;
     PictureTexture& operator=(const PictureTexture&) = delete;
     ~PictureTexture() {
@@ -42,6 +44,39 @@ bool Usable(const Component* c) { return c != nullptr && c->Enabled(); }
 
 }  // namespace
 
+bool operator==(const DrawOp& a, const DrawOp& b) {
+    // A quad that moved by any amount is drawn again.
+    auto same = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return p.position.x == q.position.x && p.position.y == q.position.y && p.tex_coord.x == q.tex_coord.x &&
+               p.tex_coord.y == q.tex_coord.y && p.color.r == q.color.r && p.color.g == q.color.g &&
+               p.color.b == q.color.b && p.color.a == q.color.a;
+    };
+    return a.Texture == b.Texture && a.From == b.From && a.Serial == b.Serial && a.Blend == b.Blend &&
+           SDL_RectEquals(&a.Clip, &b.Clip) == SDL_TRUE && same(a.Corners[0], b.Corners[0]) &&
+           same(a.Corners[1], b.Corners[1]) && same(a.Corners[2], b.Corners[2]) && same(a.Corners[3], b.Corners[3]);
+}
+
+SDL_Rect DrawOp::Bounds() const {
+    float left = Corners[0].position.x;
+    float right = left;
+    float top = Corners[0].position.y;
+    float bottom = top;
+    for (const SDL_Vertex& v : Corners) {
+        left = std::min(left, v.position.x);
+        right = std::max(right, v.position.x);
+        top = std::min(top, v.position.y);
+        bottom = std::max(bottom, v.position.y);
+    }
+    // Far outside the screen a quad's box is cut to what an int holds; its clip cuts it again.
+    auto pixel = [](float v) { return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    const SDL_Rect box{pixel(std::floor(left)) - 1, pixel(std::floor(top)) - 1,
+                       pixel(std::ceil(right)) - pixel(std::floor(left)) + 2,
+                       pixel(std::ceil(bottom)) - pixel(std::floor(top)) + 2};
+    SDL_Rect within{};
+    if (SDL_IntersectRect(&box, &Clip, &within) == SDL_FALSE) return {};
+    return within;
+}
+
 struct SceneRenderer::Clip {
     SDL_Rect Area{};
 };
@@ -51,9 +86,11 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text, LogFn l
 
 SceneRenderer::~SceneRenderer() = default;
 
-SDL_Texture* SceneRenderer::TextureOf(Picture& picture) {
+SDL_Texture* SceneRenderer::TextureOf(Picture& picture) { return TextureAndSerial(picture).Texture; }
+
+SceneRenderer::Made SceneRenderer::TextureAndSerial(Picture& picture) {
     if (auto* made = static_cast<PictureTexture*>(picture.HostData.get()); made != nullptr && !made->Alive.expired()) {
-        return made->Texture;
+        return {made->Texture, made->Serial};
     }
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = IMG_Load(picture.File().c_str());
@@ -67,11 +104,17 @@ SDL_Texture* SceneRenderer::TextureOf(Picture& picture) {
         }
         if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
-    picture.HostData = std::make_shared<PictureTexture>(texture, alive_);
-    return texture;
+    const uint64_t serial = ++serials_;
+    picture.HostData = std::make_shared<PictureTexture>(texture, alive_, serial);
+    return {texture, serial};
 }
 
 void SceneRenderer::Draw(const Engine& engine) {
+    Prepare(engine);
+    Render();
+}
+
+const DrawList& SceneRenderer::Prepare(const Engine& engine) {
     int width = 0;
     int height = 0;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
@@ -81,10 +124,9 @@ void SceneRenderer::Draw(const Engine& engine) {
     }
     screenHeight_ = static_cast<float>(height);
     counters_ = {};
-
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    list_.Width = width;
+    list_.Height = height;
+    list_.Ops.clear();
 
     struct Layer {
         int Order;
@@ -104,8 +146,35 @@ void SceneRenderer::Draw(const Engine& engine) {
 
     const Clip screen{{0, 0, width, height}};
     for (const Layer& layer : layers) DrawTree(*layer.Root, screen);
-    SDL_RenderSetClipRect(renderer_, nullptr);
     text_.EndFrame();
+    return list_;
+}
+
+void SceneRenderer::Render(const SDL_Rect* region) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (region == nullptr) {
+        SDL_RenderClear(renderer_);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, region);
+    }
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    for (const DrawOp& op : list_.Ops) {
+        SDL_Rect clip = op.Clip;
+        if (region != nullptr) {
+            const SDL_Rect bounds = op.Bounds();
+            if (SDL_IntersectRect(&bounds, region, &clip) == SDL_FALSE) continue;
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
+        if (op.Texture != nullptr) {
+            SDL_SetTextureBlendMode(op.Texture, op.Blend);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, op.Blend);
+        }
+        SDL_RenderGeometry(renderer_, op.Texture, op.Corners.data(), 4, kIndices, 6);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneRenderer::DrawTree(const Object& object, const Clip& clip) {
@@ -139,7 +208,7 @@ void SceneRenderer::DrawObject(const Object& object, const Clip& clip) {
         ++counters_.Culled;
         return;
     }
-    SDL_RenderSetClipRect(renderer_, &clip.Area);
+    clip_ = clip.Area;
 
     const auto* shadow = object.GetComponent<Shadow>();
     const auto* outline = object.GetComponent<Outline>();
@@ -166,7 +235,8 @@ void SceneRenderer::DrawObject(const Object& object, const Clip& clip) {
 }
 
 void SceneRenderer::DrawImage(const Object& object, const Image& image, Vec2 offset, Color tint) {
-    SDL_Texture* texture = image.Picture ? TextureOf(*image.Picture) : nullptr;
+    const Made made = image.Picture ? TextureAndSerial(*image.Picture) : Made{};
+    SDL_Texture* texture = made.Texture;
     const Vec2 size = object.RectSize();
     Vec2 lo{-object.Pivot.X * size.X, -object.Pivot.Y * size.Y};
     Vec2 hi{lo.X + size.X, lo.Y + size.Y};
@@ -181,7 +251,8 @@ void SceneRenderer::DrawImage(const Object& object, const Image& image, Vec2 off
         lo = {centre.X - fit.X / 2, centre.Y - fit.Y / 2};
         hi = {centre.X + fit.X / 2, centre.Y + fit.Y / 2};
     }
-    DrawQuad(object, lo, hi, offset, tint, texture);
+    DrawQuad(object, lo, hi, offset, tint, texture, texture != nullptr ? DrawOp::Source::Picture : DrawOp::Source::None,
+             made.Serial);
 }
 
 void SceneRenderer::DrawText(const Object& object, const Text& text, Vec2 offset, Color tint) {
@@ -200,22 +271,24 @@ void SceneRenderer::DrawText(const Object& object, const Text& text, Vec2 offset
     const Vec2 hi{lo.X + size.X, lo.Y + size.Y};
     const float left = align < 0 ? lo.X : align > 0 ? hi.X - labelSize.X : (lo.X + hi.X - labelSize.X) / 2;
     const float bottom = (lo.Y + hi.Y - labelSize.Y) / 2;
-    DrawQuad(object, {left, bottom}, {left + labelSize.X, bottom + labelSize.Y}, offset, tint, label->Texture);
+    DrawQuad(object, {left, bottom}, {left + labelSize.X, bottom + labelSize.Y}, offset, tint, label->Texture,
+             DrawOp::Source::Label, label->Serial);
 }
 
-void SceneRenderer::DrawQuad(const Object& object, Vec2 lo, Vec2 hi, Vec2 offset, Color tint, SDL_Texture* texture) {
+void SceneRenderer::DrawQuad(const Object& object, Vec2 lo, Vec2 hi, Vec2 offset, Color tint, SDL_Texture* texture,
+                             DrawOp::Source from, uint64_t serial) {
     const Affine m = object.LocalToWorld();
     const SDL_Color colour = ToSdl(tint);
     if (colour.a == 0) return;
     // Corners counter-clockwise from the bottom-left; a texture's first row is its top.
     const std::array<Vec2, 4> local{Vec2{lo.X, lo.Y}, Vec2{hi.X, lo.Y}, Vec2{hi.X, hi.Y}, Vec2{lo.X, hi.Y}};
     const std::array<SDL_FPoint, 4> uv{SDL_FPoint{0, 1}, SDL_FPoint{1, 1}, SDL_FPoint{1, 0}, SDL_FPoint{0, 0}};
-    std::array<SDL_Vertex, 4> vertices{};
+    DrawOp op{texture, from, serial, clip_, SDL_BLENDMODE_NONE, {}};
     for (size_t i = 0; i < 4; ++i) {
         const Vec2 world = m.Apply(local[i]) + offset;
-        vertices[i].position = ToScreen(world, screenHeight_);
-        vertices[i].color = colour;
-        vertices[i].tex_coord = uv[i];
+        op.Corners[i].position = ToScreen(world, screenHeight_);
+        op.Corners[i].color = colour;
+        op.Corners[i].tex_coord = uv[i];
     }
     // Blending costs a read of every covered pixel: opaque colours and pictures without an
     // alpha channel, drawn at full alpha, do without it.
@@ -225,14 +298,8 @@ void SceneRenderer::DrawQuad(const Object& object, Vec2 lo, Vec2 hi, Vec2 offset
         SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
         opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
     }
-    const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, blend);
-    } else {
-        SDL_SetRenderDrawBlendMode(renderer_, blend);
-    }
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices.data(), 4, kIndices, 6);
+    op.Blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    list_.Ops.push_back(op);
 }
 
 }  // namespace tandrel

@@ -4,14 +4,21 @@
 // and rotated with their object; texts come from the TextRenderer; Shadow and Outline draw
 // behind their object; a Mask clips its object's descendants to its rectangle.
 //
+// Drawing is two steps: Prepare walks the trees and writes the frame's draw list (cheap: no
+// pixel is touched), Render clears the target and draws that list. A host that keeps the list
+// it last presented can skip a frame whose list is the same (see FramePresenter).
+//
 // The engine's screen has its origin bottom-left with y up; SDL's top-left with y down.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/math.h"
 #include "platform/host.h"
@@ -25,6 +32,31 @@ class TextRenderer;
 class Image;
 class Text;
 
+// One textured or plain quad of a frame, with everything that decides its pixels.
+struct DrawOp {
+    enum class Source : uint8_t { None, Picture, Label };
+    SDL_Texture* Texture = nullptr;
+    // Which texture it is: a freed texture's address may be reused by a new one.
+    Source From = Source::None;
+    uint64_t Serial = 0;
+    SDL_Rect Clip{};
+    SDL_BlendMode Blend = SDL_BLENDMODE_NONE;
+    std::array<SDL_Vertex, 4> Corners{};  // counter-clockwise from the bottom-left, in SDL pixels
+
+    // The pixels it may touch: its corners' box, a pixel wider on each side, within its clip.
+    [[nodiscard]] SDL_Rect Bounds() const;
+    friend bool operator==(const DrawOp& a, const DrawOp& b);
+};
+
+// What a frame draws: the target's size and the quads in drawing order.
+struct DrawList {
+    int Width = 0;
+    int Height = 0;
+    std::vector<DrawOp> Ops;
+
+    friend bool operator==(const DrawList& a, const DrawList& b) = default;
+};
+
 class SceneRenderer {
 public:
     using LogFn = std::function<void(LogLevel, std::string_view)>;
@@ -34,8 +66,15 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Clears to black and draws every canvas; the caller presents.
+    // Prepare, then Render; the caller presents.
     void Draw(const Engine& engine);
+    // Writes the frame's draw list: every canvas, culled and clipped. Pictures are decoded and
+    // labels made here, on first use, so Render only draws.
+    const DrawList& Prepare(const Engine& engine);
+    // Clears to black and draws the list the last Prepare wrote; with a region, only within it
+    // (what is outside stays as it was: the target must hold the previous frame there).
+    void Render(const SDL_Rect* region = nullptr);
+    [[nodiscard]] const DrawList& List() const { return list_; }
 
     // The texture of a picture, decoded and made on first use and kept in its HostData until
     // the resource store releases it. nullptr for a picture whose file cannot be decoded
@@ -59,7 +98,13 @@ private:
     void DrawObject(const Object& object, const Clip& clip);
     void DrawImage(const Object& object, const Image& image, Vec2 offset, Color tint);
     void DrawText(const Object& object, const Text& text, Vec2 offset, Color tint);
-    void DrawQuad(const Object& object, Vec2 localMin, Vec2 localMax, Vec2 offset, Color tint, SDL_Texture* texture);
+    void DrawQuad(const Object& object, Vec2 localMin, Vec2 localMax, Vec2 offset, Color tint, SDL_Texture* texture,
+                  DrawOp::Source from, uint64_t serial);
+    struct Made {
+        SDL_Texture* Texture = nullptr;
+        uint64_t Serial = 0;
+    };
+    Made TextureAndSerial(Picture& picture);
 
     SDL_Renderer* renderer_;
     TextRenderer& text_;
@@ -68,7 +113,10 @@ private:
     // must not free them again.
     std::shared_ptr<int> alive_;
     float screenHeight_ = 0;
+    SDL_Rect clip_{};  // the clip of the quads being written
     Counters counters_;
+    DrawList list_;
+    uint64_t serials_ = 0;
 };
 
 }  // namespace tandrel

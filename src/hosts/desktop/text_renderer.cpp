@@ -58,7 +58,7 @@ std::optional<TextRenderer::Label> TextRenderer::Get(const std::string& text, in
                                                           static_cast<Uint32>(wrapWidth));
     if (surface == nullptr) return std::nullopt;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    Label made{texture, surface->w, surface->h};
+    Label made{texture, surface->w, surface->h, ++serials_};
     SDL_FreeSurface(surface);
     if (texture == nullptr) return std::nullopt;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

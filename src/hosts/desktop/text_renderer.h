@@ -23,6 +23,8 @@ public:
         SDL_Texture* Texture = nullptr;  // white on transparent; owned by the cache
         int Width = 0;
         int Height = 0;
+        // Tells this label from any other, also from a later one made where a freed one was.
+        uint64_t Serial = 0;
     };
 
     // Opens the font once to prove it is there; fails when it cannot be read.
@@ -56,6 +58,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::map<Key, Entry> labels_;
     uint64_t frame_ = 0;
+    uint64_t serials_ = 0;
 };
 
 }  // namespace tandrel

@@ -1,0 +1,290 @@
+#include "hosts/desktop/frame_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/resources.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/effects.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/mask.h"
+#include "engine/widgets/scroll_rect.h"
+#include "engine/widgets/text.h"
+#include "hosts/desktop/desktop_input.h"
+#include "hosts/desktop/desktop_test_support.h"
+#include "hosts/desktop/text_renderer.h"
+#include "support/engine_fixture.h"
+
+namespace tandrel {
+namespace {
+
+// A small screen of everything the renderer draws: a masked scroll view holding a picture and
+// a label with an outline, and a plain box beside it. Each frame goes through the presenter,
+// as in the game; the tests count what it presented.
+class FramePresenterTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 200;
+    static constexpr int kH = 100;
+
+    void SetUp() override {
+        testing::WritePng(content.Path() / "Photos" / "red.png", 16, 16, {255, 0, 0, 255});
+        testing::WritePng(content.Path() / "Photos" / "blue.png", 16, 16, {0, 0, 255, 255});
+        engine = std::make_unique<testing::EngineFixture>(content.Path());
+        engine->Host.SetScreen(kW, kH);
+        auto opened = TextRenderer::Open(surface.Renderer(), TANDREL_TEST_FONT);
+        ASSERT_TRUE(opened) << opened.error();
+        text = std::move(*opened);
+        scene = std::make_unique<SceneRenderer>(surface.Renderer(), *text, nullptr);
+        presenter = std::make_unique<FramePresenter>(
+            surface.Renderer(), *scene,
+            FramePresenter::Overlay{.Look = [this] { return overlay; }, .Draw = [this] { ++overlayDraws; }});
+        engine->E->SetDrawHook([this] { presenter->Frame(*engine->E); });
+
+        Object& canvas = engine->E->CreateRoot("Canvas");
+        canvas.AddComponent<Canvas>();
+        viewport = &Node(canvas, "Viewport", {60, 50}, {100, 80});
+        viewport->Anchor = {0, 0};
+        viewport->AddComponent<Mask>();
+        contentBox = &Node(*viewport, "Content", {0, 0}, {100, 200});
+        scroll = &viewport->AddComponent<ScrollRect>();
+        scroll->Content = contentBox->Handle();
+        scroll->Viewport = viewport->Handle();
+        photo = &Node(*contentBox, "Photo", {0, 40}, {90, 60});
+        picture = &photo->AddComponent<Image>();
+        picture->Picture = engine->E->Resources().LoadPicture("Photos/red");
+        label = &Node(*contentBox, "Label", {0, -20}, {90, 30});
+        words = &label->AddComponent<tandrel::Text>();
+        words->Value = "Level 1";
+        words->FontSize = 16;
+        label->AddComponent<Outline>().EffectDistance = {1, -1};
+        // The box hangs from the top-right corner by a holder that draws nothing.
+        holder = &Node(canvas, "Holder", {-40, -50}, {0, 0});
+        holder->Anchor = {1, 1};
+        box = &Node(*holder, "Box", {0, 0}, {40, 40});
+        boxImage = &box->AddComponent<Image>();
+        boxImage->Color = {0.2f, 0.6f, 0.3f, 1};
+        engine->Frames(3);  // started, laid out, presented once
+    }
+    void TearDown() override {
+        if (smaller != nullptr) {
+            SDL_SetRenderTarget(surface.Renderer(), nullptr);
+            SDL_DestroyTexture(smaller);
+        }
+        engine->E->SetDrawHook(nullptr);
+        engine.reset();  // pictures go while their renderer is there
+    }
+
+    Object& Node(Object& parent, const char* name, Vec2 at, Vec2 size) {
+        Object& o = engine->E->CreateChild(parent, name);
+        o.LocalPosition = {at.X, at.Y, 0};
+        o.Size = size;
+        return o;
+    }
+    // Presents during the next `n` frames.
+    uint64_t PresentsIn(int n) {
+        const uint64_t before = presenter->Presents();
+        engine->Frames(n);
+        return presenter->Presents() - before;
+    }
+
+    testing::SdlDummy sdl;
+    testing::TempDir content;
+    testing::RenderSurface surface{kW, kH};
+    std::unique_ptr<TextRenderer> text;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<FramePresenter> presenter;
+    std::unique_ptr<testing::EngineFixture> engine;
+    HouseAdsLook overlay{kW, kH};
+    SDL_Texture* smaller = nullptr;  // a render target smaller than the surface
+    int overlayDraws = 0;
+    Object* viewport = nullptr;
+    Object* contentBox = nullptr;
+    ScrollRect* scroll = nullptr;
+    Object* photo = nullptr;
+    Image* picture = nullptr;
+    Object* label = nullptr;
+    tandrel::Text* words = nullptr;
+    Object* holder = nullptr;
+    Object* box = nullptr;
+    Image* boxImage = nullptr;
+};
+
+TEST_F(FramePresenterTest, AStillScreenIsPresentedOnce) {
+    EXPECT_EQ(PresentsIn(60), 0U);
+    EXPECT_GE(presenter->Skips(), 60U);
+    EXPECT_GE(scene->LastCounters().Images, 2);  // the frames were walked all the same
+}
+
+TEST_F(FramePresenterTest, EveryChangeOfThePictureIsPresentedOnceAndOnlyOnce) {
+    struct Case {
+        const char* What;
+        std::function<void()> Change;
+        bool Redraws = true;
+    };
+    const std::vector<Case> cases = {
+        {"an object deactivated", [&] { box->SetActive(false); }},
+        {"an object activated again", [&] { box->SetActive(true); }},
+        {"position", [&] { box->LocalPosition.X += 0.25f; }},
+        {"a parent's position", [&] { holder->LocalPosition.Y -= 1; }},
+        {"scale",
+         [&] {
+             photo->LocalScale = {1.01f, 1.01f, 1};
+         }},
+        {"rotation", [&] { box->LocalRotation = 3; }},
+        {"size",
+         [&] {
+             box->Size = {41, 40};
+         }},
+        {"colour", [&] { boxImage->Color.G = 0.61f; }},
+        {"alpha", [&] { boxImage->Color.A = 0.5f; }},
+        {"an image disabled", [&] { boxImage->SetEnabled(false); }},
+        {"another picture", [&] { picture->Picture = engine->E->Resources().LoadPicture("Photos/blue"); }},
+        {"no picture", [&] { picture->Picture.reset(); }},
+        {"text", [&] { words->Value = "Level 2"; }},
+        {"font size", [&] { words->FontSize = 18; }},
+        {"text colour",
+         [&] {
+             words->Color = {1, 1, 0, 1};
+         }},
+        {"an outline's distance",
+         [&] {
+             label->GetComponent<Outline>()->EffectDistance = {2, -2};
+         }},
+        {"clipping: the mask's rectangle",
+         [&] {
+             viewport->Size = {100, 70};
+         }},
+        {"clipping: the mask switched off", [&] { viewport->GetComponent<Mask>()->SetEnabled(false); }},
+        {"scroll", [&] { scroll->SetVerticalNormalizedPosition(0.25f); }},
+        {"content pushed back inside its scroll view: nothing moves", [&] { contentBox->LocalPosition.X += 1; }, false},
+        {"the overlay's countdown", [&] { overlay.SecondsLeft = 2; }},
+        {"the drawable's size",
+         [&] {
+             smaller =
+                 SDL_CreateTexture(surface.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW - 20, kH);
+             SDL_SetRenderTarget(surface.Renderer(), smaller);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        c.Change();
+        const int drawsBefore = overlayDraws;
+        EXPECT_EQ(PresentsIn(1), c.Redraws ? 1U : 0U);
+        // The overlay is drawn over every presented frame.
+        EXPECT_EQ(overlayDraws, drawsBefore + (c.Redraws ? 1 : 0));
+        EXPECT_EQ(PresentsIn(3), 0U);  // and then it is still again
+    }
+}
+
+TEST_F(FramePresenterTest, WindowEventsThatUncoverOrResizeTheWindowForceAFrame) {
+    DesktopInput input(*engine->E, {.Redraw = [&] { presenter->Invalidate(); }});
+    input.SetScreen({kW, kH}, 1);
+    struct Case {
+        Uint8 Event;
+        bool Redraws;
+    };
+    const std::vector<Case> cases = {
+        {SDL_WINDOWEVENT_EXPOSED, true},      {SDL_WINDOWEVENT_SHOWN, true},      {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+        {SDL_WINDOWEVENT_RESIZED, true},      {SDL_WINDOWEVENT_MAXIMIZED, true},  {SDL_WINDOWEVENT_RESTORED, true},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_MOVED, false},
+        {SDL_WINDOWEVENT_ENTER, false},       {SDL_WINDOWEVENT_LEAVE, false},     {SDL_WINDOWEVENT_HIDDEN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("window event " + std::to_string(c.Event));
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = c.Event;
+        input.Handle(event, 0);
+        EXPECT_EQ(PresentsIn(1), c.Redraws ? 1U : 0U);
+        EXPECT_EQ(PresentsIn(2), 0U);
+    }
+    for (const Uint32 reset : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        SCOPED_TRACE("render event " + std::to_string(reset));
+        SDL_Event event{};
+        event.type = reset;
+        input.Handle(event, 0);
+        EXPECT_EQ(PresentsIn(1), 1U);
+    }
+}
+
+// A picture released and another one loaded may get the freed texture's address; the frame
+// must still be drawn.
+TEST_F(FramePresenterTest, APictureReplacedByOneAtTheSameAddressIsDrawn) {
+    picture->Picture.reset();
+    engine->E->Resources().UnloadUnused();
+    engine->Frames(1);
+    picture->Picture = engine->E->Resources().LoadPicture("Photos/red");
+    EXPECT_EQ(PresentsIn(1), 1U);
+    const uint64_t serial = scene->List().Ops.front().Serial;
+    picture->Picture.reset();
+    engine->E->Resources().UnloadUnused();
+    picture->Picture = engine->E->Resources().LoadPicture("Photos/blue");
+    EXPECT_EQ(PresentsIn(1), 1U);
+    EXPECT_NE(scene->List().Ops.front().Serial, serial);
+}
+
+// What is presented is what a plain draw of the whole frame makes, also when only the part
+// that changed was drawn again: after each change of a sequence, the window's pixels are
+// compared with those of a plain draw.
+TEST_F(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFrame) {
+    struct Step {
+        const char* What;
+        std::function<void()> Change;
+        bool Partial;  // small enough to be drawn again in part
+    };
+    const std::vector<Step> steps = {
+        {"the box moves", [&] { holder->LocalPosition.X -= 7; }, true},
+        {"the box pulses",
+         [&] {
+             box->LocalScale = {1.15f, 1.15f, 1};
+         },
+         true},
+        {"and back",
+         [&] {
+             box->LocalScale = {1, 1, 1};
+         },
+         true},
+        {"the label changes", [&] { words->Value = "Level 7"; }, true},
+        {"the box fades", [&] { boxImage->Color.A = 0.4f; }, true},
+        {"the box turns", [&] { box->LocalRotation = 20; }, true},
+        {"the photo scrolls", [&] { scroll->SetVerticalNormalizedPosition(0.6f); }, true},
+        {"the background changes",
+         [&] {
+             boxImage->Color.A = 1;
+             viewport->Size = {190, 95};
+         },
+         false},
+        {"the box goes", [&] { box->SetActive(false); }, false},
+    };
+    auto pixels = [&] {
+        std::vector<SDL_Color> out;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) out.push_back(surface.AtEngine(x, y));
+        return out;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Change();
+        const uint64_t partials = presenter->PartialRenders();
+        ASSERT_EQ(PresentsIn(1), 1U);
+        EXPECT_EQ(presenter->PartialRenders() - partials, step.Partial ? 1U : 0U);
+        const std::vector<SDL_Color> presented = pixels();
+        scene->Draw(*engine->E);
+        const std::vector<SDL_Color> drawn = pixels();
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const SDL_Color a = presented[i];
+            const SDL_Color b = drawn[i];
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
+                << "at " << i % kW << "," << i / kW << ": " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                << " presented, " << int(b.r) << "," << int(b.g) << "," << int(b.b) << " drawn";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tandrel
