@@ -384,7 +384,8 @@ bool SeenByColourBlind(uint32_t before, uint32_t after) {
 }
 
 FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edited, const Raster& fittedA,
-                                      const Raster& fittedB, const FitPlan& fit, const DetectOptions& options) {
+                                      const Raster& fittedB, const FitPlan& fit, const DetectOptions& options,
+                                      PhotoOrigin origin) {
     FoundDifferences out;
     const int w = original.Width, h = original.Height;
     const int pw = fittedA.Width, ph = fittedA.Height;
@@ -480,8 +481,8 @@ FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edit
         if (fit.ToPictureX(s.X1 + 1) <= 0 || fit.ToPictureY(s.Y1 + 1) <= 0 || fit.ToPictureX(s.X0) >= pw ||
             fit.ToPictureY(s.Y0) >= ph) {
             s.Kept = false;
-            out.Dropped.push_back("at " + At(s.X0, s.Y0) + " on the photo, " + std::to_string(changed) +
-                                  " changed pixels: cut off by the crop to the view's shape");
+            out.Dropped.push_back("at " + At(s.X0 + origin.X, s.Y0 + origin.Y) + " on the photo, " +
+                                  std::to_string(changed) + " changed pixels: cut off by the crop to the view's shape");
         } else if (changed < options.MinPixels) {
             s.Kept = false;
             // Where the pixels themselves changed, when the blur spread them.
@@ -616,7 +617,7 @@ FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edit
                                  std::to_string(options.Gap) + " pixels apart are one difference");
         }
         keep[i] = 1;
-        out.Details.push_back({z, changed, seen[i], g.PhotoX, g.PhotoY});
+        out.Details.push_back({z, changed, seen[i], g.PhotoX + origin.X, g.PhotoY + origin.Y});
     }
     for (size_t i = 0; i < pictureLabel.size(); ++i) {
         const int l = pictureLabel[i];

@@ -106,8 +106,14 @@ struct FoundDifference {
     int PhotoY = 0;
 };
 
-// Differences between a photo and an edited copy of the same size, both given as they are,
-// with the picture each becomes (see FitPicture) and how one maps onto the other.
+// Differences between a photo and an edited copy of the same size, both given as they are
+// (cut to their common area, whose top-left corner lies at `origin` on the original photo: the
+// report's photo positions are the original's), with the picture each becomes (see
+// FitPicture) and how one maps onto the other.
+struct PhotoOrigin {
+    int X = 0;
+    int Y = 0;
+};
 struct FoundDifferences {
     Raster Layer;                          // over the fitted picture A
     std::vector<Zone> Zones;               // in reading order, top to bottom then left to right
@@ -119,7 +125,8 @@ struct FoundDifferences {
     double DifferingShare = 0;             // the share of pixels that moved by MinChange or more
 };
 FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edited, const Raster& fittedA,
-                                      const Raster& fittedB, const FitPlan& fit, const DetectOptions& options);
+                                      const Raster& fittedB, const FitPlan& fit, const DetectOptions& options,
+                                      PhotoOrigin origin = {});
 
 // The same for two pictures that are already the level's size (the photo is the picture).
 FoundDifferences FindDifferences(const Raster& original, const Raster& edited, const DetectOptions& options = {});

@@ -79,7 +79,7 @@ Result<PhotoLevel> MakePhotoLevel(const Raster& original, const Raster& edited, 
     }
     level.A = FitPicture(a, level.Fit);
     const Raster fittedB = FitPicture(b, level.Fit);
-    level.Found = FindPhotoDifferences(a, b, level.A, fittedB, level.Fit, options);
+    level.Found = FindPhotoDifferences(a, b, level.A, fittedB, level.Fit, options, {al.CommonX, al.CommonY});
     if (level.Found.DifferingShare > kMaxDifferingShare) {
         return Failure{"the pictures differ almost everywhere (" +
                        std::to_string(static_cast<int>(std::lround(level.Found.DifferingShare * 100))) +
@@ -87,10 +87,6 @@ Result<PhotoLevel> MakePhotoLevel(const Raster& original, const Raster& edited, 
     }
     level.Notes.push_back("noise: a pixel moves by " + Fixed(level.Found.Noise, 0) +
                           " of 255 in the middle; a change counts from " + std::to_string(level.Found.Threshold));
-    for (FoundDifference& d : level.Found.Details) {
-        d.PhotoX += al.CommonX;
-        d.PhotoY += al.CommonY;
-    }
     return level;
 }
 
