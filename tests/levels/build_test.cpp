@@ -144,7 +144,7 @@ TEST_F(BuildCommand, RefusesBadInputWithTheFilesNameAndWritesNothing) {
          "the edited picture is 1024x768", "b.png"},
         {"a photo too small", "a.png", EncodePng(testing::Flat(400, 300, 0xFF808080u), true),
          EncodePng(testing::Flat(400, 300, 0xFF808080u), true), "too small for a level: it needs at least 512x384",
-         "b.png"},
+         "a.png"},
         {"a copy turned upside down", "a.png", good, EncodePng(UpsideDown(one.Edited), true),
          "the pictures differ almost everywhere (", "b.png"},
     };
@@ -242,6 +242,7 @@ TEST(BuildCommandLine, WrongArgumentsAreAUsageError) {
              {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--min-change", "300"},
              {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--gap", "99"},
              {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--noise-factor", "x"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--cell-share", "0"},
              {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--preview"},
          }) {
         const auto run = RunLevelsTool(args);

@@ -98,6 +98,7 @@ const char* const kUsage =
     "usage: tandrel-levels generate --out DIR [--levels A-B] [--jobs N] [--hand-written DIR]\n"
     "       tandrel-levels build --original FILE --edited FILE --number N --out DIR [--preview FILE]\n"
     "                            [--only 1,3,4] [--min-change N] [--noise-factor F] [--gap PX] [--min-pixels N]\n"
+    "                            [--cell-share S]\n"
     "       tandrel-levels check DIR [--levels A-B] [--jobs N]\n";
 
 }  // namespace
@@ -177,6 +178,10 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
     for (uint32_t& p : pictures[0].Px) p |= 0xFF000000u;  // the photo is shown without transparency
     for (uint32_t& p : pictures[1].Px) p |= 0xFF000000u;
     const std::string edited = o.Edited.string();
+    if (Result<FitPlan> fits = PlanFit(pictures[0].Width, pictures[0].Height); !fits) {
+        err << o.Original.string() << ": " << fits.error() << "\n";
+        return 1;
+    }
     Result<PhotoLevel> made = MakePhotoLevel(pictures[0], pictures[1], o.Detect);
     if (!made) {
         err << edited << ": " << made.error() << "\n";
@@ -319,6 +324,11 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 return bad("--min-change wants a number from 1 to 255");
         } else if (a == "--noise-factor" && command == "build") {
             if (!value(v) || !ParseFactor(v, build.Detect.NoiseFactor)) return bad("--noise-factor wants 0 to 50");
+        } else if (a == "--cell-share" && command == "build") {
+            double share = 0;
+            if (!value(v) || !ParseFactor(v, share) || share <= 0 || share > 1)
+                return bad("--cell-share wants a share above 0 and up to 1");
+            build.Detect.CellShare = share;
         } else if (a == "--gap" && command == "build") {
             if (!value(v) || !ParseInt(v, build.Detect.Gap) || build.Detect.Gap > kMinZoneSide)
                 return bad("--gap wants picture pixels from 0 to " + std::to_string(kMinZoneSide));
