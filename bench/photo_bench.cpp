@@ -138,14 +138,17 @@ int main(int argc, char** argv) {
         zones += static_cast<int>(found.size());
         dropped += static_cast<int>(made->Found.Dropped.size());
         zonesHolding += pairHolding;
-        if (verbose || pairFound < static_cast<int>(truth.size()) || pairHolding < static_cast<int>(found.size())) {
+        if (verbose || pairFound < static_cast<int>(truth.size()) || pairHolding < static_cast<int>(found.size()) ||
+            found.size() != truth.size()) {
             std::printf(
                 "level %3d x%.2f q%d shift (%d,%d): %d of %zu edits, %zu zones, noise %.0f, threshold %d, "
                 "%.3f s, aligned at (%d, %d) of (%d, %d)\n",
                 level, p.Factor, p.Quality, p.ShiftX, p.ShiftY, pairFound, truth.size(), found.size(),
                 made->Found.Noise, made->Found.Threshold, seconds, made->Aligned.X, made->Aligned.Y, p.OffsetX,
                 p.OffsetY);
-            if (verbose || pairFound < static_cast<int>(truth.size())) {
+            if (verbose || pairFound < static_cast<int>(truth.size()) || found.size() != truth.size()) {
+                for (const Zone& z : found) std::printf("    zone %d %d %dx%d\n", z.X, z.Y, z.W, z.H);
+                for (const Zone& z : truth) std::printf("    edit %d %d %dx%d\n", z.X, z.Y, z.W, z.H);
                 for (const std::string& d : made->Found.Dropped) std::printf("    dropped %s\n", d.c_str());
                 for (const std::string& m : made->Found.Merged) std::printf("    merged %s\n", m.c_str());
             }

@@ -96,8 +96,8 @@ TEST(PhotoLevel, FindsEachEditOnceWhateverWasDoneToThePair) {
         {"shifted by the most allowed", three, 1, 0, {16, 16, 0, 0}, {0, 0, 16, 16}, Copy::Edited, 3},
         {"both 1.5 times the view, cut apart", three, 1.5, 75, {2, 5, 0, 0}, {0, 0, 12, 4}, Copy::Edited, 3},
         {"both smaller than the view", three, 0.75, 0, {}, {}, Copy::Edited, 3},
-        {"two edits 70 pixels apart stay two",
-         {{300, 300, 340, 340}, {410, 300, 450, 340}},
+        {"two edits 60 pixels apart stay two",
+         {{300, 300, 340, 340}, {400, 300, 440, 340}},
          1,
          0,
          {},
@@ -206,6 +206,7 @@ TEST(FindDifferences, ReportsWhatItJoinedAndWhatItDroppedByPosition) {
         std::vector<std::array<int, 2>> Inside;  // points that must lie in one zone, the first one
         const char* Merged;                      // a line the report must hold, or nullptr for none at all
         const char* Dropped;
+        int Gap = DetectOptions{}.Gap;
     };
     const Case cases[] = {
         {"two edits 10 pixels apart are one difference, and the report says so",
@@ -215,9 +216,9 @@ TEST(FindDifferences, ReportsWhatItJoinedAndWhatItDroppedByPosition) {
          },
          1,
          {{320, 320}, {370, 320}},
-         "2 changes less than 24 pixels apart are one difference",
+         "2 changes less than 48 pixels apart are one difference",
          nullptr},
-        {"two narrow edits 36 pixels apart are joined because their zones would overlap",
+        {"two narrow edits 36 pixels apart, gaps closed up to 24 only, are joined as their zones overlap",
          [&](Raster&, Raster& b) {
              FillRect(b, 300, 300, 310, 360, kInk);
              FillRect(b, 346, 300, 356, 360, kInk);
@@ -225,13 +226,14 @@ TEST(FindDifferences, ReportsWhatItJoinedAndWhatItDroppedByPosition) {
          1,
          {{305, 330}, {351, 330}},
          "2 changes whose zones would overlap are one difference",
-         nullptr},
-        {"a mirrored patch whose middle stays the same is not split",
+         nullptr,
+         24},
+        {"a mirrored patch whose middle (40 pixels) stays the same is not split",
          [&](Raster& a, Raster& b) {
              FillRect(a, 400, 300, 480, 360, kPlate);
-             FillRect(a, 400, 300, 430, 360, kInk);
+             FillRect(a, 400, 300, 420, 360, kInk);
              FillRect(b, 400, 300, 480, 360, kPlate);
-             FillRect(b, 450, 300, 480, 360, kInk);
+             FillRect(b, 460, 300, 480, 360, kInk);
          },
          1,
          {{440, 330}, {405, 305}, {475, 355}},
@@ -279,7 +281,9 @@ TEST(FindDifferences, ReportsWhatItJoinedAndWhatItDroppedByPosition) {
         Raster a = testing::Flat(1024, 768, kLight);
         Raster b = a;
         c.Paint(a, b);
-        const FoundDifferences found = FindDifferences(a, b);
+        DetectOptions options;
+        options.Gap = c.Gap;
+        const FoundDifferences found = FindDifferences(a, b, options);
         ASSERT_EQ(found.Zones.size(), c.Zones) << c.Name;
         const Zone& z = found.Zones[0];
         for (const auto& pt : c.Inside)

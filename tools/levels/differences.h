@@ -88,8 +88,10 @@ struct DetectOptions {
     // pixels changed.
     double CellShare = 0.25;
     // Gaps up to this wide (picture pixels) inside one edit are closed before changes are
-    // grouped: a mirrored object keeps its middle and changes on both sides.
-    int Gap = 24;
+    // grouped: a mirrored object keeps its middle (or what stands in front of it) and changes
+    // on both sides. With the cells' rounding two changes join when at most 56 pixels apart, so
+    // edits further apart than a zone's minimum side (64) stay apart.
+    int Gap = 48;
     // A difference changes at least this many pixels of the picture.
     int MinPixels = kMinVisiblePixels;
 };
