@@ -58,6 +58,15 @@ Pair MakePair(int level, Rng& r) {
     return p;
 }
 
+// The copies that are no edit of the photo: turned half round, mirrored, or another photo.
+Raster Turned(const Raster& r, bool mirrorOnly) {
+    Raster out(r.Width, r.Height);
+    for (int y = 0; y < r.Height; ++y) {
+        for (int x = 0; x < r.Width; ++x) out.At(x, y) = r.At(r.Width - 1 - x, mirrorOnly ? y : r.Height - 1 - y);
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
     }
     Rng r(0x9E0F0B0E5EEDULL);
     int edits = 0, editsFound = 0, zones = 0, zonesHolding = 0, refused = 0, dropped = 0;
-    double largest = 0, totalTime = 0, slowest = 0;
+    double largest = 0, totalTime = 0, slowest = 0, mostDiffering = 0;
     for (int i = 0; i < pairs; ++i) {
         const int level = (i * 37 + 5) % kLevelCount;
         const Pair p = MakePair(level, r);
@@ -137,6 +146,7 @@ int main(int argc, char** argv) {
         editsFound += pairFound;
         zones += static_cast<int>(found.size());
         dropped += static_cast<int>(made->Found.Dropped.size());
+        mostDiffering = std::max(mostDiffering, made->Found.DifferingShare);
         zonesHolding += pairHolding;
         if (verbose || pairFound < static_cast<int>(truth.size()) || pairHolding < static_cast<int>(found.size()) ||
             found.size() != truth.size()) {
@@ -154,6 +164,30 @@ int main(int argc, char** argv) {
             }
         }
     }
+    // Copies that must be refused: each pair's copy turned, mirrored, or the next pair's photo.
+    int wrong = 0, wrongRefused = 0;
+    double leastDiffering = 1;
+    const int wrongPairs = std::min(pairs, 8);
+    for (int i = 0; i < wrongPairs; ++i) {
+        const Pair p = MakePair((i * 37 + 5) % kLevelCount, r);
+        const Pair other = MakePair((i * 37 + 6) % kLevelCount, r);
+        const Raster a = DecodePicture(p.A).value();
+        const Raster b = DecodePicture(p.B).value();
+        for (const Raster& copy : {Turned(b, false), Turned(b, true), DecodePicture(other.B).value()}) {
+            ++wrong;
+            const tandrel::Result<PhotoLevel> made = MakePhotoLevel(a, copy, options);
+            if (!made && made.error().find("differ almost everywhere") != std::string::npos) {
+                ++wrongRefused;
+                const size_t open = made.error().find('(');
+                leastDiffering = std::min(leastDiffering, std::atof(made.error().c_str() + open + 1) / 100);
+            } else if (!made) {
+                ++wrongRefused;  // refused for its size
+            } else {
+                std::printf("level %d: a wrong copy made %zu differences, %.0f %% differing\n",
+                            (i * 37 + 5) % kLevelCount, made->Found.Zones.size(), made->Found.DifferingShare * 100);
+            }
+        }
+    }
     const double recall = edits == 0 ? 0 : static_cast<double>(editsFound) / edits;
     const double precision = zones == 0 ? 0 : static_cast<double>(zonesHolding) / zones;
     const double perPair = totalTime / pairs;
@@ -163,6 +197,12 @@ int main(int argc, char** argv) {
     std::printf("precision   %.3f  (bound >= 0.90) %s\n", precision, precision >= 0.9 ? "ok" : "MISSED");
     std::printf("largest zone %.1f %% of the picture  (bound <= 25 %%) %s\n", largest * 100,
                 largest <= kMaxZoneShare ? "ok" : "MISSED");
+    std::printf("most of a picture that differs %.1f %%  (a pair is refused above %.0f %%)\n", mostDiffering * 100,
+                kMaxDifferingShare * 100);
+    std::printf(
+        "turned, mirrored or other copies refused %d of %d, the least of them differing %.0f %%  (bound: all)"
+        " %s\n",
+        wrongRefused, wrong, leastDiffering * 100, wrongRefused == wrong ? "ok" : "MISSED");
     std::printf("time per pair %.3f s mean, %.3f s slowest  (bound < 1 s) %s\n", perPair, slowest,
                 slowest < 1.0 ? "ok" : "MISSED");
     return 0;

@@ -106,6 +106,15 @@ TEST(PhotoLevel, FindsEachEditOnceWhateverWasDoneToThePair) {
          2},
         {"a copy turned upside down", three, 1, 0, {}, {}, Copy::Rotated, 0, "the pictures differ almost everywhere ("},
         {"a mirrored copy", three, 1, 0, {}, {}, Copy::Mirrored, 0, "the pictures differ almost everywhere ("},
+        {"shifted by 30 pixels, more than is looked for",
+         three,
+         1,
+         0,
+         {30, 0, 0, 0},
+         {0, 0, 30, 0},
+         Copy::Edited,
+         0,
+         "the pictures differ almost everywhere ("},
         {"another photo", {}, 1, 85, {}, {}, Copy::Unrelated, 0, "the pictures differ almost everywhere ("},
     };
     for (const PairCase& c : cases) {

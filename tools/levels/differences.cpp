@@ -401,9 +401,6 @@ FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edit
     for (int64_t seen = 0; median < 255 && (seen += histogram[static_cast<size_t>(median)]) * 2 < total;) ++median;
     out.Noise = median;
     out.Threshold = std::max(options.MinChange, static_cast<int>(std::ceil(options.NoiseFactor * std::max(median, 1))));
-    int64_t differing = 0;
-    for (int m = options.MinChange; m < 256; ++m) differing += histogram[static_cast<size_t>(m)];
-    out.DifferingShare = static_cast<double>(differing) / static_cast<double>(total);
 
     // Cells of about kDetectCell picture pixels; gaps inside an edit closed; groups found.
     const double scale = fit.Scale;
@@ -412,15 +409,33 @@ FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edit
     // A cell counts when a share of its pixels changed: an edit fills its cells, while the
     // noise JPEG leaves at hard edges is a speck of a pixel or two.
     std::vector<int> counts(CellCount(cols, rows), 0);
+    std::vector<int> plain(counts.size(), 0);  // the same against MinChange alone, for the spread below
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (moves[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] >= out.Threshold)
-                ++counts[CellIndex(x / cell, y / cell, cols)];
+            const uint8_t m = moves[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            if (m >= out.Threshold) ++counts[CellIndex(x / cell, y / cell, cols)];
+            if (m >= options.MinChange) ++plain[CellIndex(x / cell, y / cell, cols)];
         }
     }
     const int dense = std::max(1, static_cast<int>(std::lround(options.CellShare * cell * cell)));
     std::vector<char> marked(counts.size(), 0);
     for (size_t i = 0; i < counts.size(); ++i) marked[i] = counts[i] >= dense ? 1 : 0;
+    // How far the changes spread: the share of blocks of about 32 x 32 picture pixels that hold
+    // one. Edits hold a few; a copy turned or mirrored changes something nearly everywhere, even
+    // where a plain sky keeps most of its pixels. Measured against MinChange alone: another
+    // photo's noise is all change, and would raise the threshold past everything.
+    {
+        constexpr int kBlock = 8;  // cells
+        const int bcols = (cols + kBlock - 1) / kBlock, brows = (rows + kBlock - 1) / kBlock;
+        std::vector<char> touched(CellCount(bcols, brows), 0);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (plain[CellIndex(c, r, cols)] >= dense) touched[CellIndex(c / kBlock, r / kBlock, bcols)] = 1;
+            }
+        }
+        out.DifferingShare =
+            static_cast<double>(std::count(touched.begin(), touched.end(), 1)) / static_cast<double>(touched.size());
+    }
     const int radius = static_cast<int>(options.Gap / (2.0 * cell * scale));
     const std::vector<char> closed = Morph(Morph(marked, cols, rows, radius, true), cols, rows, radius, false);
     std::vector<int> label;

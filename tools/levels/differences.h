@@ -124,7 +124,7 @@ struct FoundDifferences {
     std::vector<std::string> Merged;       // changes taken together as one difference, by position
     double Noise = 0;                      // the median move of a pixel between the two
     int Threshold = 0;                     // the move that counted as a change
-    double DifferingShare = 0;             // the share of pixels that moved by MinChange or more
+    double DifferingShare = 0;             // the share of the picture's blocks (32 x 32) holding a change
 };
 FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edited, const Raster& fittedA,
                                       const Raster& fittedB, const FitPlan& fit, const DetectOptions& options,
