@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <functional>
+#include <sstream>
 
 #include "codecs.h"
 #include "differences.h"
+#include "fitting.h"
 #include "level_template.h"
 #include "levels_test_support.h"
 #include "paint.h"
@@ -37,6 +40,25 @@ struct PhotoPair {
         Edited = DecodePicture(EncodeJpeg(edited, 75)).value();
     }
 };
+
+Raster UpsideDown(const Raster& r) {
+    Raster out(r.Width, r.Height);
+    for (size_t i = 0; i < r.Px.size(); ++i) out.Px[i] = r.Px[r.Px.size() - 1 - i];
+    return out;
+}
+
+// The differences a build run listed: "  N: x X, y Y, w W, h H; ..." on its output.
+std::vector<Zone> Listed(const std::string& report) {
+    std::vector<Zone> zones;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        int n = 0;
+        Zone z;
+        if (std::sscanf(line.c_str(), "  %d: x %d, y %d, w %d, h %d;", &n, &z.X, &z.Y, &z.W, &z.H) == 5)
+            zones.push_back(z);
+    }
+    return zones;
+}
 
 TEST(FindDifferences, IgnoresCompressionNoiseAndFindsEachEdit) {
     const PhotoPair p(Edits{{100, 100, 150, 140}, {600, 500, 640, 560}});
@@ -120,6 +142,11 @@ TEST_F(BuildCommand, RefusesBadInputWithTheFilesNameAndWritesNothing) {
          "b.png"},
         {"another size", "a.png", EncodePng(testing::Flat(512, 384, 0xFF808080u), true), edited,
          "the edited picture is 1024x768", "b.png"},
+        {"a photo too small", "a.png", EncodePng(testing::Flat(400, 300, 0xFF808080u), true),
+         EncodePng(testing::Flat(400, 300, 0xFF808080u), true), "too small for a level: it needs at least 512x384",
+         "a.png"},
+        {"a copy turned upside down", "a.png", good, EncodePng(UpsideDown(one.Edited), true),
+         "the pictures differ almost everywhere (", "b.png"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(dir_.Path());
@@ -134,6 +161,72 @@ TEST_F(BuildCommand, RefusesBadInputWithTheFilesNameAndWritesNothing) {
     }
 }
 
+TEST_F(BuildCommand, ReportsEachDifferenceAndDrawsThemOnThePreview) {
+    const PhotoPair p(Edits{{100, 100, 150, 140}, {600, 500, 640, 560}, {800, 100, 860, 150}});
+    const std::string preview = (dir_.Path() / "preview.png").string();
+    const auto run = RunLevelsTool({"build", "--original", Put("a.jpg", EncodeJpeg(p.Original, 92)), "--edited",
+                                    Put("b.jpg", EncodeJpeg(p.Edited, 80)), "--number", "12", "--out", Out().string(),
+                                    "--preview", preview});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("differences found: 3"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("changed pixels"), std::string::npos) << run.Out;
+    const std::vector<Zone> listed = Listed(run.Out);
+    const TemplateReading t = ReadLevelTemplate(ReadFile(Out() / "Pictures/Picture_0012.json"), 12);
+    ASSERT_TRUE(t.Problems.empty()) << t.Problems.front();
+    EXPECT_EQ(listed, t.Level.Zones) << run.Out;
+    // The preview is picture A with each zone outlined where the report puts it.
+    const Result<Raster> drawn = DecodePicture(ReadFile(preview));
+    ASSERT_TRUE(drawn) << drawn.error();
+    ASSERT_EQ(drawn->Width, 1024);
+    for (const Zone& z : listed) {
+        const uint32_t edge = drawn->At(z.X + 2, z.Y + z.H / 2);
+        EXPECT_TRUE(Red(edge) > 230 && Green(edge) > 190 && Blue(edge) < 60) << std::hex << edge;
+    }
+}
+
+TEST_F(BuildCommand, MoreThanFiveAreListedAndTheDesignerPicksWithOnly) {
+    Edits seven;
+    for (int i = 0; i < 7; ++i) seven.push_back({40 + i * 140, 300 + (i % 2) * 200, 90 + i * 140, 350 + (i % 2) * 200});
+    const PhotoPair p(seven);
+    const std::string a = Put("a.png", EncodePng(p.Original, true)), b = Put("b.png", EncodePng(p.Edited, true));
+    const auto all = Build(a, b);
+    EXPECT_EQ(all.Status, 1);
+    EXPECT_NE(all.Err.find("7 differences found"), std::string::npos) << all.Err;
+    EXPECT_NE(all.Err.find("--only"), std::string::npos) << all.Err;
+    const std::vector<Zone> listed = Listed(all.Out);
+    ASSERT_EQ(listed.size(), 7u) << all.Out;
+    EXPECT_TRUE(ListFiles(Out()).empty());
+
+    const auto picked = RunLevelsTool(
+        {"build", "--original", a, "--edited", b, "--number", "12", "--out", Out().string(), "--only", "1,3,4,6,7"});
+    ASSERT_EQ(picked.Status, 0) << picked.Err;
+    const TemplateReading t = ReadLevelTemplate(ReadFile(Out() / "Pictures/Picture_0012.json"), 12);
+    ASSERT_TRUE(t.Problems.empty()) << t.Problems.front();
+    EXPECT_EQ(t.Level.Zones, (std::vector<Zone>{listed[0], listed[2], listed[3], listed[5], listed[6]}));
+
+    const auto beyond = RunLevelsTool(
+        {"build", "--original", a, "--edited", b, "--number", "13", "--out", Out().string(), "--only", "2,9"});
+    EXPECT_EQ(beyond.Status, 1);
+    EXPECT_NE(beyond.Err.find("--only names difference 9, but 7 were found"), std::string::npos) << beyond.Err;
+}
+
+TEST_F(BuildCommand, ALargePhotoIsFittedToTheView) {
+    PhotoPair p(Edits{{100, 100, 150, 140}, {600, 500, 640, 560}});
+    const auto run = Build(Put("a.jpg", EncodeJpeg(Resize(p.Original, 2048, 1536), 85)),
+                           Put("b.jpg", EncodeJpeg(Resize(p.Edited, 2048, 1536), 85)));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("fitted: 2048x1536 scaled by 0.500 to 1024x768"), std::string::npos) << run.Out;
+    const Result<std::pair<int, int>> size = PictureSizeOf(ReadFile(Out() / "Photos/p_0012a.jpg"));
+    ASSERT_TRUE(size) << size.error();
+    EXPECT_EQ(*size, (std::pair{1024, 768}));
+    const TemplateReading t = ReadLevelTemplate(ReadFile(Out() / "Pictures/Picture_0012.json"), 12);
+    ASSERT_TRUE(t.Problems.empty()) << t.Problems.front();
+    EXPECT_EQ(t.Level.PictureWidth, 1024);
+    ASSERT_EQ(t.Level.Zones.size(), 2u);
+    EXPECT_TRUE(t.Level.Zones[0].Contains(125, 120));
+    EXPECT_TRUE(t.Level.Zones[1].Contains(620, 530));
+}
+
 TEST(BuildCommandLine, WrongArgumentsAreAUsageError) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {},
@@ -144,6 +237,13 @@ TEST(BuildCommandLine, WrongArgumentsAreAUsageError) {
              {"generate", "--out", "o", "--levels", "9-3"},
              {"generate", "--out", "o", "--jobs", "0"},
              {"check"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--only", "0"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--only", "1,,2"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--min-change", "300"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--gap", "99"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--noise-factor", "x"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--cell-share", "0"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--preview"},
          }) {
         const auto run = RunLevelsTool(args);
         EXPECT_EQ(run.Status, 2) << (args.empty() ? "" : args[0]);

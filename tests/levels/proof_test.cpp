@@ -141,6 +141,35 @@ TEST(Proof, AChangeOfHueAloneIsTooFaintForAColourBlindPlayer) {
     EXPECT_TRUE(ProveLevel(a, MakeLayer(a, b), zones, &b).empty());
 }
 
+TEST(Proof, AColourBlindPlayerSeesLightnessOrBlueYellow) {
+    struct Case {
+        const char* Name;
+        uint32_t Before, After;
+        bool Seen;
+    };
+    const Case cases[] = {
+        {"yellow on pale cyan, lightness 12 apart", Pack(255, 180, 220, 220), Pack(255, 255, 255, 0), true},
+        {"red to green of the same lightness", Pack(255, 200, 60, 60), Pack(255, 60, 110, 60), false},
+        {"a grey one step lighter", Pack(255, 110, 110, 110), Pack(255, 150, 150, 150), true},
+        {"a grey a little lighter", Pack(255, 110, 110, 110), Pack(255, 125, 125, 125), false},
+        {"blue to a grey of the same lightness", Pack(255, 60, 90, 200), Pack(255, 100, 100, 100), true},
+        {"no change", Pack(255, 60, 90, 200), Pack(255, 60, 90, 200), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SeenByColourBlind(c.Before, c.After), c.Seen) << c.Name;
+    EXPECT_NEAR(Lightness(Pack(255, 255, 255, 0)) - Lightness(Pack(255, 180, 220, 220)), 12, 0.5);
+
+    // Yellow on pale cyan passes the proof; a strong change of too few pixels is too small.
+    Raster a = Flat(320, 240, Pack(255, 180, 220, 220));
+    Raster b = a;
+    FillRect(b, 100, 80, 140, 120, Pack(255, 255, 255, 0));
+    EXPECT_TRUE(ProveLevel(a, MakeLayer(a, b), {ZoneAround(100, 80, 139, 119, 320, 240)}, &b).empty());
+    Raster dot = a;
+    FillRect(dot, 100, 80, 112, 92, kDark);
+    const auto problems = ProveLevel(a, MakeLayer(a, dot), {ZoneAround(100, 80, 111, 91, 320, 240)}, &dot);
+    EXPECT_TRUE(Mentions(problems, "changes only 144 pixels (needs 400): too small to be found (at ("));
+    EXPECT_FALSE(Mentions(problems, "too faint"));
+}
+
 TEST(Proof, AChangeAtThePicturesEdgeNeedsNoMarginBeyondIt) {
     Raster a = Flat(320, 240, kGrey);
     Raster b = a;

@@ -1,7 +1,9 @@
 #include "commands.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -12,6 +14,8 @@
 #include "level_files.h"
 #include "level_maker.h"
 #include "level_template.h"
+#include "photo_level.h"
+#include "scene.h"
 #include "sounds.h"
 
 #ifndef TANDREL_CONTENT_SOURCE_DIR
@@ -68,9 +72,33 @@ bool ParseInt(const std::string& text, int& value) {
     return true;
 }
 
+// "1,3,4": numbers from 1, separated by commas.
+bool ParseNumberList(const std::string& text, std::vector<int>& numbers) {
+    numbers.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        int n = 0;
+        if (!ParseInt(text.substr(start, comma - start), n) || n < 1) return false;
+        numbers.push_back(n);
+        start = comma + 1;
+    }
+    return !numbers.empty();
+}
+
+bool ParseFactor(const std::string& text, double& value) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || !(v >= 0 && v <= 50)) return false;
+    value = v;
+    return true;
+}
+
 const char* const kUsage =
     "usage: tandrel-levels generate --out DIR [--levels A-B] [--jobs N] [--hand-written DIR]\n"
-    "       tandrel-levels build --original FILE --edited FILE --number N --out DIR\n"
+    "       tandrel-levels build --original FILE --edited FILE --number N --out DIR [--preview FILE]\n"
+    "                            [--only 1,3,4] [--min-change N] [--noise-factor F] [--gap PX] [--min-pixels N]\n"
+    "                            [--cell-share S]\n"
     "       tandrel-levels check DIR [--levels A-B] [--jobs N]\n";
 
 }  // namespace
@@ -153,38 +181,83 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
         }
         pictures[i] = std::move(*picture);
     }
-    const Raster& a = pictures[0];
-    const Raster& b = pictures[1];
-    if (a.Width != b.Width || a.Height != b.Height) {
-        err << o.Edited.string() << ": the edited picture is " << b.Width << "x" << b.Height << ", the original "
-            << o.Original.string() << " is " << a.Width << "x" << a.Height << "\n";
+    for (uint32_t& p : pictures[0].Px) p |= 0xFF000000u;  // the photo is shown without transparency
+    for (uint32_t& p : pictures[1].Px) p |= 0xFF000000u;
+    const std::string edited = o.Edited.string();
+    if (Result<FitPlan> fits = PlanFit(pictures[0].Width, pictures[0].Height); !fits) {
+        err << o.Original.string() << ": " << fits.error() << "\n";
         return 1;
     }
-    Raster opaqueA = a;
-    for (uint32_t& p : opaqueA.Px) p |= 0xFF000000u;  // the photo is shown without transparency
-    FoundDifferences found = FindDifferences(opaqueA, b);
-    if (found.Zones.empty()) {
-        err << o.Edited.string() << ": no differences from " << o.Original.string() << " found\n";
+    Result<PhotoLevel> made = MakePhotoLevel(pictures[0], pictures[1], o.Detect);
+    if (!made) {
+        err << edited << ": " << made.error() << "\n";
         return 1;
+    }
+    PhotoLevel& level = *made;
+    FoundDifferences& found = level.Found;
+    for (const std::string& note : level.Notes) out << note << "\n";
+    for (const std::string& warning : level.Warnings) err << edited << ": warning: " << warning << "\n";
+    out << "differences found: " << found.Details.size() << " (positions on picture A, " << kPictureWidth << "x"
+        << kPictureHeight << ")\n";
+    for (size_t i = 0; i < found.Details.size(); ++i) {
+        const FoundDifference& d = found.Details[i];
+        out << "  " << i + 1 << ": x " << d.Area.X << ", y " << d.Area.Y << ", w " << d.Area.W << ", h " << d.Area.H
+            << "; " << d.Changed << " changed pixels; on the photo from (" << d.PhotoX << ", " << d.PhotoY << ")\n";
+    }
+    for (const std::string& m : found.Merged) out << "merged: " << m << "\n";
+    // Specks are listed up to a point: the rest only counted.
+    constexpr size_t kListedDrops = 12;
+    for (size_t i = 0; i < std::min(kListedDrops, found.Dropped.size()); ++i)
+        out << "dropped: " << found.Dropped[i] << "\n";
+    if (found.Dropped.size() > kListedDrops)
+        out << "dropped: " << found.Dropped.size() - kListedDrops << " more, not listed\n";
+    if (!o.Preview.empty()) {
+        const Raster preview = DrawPreview(level.A, found.Zones);
+        if (Result<void> written = WriteFilesAtomically({{o.Preview, EncodePng(preview, true)}}); !written) {
+            err << written.error() << "\n";
+            return 1;
+        }
+        out << "preview: " << o.Preview.string() << "\n";
+    }
+    if (found.Zones.empty()) {
+        err << edited << ": no differences from " << o.Original.string() << " found\n";
+        return 1;
+    }
+    if (!o.Only.empty()) {
+        for (size_t i = 0; i < o.Only.size(); ++i) {
+            const int n = o.Only[i];
+            if (n > static_cast<int>(found.Details.size())) {
+                err << edited << ": --only names difference " << n << ", but " << found.Details.size()
+                    << " were found\n";
+                return 1;
+            }
+            if (std::find(o.Only.begin(), o.Only.begin() + static_cast<std::ptrdiff_t>(i), n) !=
+                o.Only.begin() + static_cast<std::ptrdiff_t>(i)) {
+                err << edited << ": --only names difference " << n << " twice\n";
+                return 1;
+            }
+        }
+        KeepOnly(found, o.Only);
+        out << "kept: " << found.Zones.size() << " of them, as --only asks\n";
     }
     if (found.Zones.size() > kMaxDifferences) {
-        err << o.Edited.string() << ": " << found.Zones.size() << " differences found; a level holds at most "
-            << kMaxDifferences << "\n";
+        err << edited << ": " << found.Zones.size() << " differences found; a level holds at most " << kMaxDifferences
+            << ": pick them with --only (say --only 1,2,3,4,5), --preview FILE shows them\n";
         return 1;
     }
-    const Raster shown = Composite(opaqueA, found.Layer);
-    const auto problems = ProveLevel(opaqueA, found.Layer, found.Zones, &shown);
+    const Raster shown = Composite(level.A, found.Layer);
+    const auto problems = ProveLevel(level.A, found.Layer, found.Zones, &shown);
     if (!problems.empty()) {
-        for (const auto& p : problems) err << o.Edited.string() << ": " << p << "\n";
+        for (const auto& p : problems) err << edited << ": " << p << "\n";
         return 1;
     }
     LevelPlan plan;
     plan.Number = o.Number;
-    plan.PictureWidth = a.Width;
-    plan.PictureHeight = a.Height;
+    plan.PictureWidth = level.A.Width;
+    plan.PictureHeight = level.A.Height;
     plan.Zones = found.Zones;
-    plan.Colours = DeriveColours(opaqueA);
-    if (Result<void> written = WriteFilesAtomically(EncodeLevel(o.Out, plan, opaqueA, found.Layer)); !written) {
+    plan.Colours = DeriveColours(level.A);
+    if (Result<void> written = WriteFilesAtomically(EncodeLevel(o.Out, plan, level.A, found.Layer)); !written) {
         err << written.error() << "\n";
         return 1;
     }
@@ -246,6 +319,28 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 return bad("--number wants a level from 0 to " + std::to_string(kLevelCount - 1));
             }
             haveNumber = true;
+        } else if (a == "--preview" && command == "build") {
+            if (!value(v)) return bad("--preview needs a file");
+            build.Preview = v;
+        } else if (a == "--only" && command == "build") {
+            if (!value(v) || !ParseNumberList(v, build.Only)) return bad("--only wants numbers from 1, like 1,3,4");
+        } else if (a == "--min-change" && command == "build") {
+            if (!value(v) || !ParseInt(v, build.Detect.MinChange) || build.Detect.MinChange < 1 ||
+                build.Detect.MinChange > 255)
+                return bad("--min-change wants a number from 1 to 255");
+        } else if (a == "--noise-factor" && command == "build") {
+            if (!value(v) || !ParseFactor(v, build.Detect.NoiseFactor)) return bad("--noise-factor wants 0 to 50");
+        } else if (a == "--cell-share" && command == "build") {
+            double share = 0;
+            if (!value(v) || !ParseFactor(v, share) || share <= 0 || share > 1)
+                return bad("--cell-share wants a share above 0 and up to 1");
+            build.Detect.CellShare = share;
+        } else if (a == "--gap" && command == "build") {
+            if (!value(v) || !ParseInt(v, build.Detect.Gap) || build.Detect.Gap > kMinZoneSide)
+                return bad("--gap wants picture pixels from 0 to " + std::to_string(kMinZoneSide));
+        } else if (a == "--min-pixels" && command == "build") {
+            if (!value(v) || !ParseInt(v, build.Detect.MinPixels) || build.Detect.MinPixels < 1)
+                return bad("--min-pixels wants a number from 1");
         } else if (command == "check" && !haveDir && (a.empty() || a[0] != '-')) {
             check.Dir = a;
             haveDir = true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "differences.h"
 #include "platform/result.h"
 
 namespace tandrel::levels {
@@ -32,6 +33,9 @@ struct BuildOptions {
     std::filesystem::path Edited;
     int Number = 0;
     std::filesystem::path Out;
+    std::filesystem::path Preview;  // picture A with the zones drawn, when set
+    std::vector<int> Only;          // the differences to keep, numbered as listed; all when empty
+    DetectOptions Detect;
 };
 int Build(const BuildOptions& options, std::ostream& out, std::ostream& err);
 

@@ -1,9 +1,11 @@
 #include "differences.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 
 namespace tandrel::levels {
 namespace {
@@ -50,6 +52,9 @@ int GroupCells(const std::vector<char>& marked, int cols, int rows, std::vector<
 }
 
 std::string At(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string Where(const Zone& z) {
+    return " (at " + At(z.X, z.Y) + ", " + std::to_string(z.W) + "x" + std::to_string(z.H) + ")";
+}
 
 }  // namespace
 
@@ -75,7 +80,9 @@ ZoneMeasure MeasureZone(const Raster& a, const Raster& layer, const Zone& zone) 
             m.X1 = std::max(m.X1, x);
             m.Y1 = std::max(m.Y1, y);
             marked[CellIndex((x - x0) / kCell, (y - y0) / kCell, cols)] = 1;
-            if (std::fabs(Lightness(top) - Lightness(a.At(x, y))) >= kMinLightnessStep) ++m.Visible;
+            const uint32_t under = a.At(x, y);
+            if (std::fabs(Lightness(top) - Lightness(under)) >= kMinLightnessStep) ++m.Visible;
+            if (SeenByColourBlind(under, top)) ++m.Seen;
         }
     }
     if (m.Changed == 0) {
@@ -156,12 +163,12 @@ std::vector<std::string> ProveLevel(const Raster& a, const Raster& layer, const 
         const std::string name = "zone " + std::to_string(i + 1);
         if (z.W < kMinZoneSide || z.H < kMinZoneSide) {
             problems.push_back(name + " is " + std::to_string(z.W) + "x" + std::to_string(z.H) + ", smaller than " +
-                               std::to_string(kMinZoneSide) + "x" + std::to_string(kMinZoneSide));
+                               std::to_string(kMinZoneSide) + "x" + std::to_string(kMinZoneSide) + Where(z));
         }
         if (z.X < 0 || z.Y < 0 || z.X + z.W > a.Width || z.Y + z.H > a.Height)
-            problems.push_back(name + " reaches outside the picture");
+            problems.push_back(name + " reaches outside the picture" + Where(z));
         for (size_t j = i + 1; j < zones.size(); ++j) {
-            if (z.Overlaps(zones[j])) problems.push_back(name + " overlaps zone " + std::to_string(j + 1));
+            if (z.Overlaps(zones[j])) problems.push_back(name + " overlaps zone " + std::to_string(j + 1) + Where(z));
         }
     }
     int partial = 0;
@@ -193,116 +200,478 @@ std::vector<std::string> ProveLevel(const Raster& a, const Raster& layer, const 
         const std::string name = "zone " + std::to_string(i + 1);
         const ZoneMeasure m = MeasureZone(a, layer, z);
         if (m.Changed == 0) {
-            problems.push_back(name + " holds no difference");
+            problems.push_back(name + " holds no difference" + Where(z));
             continue;
         }
         if (m.Groups > 1)
-            problems.push_back(name + " holds " + std::to_string(m.Groups) + " separate changes, not one difference");
+            problems.push_back(name + " holds " + std::to_string(m.Groups) + " separate changes, not one difference" +
+                               Where(z));
         auto tight = [](int gap, bool atEdge) { return gap < kMinZoneMargin && !atEdge; };
         if (tight(m.X0 - z.X, z.X == 0) || tight(m.Y0 - z.Y, z.Y == 0) ||
             tight(z.X + z.W - 1 - m.X1, z.X + z.W == a.Width) || tight(z.Y + z.H - 1 - m.Y1, z.Y + z.H == a.Height)) {
             problems.push_back(name + " does not cover its changes with a margin of " + std::to_string(kMinZoneMargin) +
-                               " pixels");
+                               " pixels" + Where(z));
         }
-        if (m.Visible < kMinVisiblePixels) {
-            problems.push_back(name + " changes the lightness of only " + std::to_string(m.Visible) + " pixels by " +
-                               std::to_string(static_cast<int>(kMinLightnessStep)) + " or more (needs " +
-                               std::to_string(kMinVisiblePixels) + "): too faint for a colour-blind player");
+        if (m.Changed < kMinVisiblePixels) {
+            problems.push_back(name + " changes only " + std::to_string(m.Changed) + " pixels (needs " +
+                               std::to_string(kMinVisiblePixels) + "): too small to be found" + Where(z));
+        } else if (m.Seen < kMinVisiblePixels) {
+            problems.push_back(name + " changes the lightness by " +
+                               std::to_string(static_cast<int>(kMinLightnessStep)) + " or the blue-yellow by " +
+                               std::to_string(static_cast<int>(kMinBlueYellowStep)) + " of only " +
+                               std::to_string(m.Seen) + " pixels (needs " + std::to_string(kMinVisiblePixels) +
+                               "): too faint for a colour-blind player" + Where(z));
         }
     }
     return problems;
 }
 
-FoundDifferences FindDifferences(const Raster& original, const Raster& edited) {
-    // JPEG moves single pixels by a few levels and, at hard edges, a few pixels by tens of
-    // levels; a real edit moves many neighbouring pixels. So a cell of 8 x 8 counts as changed
-    // only when enough of its pixels moved by more than the noise does.
-    constexpr int kPixelTolerance = 32;
-    constexpr int kMinPixelsPerCell = 8;
-    FoundDifferences out;
-    const int w = original.Width;
-    const int h = original.Height;
-    const int cols = (w + kCell - 1) / kCell;
-    const int rows = (h + kCell - 1) / kCell;
-    std::vector<int> counts(CellCount(cols, rows), 0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = original.At(x, y);
-            const uint32_t q = edited.At(x, y);
-            const int d = std::max({std::abs(static_cast<int>(Red(p)) - static_cast<int>(Red(q))),
-                                    std::abs(static_cast<int>(Green(p)) - static_cast<int>(Green(q))),
-                                    std::abs(static_cast<int>(Blue(p)) - static_cast<int>(Blue(q)))});
-            if (d > kPixelTolerance) ++counts[CellIndex(x / kCell, y / kCell, cols)];
-        }
-    }
-    std::vector<char> marked(counts.size(), 0);
-    for (size_t i = 0; i < counts.size(); ++i) marked[i] = counts[i] >= kMinPixelsPerCell ? 1 : 0;
-    std::vector<int> group;
-    const int groups = GroupCells(marked, cols, rows, group);
+namespace {
 
-    struct Bounds {
-        int C0, R0, C1, R1;  // cells, inclusive
+const std::array<double, 256>& LinearOf() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            const double c = i / 255.0;
+            t[static_cast<size_t>(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return t;
+    }();
+    return table;
+}
+
+double LabF(double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16) / 116.0; }
+
+// Detection cells are about this many picture pixels wide, whatever the photo's own size.
+constexpr int kDetectCell = 4;
+
+// Per photo pixel: how far the two pictures move apart after a 3 x 3 blur of both, in the
+// channel that moves most. The blur is taken of the difference (it is linear), row by row.
+std::vector<uint8_t> BlurredMoves(const Raster& a, const Raster& b) {
+    const int w = a.Width, h = a.Height;
+    std::vector<uint8_t> moves(static_cast<size_t>(w) * static_cast<size_t>(h));
+    auto rowSums = [&](int y, std::vector<int>& out) {
+        for (int x = 0; x < w; ++x) {
+            int s[3] = {0, 0, 0};
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int xx = std::clamp(x + dx, 0, w - 1);
+                const uint32_t p = a.At(xx, y), q = b.At(xx, y);
+                s[0] += static_cast<int>(Red(p)) - static_cast<int>(Red(q));
+                s[1] += static_cast<int>(Green(p)) - static_cast<int>(Green(q));
+                s[2] += static_cast<int>(Blue(p)) - static_cast<int>(Blue(q));
+            }
+            out[static_cast<size_t>(x) * 3] = s[0];
+            out[static_cast<size_t>(x) * 3 + 1] = s[1];
+            out[static_cast<size_t>(x) * 3 + 2] = s[2];
+        }
     };
-    std::vector<Bounds> found(static_cast<size_t>(groups), Bounds{cols, rows, -1, -1});
+    const size_t w3 = static_cast<size_t>(w) * 3;
+    std::vector<int> prev(w3), cur(w3), next(w3);
+    rowSums(0, cur);
+    prev = cur;
+    rowSums(std::min(1, h - 1), next);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* out = &moves[static_cast<size_t>(y) * static_cast<size_t>(w)];
+        for (size_t x = 0; x < static_cast<size_t>(w); ++x) {
+            int m = 0;
+            for (size_t c = 0; c < 3; ++c)
+                m = std::max(m, std::abs(prev[x * 3 + c] + cur[x * 3 + c] + next[x * 3 + c]));
+            out[x] = static_cast<uint8_t>(std::min(255, (m + 4) / 9));
+        }
+        std::swap(prev, cur);
+        std::swap(cur, next);
+        rowSums(std::min(y + 2, h - 1), next);
+    }
+    return moves;
+}
+
+// Grows (or, with `grow` false, shrinks) the marked cells by a square of `radius` cells; outside
+// the grid counts as marked when shrinking, so that changes at the picture's edge keep their size.
+std::vector<char> Morph(const std::vector<char>& in, int cols, int rows, int radius, bool grow) {
+    if (radius <= 0) return in;
+    const char outside = grow ? 0 : 1;
+    std::vector<char> mid(in.size()), out(in.size());
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            const int g = group[CellIndex(c, r, cols)];
-            if (g < 0) continue;
-            Bounds& b = found[static_cast<size_t>(g)];
-            b.C0 = std::min(b.C0, c);
-            b.R0 = std::min(b.R0, r);
-            b.C1 = std::max(b.C1, c);
-            b.R1 = std::max(b.R1, r);
+            char v = grow ? 0 : 1;
+            for (int k = c - radius; k <= c + radius; ++k) {
+                const char s = k < 0 || k >= cols ? outside : in[CellIndex(k, r, cols)];
+                v = grow ? static_cast<char>(v | s) : static_cast<char>(v & s);
+            }
+            mid[CellIndex(c, r, cols)] = v;
         }
     }
-    // The layer takes the edited pixels of every changed cell and its neighbours, so the soft
-    // edges of an edit come along and no speckle of the threshold shows.
-    out.Layer = Raster(w, h, 0);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            bool near = false;
-            for (int dr = -1; dr <= 1 && !near; ++dr) {
-                for (int dc = -1; dc <= 1 && !near; ++dc) {
-                    const int rr = r + dr, cc = c + dc;
-                    near = rr >= 0 && cc >= 0 && rr < rows && cc < cols && marked[CellIndex(cc, rr, cols)];
+            char v = grow ? 0 : 1;
+            for (int k = r - radius; k <= r + radius; ++k) {
+                const char s = k < 0 || k >= rows ? outside : mid[CellIndex(c, k, cols)];
+                v = grow ? static_cast<char>(v | s) : static_cast<char>(v & s);
+            }
+            out[CellIndex(c, r, cols)] = v;
+        }
+    }
+    return out;
+}
+
+// 8-connected groups of marked cells: the group of each cell (-1 for none) and their number.
+int Components(const std::vector<char>& marked, int cols, int rows, std::vector<int>& label) {
+    label.assign(marked.size(), -1);
+    int count = 0;
+    std::vector<size_t> stack;
+    for (size_t start = 0; start < marked.size(); ++start) {
+        if (!marked[start] || label[start] >= 0) continue;
+        label[start] = count;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const size_t i = stack.back();
+            stack.pop_back();
+            const int cx = static_cast<int>(i % static_cast<size_t>(cols));
+            const int cy = static_cast<int>(i / static_cast<size_t>(cols));
+            for (int y = std::max(0, cy - 1); y <= std::min(rows - 1, cy + 1); ++y) {
+                for (int x = std::max(0, cx - 1); x <= std::min(cols - 1, cx + 1); ++x) {
+                    const size_t n = CellIndex(x, y, cols);
+                    if (marked[n] && label[n] < 0) {
+                        label[n] = count;
+                        stack.push_back(n);
+                    }
                 }
             }
-            if (!near) continue;
-            for (int y = r * kCell; y < std::min(h, (r + 1) * kCell); ++y) {
-                for (int x = c * kCell; x < std::min(w, (c + 1) * kCell); ++x)
-                    out.Layer.At(x, y) = edited.At(x, y) | 0xFF000000u;
+        }
+        ++count;
+    }
+    return count;
+}
+
+// One group of changed photo pixels.
+struct Spot {
+    int X0 = std::numeric_limits<int>::max(), Y0 = std::numeric_limits<int>::max(), X1 = -1, Y1 = -1;      // photo
+    int RX0 = std::numeric_limits<int>::max(), RY0 = std::numeric_limits<int>::max(), RX1 = -1, RY1 = -1;  // changed
+    int64_t Changed = 0;  // photo pixels
+    int Parts = 0;        // separate changes the closing of gaps joined
+    int Group = -1;       // the difference it belongs to, once zones are merged
+    bool Kept = true;
+    // On the picture: bounds of its layer pixels.
+    int PX0 = std::numeric_limits<int>::max(), PY0 = std::numeric_limits<int>::max(), PX1 = -1, PY1 = -1;
+};
+
+std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+std::string OnPicture(int x0, int y0, int x1, int y1) {
+    return "at " + At(x0, y0) + " on picture A, " + Size(x1 - x0 + 1, y1 - y0 + 1);
+}
+
+int Find(std::vector<int>& parent, int i) {
+    while (parent[static_cast<size_t>(i)] != i)
+        i = parent[static_cast<size_t>(i)] = parent[static_cast<size_t>(parent[static_cast<size_t>(i)])];
+    return i;
+}
+
+}  // namespace
+
+double BlueYellow(uint32_t pixel) {
+    const auto& t = LinearOf();
+    const double r = t[Red(pixel)], g = t[Green(pixel)], b = t[Blue(pixel)];
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    return 200.0 * (LabF(y) - LabF(z));
+}
+
+bool SeenByColourBlind(uint32_t before, uint32_t after) {
+    if (RgbOf(before) == RgbOf(after)) return false;
+    return std::fabs(Lightness(after) - Lightness(before)) >= kMinLightnessStep ||
+           std::fabs(BlueYellow(after) - BlueYellow(before)) >= kMinBlueYellowStep;
+}
+
+FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edited, const Raster& fittedA,
+                                      const Raster& fittedB, const FitPlan& fit, const DetectOptions& options,
+                                      PhotoOrigin origin) {
+    FoundDifferences out;
+    const int w = original.Width, h = original.Height;
+    const int pw = fittedA.Width, ph = fittedA.Height;
+    out.Layer = Raster(pw, ph, 0);
+    if (w == 0 || h == 0 || edited.Width != w || edited.Height != h) return out;
+
+    // How far pixels move, and how far the noise of this pair moves them.
+    const std::vector<uint8_t> moves = BlurredMoves(original, edited);
+    std::array<int64_t, 256> histogram{};
+    for (uint8_t m : moves) ++histogram[m];
+    const int64_t total = static_cast<int64_t>(moves.size());
+    int median = 0;
+    for (int64_t seen = 0; median < 255 && (seen += histogram[static_cast<size_t>(median)]) * 2 < total;) ++median;
+    out.Noise = median;
+    out.Threshold = std::max(options.MinChange, static_cast<int>(std::ceil(options.NoiseFactor * std::max(median, 1))));
+
+    // Cells of about kDetectCell picture pixels; gaps inside an edit closed; groups found.
+    const double scale = fit.Scale;
+    const int cell = std::max(1, static_cast<int>(std::lround(kDetectCell / scale)));
+    const int cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
+    // A cell counts when a share of its pixels changed: an edit fills its cells, while the
+    // noise JPEG leaves at hard edges is a speck of a pixel or two.
+    std::vector<int> counts(CellCount(cols, rows), 0);
+    std::vector<int> plain(counts.size(), 0);  // the same against MinChange alone, for the spread below
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t m = moves[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            if (m >= out.Threshold) ++counts[CellIndex(x / cell, y / cell, cols)];
+            if (m >= options.MinChange) ++plain[CellIndex(x / cell, y / cell, cols)];
+        }
+    }
+    const int dense = std::max(1, static_cast<int>(std::lround(options.CellShare * cell * cell)));
+    std::vector<char> marked(counts.size(), 0);
+    for (size_t i = 0; i < counts.size(); ++i) marked[i] = counts[i] >= dense ? 1 : 0;
+    // How far the changes spread: the share of blocks of about 32 x 32 picture pixels that hold
+    // one. Edits hold a few; a copy turned or mirrored changes something nearly everywhere, even
+    // where a plain sky keeps most of its pixels. Measured against MinChange alone: another
+    // photo's noise is all change, and would raise the threshold past everything.
+    {
+        constexpr int kBlock = 8;  // cells
+        const int bcols = (cols + kBlock - 1) / kBlock, brows = (rows + kBlock - 1) / kBlock;
+        std::vector<char> touched(CellCount(bcols, brows), 0);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (plain[CellIndex(c, r, cols)] >= dense) touched[CellIndex(c / kBlock, r / kBlock, bcols)] = 1;
+            }
+        }
+        out.DifferingShare =
+            static_cast<double>(std::count(touched.begin(), touched.end(), 1)) / static_cast<double>(touched.size());
+    }
+    const int radius = static_cast<int>(options.Gap / (2.0 * cell * scale));
+    const std::vector<char> closed = Morph(Morph(marked, cols, rows, radius, true), cols, rows, radius, false);
+    std::vector<int> label;
+    const int count = Components(closed, cols, rows, label);
+    std::vector<Spot> spots(static_cast<size_t>(count));
+    // Bounds from the blurred moves; the count from the pixels themselves, so that a change of
+    // one pixel is reported as one.
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int l = label[CellIndex(x / cell, y / cell, cols)];
+            if (l < 0) continue;
+            Spot& s = spots[static_cast<size_t>(l)];
+            const uint32_t p = original.At(x, y), q = edited.At(x, y);
+            const int raw = std::max({std::abs(static_cast<int>(Red(p)) - static_cast<int>(Red(q))),
+                                      std::abs(static_cast<int>(Green(p)) - static_cast<int>(Green(q))),
+                                      std::abs(static_cast<int>(Blue(p)) - static_cast<int>(Blue(q)))});
+            if (raw >= out.Threshold) {
+                ++s.Changed;
+                s.RX0 = std::min(s.RX0, x);
+                s.RY0 = std::min(s.RY0, y);
+                s.RX1 = std::max(s.RX1, x);
+                s.RY1 = std::max(s.RY1, y);
+            }
+            if (moves[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] < out.Threshold)
+                continue;
+            s.X0 = std::min(s.X0, x);
+            s.Y0 = std::min(s.Y0, y);
+            s.X1 = std::max(s.X1, x);
+            s.Y1 = std::max(s.Y1, y);
+        }
+    }
+    // The separate changes each group was made of (ignoring specks of noise).
+    {
+        std::vector<int> raw;
+        const int rawCount = Components(marked, cols, rows, raw);
+        std::vector<int> cells(static_cast<size_t>(rawCount), 0);
+        std::vector<int> owner(static_cast<size_t>(rawCount), -1);
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] < 0) continue;
+            ++cells[static_cast<size_t>(raw[i])];
+            owner[static_cast<size_t>(raw[i])] = label[i];
+        }
+        const double minPartCells = options.MinPixels / 4.0 / (kDetectCell * kDetectCell);
+        for (int r = 0; r < rawCount; ++r) {
+            if (cells[static_cast<size_t>(r)] >= minPartCells)
+                ++spots[static_cast<size_t>(owner[static_cast<size_t>(r)])].Parts;
+        }
+    }
+    const double pixelArea = scale * scale;
+    auto pictureBounds = [&](const Spot& s, int& x0, int& y0, int& x1, int& y1) {
+        x0 = std::clamp(static_cast<int>(std::floor(fit.ToPictureX(s.X0))), 0, pw - 1);
+        y0 = std::clamp(static_cast<int>(std::floor(fit.ToPictureY(s.Y0))), 0, ph - 1);
+        x1 = std::clamp(static_cast<int>(std::ceil(fit.ToPictureX(s.X1 + 1))) - 1, 0, pw - 1);
+        y1 = std::clamp(static_cast<int>(std::ceil(fit.ToPictureY(s.Y1 + 1))) - 1, 0, ph - 1);
+    };
+    for (Spot& s : spots) {
+        const int changed = static_cast<int>(std::lround(static_cast<double>(s.Changed) * pixelArea));
+        if (fit.ToPictureX(s.X1 + 1) <= 0 || fit.ToPictureY(s.Y1 + 1) <= 0 || fit.ToPictureX(s.X0) >= pw ||
+            fit.ToPictureY(s.Y0) >= ph) {
+            s.Kept = false;
+            out.Dropped.push_back("at " + At(s.X0 + origin.X, s.Y0 + origin.Y) + " on the photo, " +
+                                  std::to_string(changed) + " changed pixels: cut off by the crop to the view's shape");
+        } else if (changed < options.MinPixels) {
+            s.Kept = false;
+            // Where the pixels themselves changed, when the blur spread them.
+            Spot at = s;
+            if (s.RX1 >= 0) {
+                at.X0 = s.RX0;
+                at.Y0 = s.RY0;
+                at.X1 = s.RX1;
+                at.Y1 = s.RY1;
+            }
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            pictureBounds(at, x0, y0, x1, y1);
+            out.Dropped.push_back(OnPicture(x0, y0, x1, y1) + ", " + std::to_string(changed) + " changed pixel" +
+                                  (changed == 1 ? "" : "s") + ": too small (a difference changes at least " +
+                                  std::to_string(options.MinPixels) + ")");
+        }
+    }
+
+    // Each picture pixel takes the group of the photo cell it comes from, widened by a cell so
+    // that the soft edges of an edit come along.
+    std::vector<int> wide = label;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (label[CellIndex(c, r, cols)] >= 0) continue;
+            for (int dr = -1; dr <= 1; ++dr) {
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int rr = r + dr, cc = c + dc;
+                    if (rr < 0 || cc < 0 || rr >= rows || cc >= cols) continue;
+                    const int l = label[CellIndex(cc, rr, cols)];
+                    if (l >= 0 && spots[static_cast<size_t>(l)].Kept) wide[CellIndex(c, r, cols)] = l;
+                }
             }
         }
     }
-    // Pixel bounds of each group (with its neighbour cells), then zones; zones that touch are
-    // one difference.
-    struct Spot {
-        int X0, Y0, X1, Y1;
-    };
-    std::vector<Spot> spots;
-    spots.reserve(found.size());
-    for (const Bounds& b : found) {
-        spots.push_back({std::max(0, (b.C0 - 1) * kCell), std::max(0, (b.R0 - 1) * kCell),
-                         std::min(w - 1, (b.C1 + 2) * kCell - 1), std::min(h - 1, (b.R1 + 2) * kCell - 1)});
+    std::vector<int> pictureLabel(static_cast<size_t>(pw) * static_cast<size_t>(ph), -1);
+    std::vector<int> photoCol(static_cast<size_t>(pw));
+    for (int x = 0; x < pw; ++x)
+        photoCol[static_cast<size_t>(x)] = std::clamp(static_cast<int>(fit.ToPhotoX(x + 0.5)), 0, w - 1) / cell;
+    for (int y = 0; y < ph; ++y) {
+        const int row = std::clamp(static_cast<int>(fit.ToPhotoY(y + 0.5)), 0, h - 1) / cell;
+        for (int x = 0; x < pw; ++x) {
+            const int l = wide[CellIndex(photoCol[static_cast<size_t>(x)], row, cols)];
+            if (l < 0 || !spots[static_cast<size_t>(l)].Kept) continue;
+            pictureLabel[static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)] = l;
+            Spot& s = spots[static_cast<size_t>(l)];
+            s.PX0 = std::min(s.PX0, x);
+            s.PY0 = std::min(s.PY0, y);
+            s.PX1 = std::max(s.PX1, x);
+            s.PY1 = std::max(s.PY1, y);
+        }
     }
+
+    // Changes whose zones would overlap are one difference.
+    std::vector<int> parent(spots.size());
+    for (size_t i = 0; i < spots.size(); ++i) parent[i] = static_cast<int>(i);
+    struct Group {
+        int X0 = std::numeric_limits<int>::max(), Y0 = std::numeric_limits<int>::max(), X1 = -1, Y1 = -1;
+        int Spots = 0, Parts = 0;
+        int64_t Changed = 0;
+        int PhotoX = std::numeric_limits<int>::max(), PhotoY = std::numeric_limits<int>::max();
+        Zone Area;
+    };
+    std::vector<Group> groups;
     for (bool merged = true; merged;) {
         merged = false;
-        for (size_t i = 0; i < spots.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < spots.size() && !merged; ++j) {
-                const Zone zi = ZoneAround(spots[i].X0, spots[i].Y0, spots[i].X1, spots[i].Y1, w, h);
-                const Zone zj = ZoneAround(spots[j].X0, spots[j].Y0, spots[j].X1, spots[j].Y1, w, h);
-                if (!zi.Overlaps(zj)) continue;
-                spots[i] = {std::min(spots[i].X0, spots[j].X0), std::min(spots[i].Y0, spots[j].Y0),
-                            std::max(spots[i].X1, spots[j].X1), std::max(spots[i].Y1, spots[j].Y1)};
-                spots.erase(spots.begin() + static_cast<std::ptrdiff_t>(j));
+        groups.assign(spots.size(), Group{});
+        for (size_t i = 0; i < spots.size(); ++i) {
+            const Spot& s = spots[i];
+            if (!s.Kept || s.PX1 < 0) continue;
+            Group& g = groups[static_cast<size_t>(Find(parent, static_cast<int>(i)))];
+            g.X0 = std::min(g.X0, s.PX0);
+            g.Y0 = std::min(g.Y0, s.PY0);
+            g.X1 = std::max(g.X1, s.PX1);
+            g.Y1 = std::max(g.Y1, s.PY1);
+            ++g.Spots;
+            g.Parts += std::max(1, s.Parts);
+            g.Changed += s.Changed;
+            g.PhotoX = std::min(g.PhotoX, s.X0);
+            g.PhotoY = std::min(g.PhotoY, s.Y0);
+        }
+        for (Group& g : groups) {
+            if (g.Spots > 0) g.Area = ZoneAround(g.X0, g.Y0, g.X1, g.Y1, pw, ph);
+        }
+        for (size_t i = 0; i < groups.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < groups.size() && !merged; ++j) {
+                if (groups[i].Spots == 0 || groups[j].Spots == 0 || !groups[i].Area.Overlaps(groups[j].Area)) continue;
+                parent[j] = static_cast<int>(i);
                 merged = true;
             }
         }
     }
-    std::sort(spots.begin(), spots.end(),
-              [](const Spot& p, const Spot& q) { return p.Y0 != q.Y0 ? p.Y0 < q.Y0 : p.X0 < q.X0; });
-    for (const Spot& s : spots) out.Zones.push_back(ZoneAround(s.X0, s.Y0, s.X1, s.Y1, w, h));
+    for (size_t i = 0; i < spots.size(); ++i) {
+        if (spots[i].Kept && spots[i].PX1 >= 0) spots[i].Group = Find(parent, static_cast<int>(i));
+    }
+
+    std::vector<char> keep(groups.size(), 0);
+    std::vector<int> seen(groups.size(), 0);
+    for (size_t i = 0; i < pictureLabel.size(); ++i) {
+        const int l = pictureLabel[i];
+        if (l < 0) continue;
+        const int g = spots[static_cast<size_t>(l)].Group;
+        if (g >= 0 && SeenByColourBlind(fittedA.Px[i], fittedB.Px[i])) ++seen[static_cast<size_t>(g)];
+    }
+    const double pictureArea = static_cast<double>(pw) * ph;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const Group& g = groups[i];
+        if (g.Spots == 0) continue;
+        const Zone& z = g.Area;
+        const std::string where = OnPicture(z.X, z.Y, z.X + z.W - 1, z.Y + z.H - 1);
+        const int changed = static_cast<int>(std::lround(static_cast<double>(g.Changed) * pixelArea));
+        const double share = z.W * z.H / pictureArea;
+        if (share > kMaxZoneShare) {
+            out.Dropped.push_back(where + ", " + std::to_string(changed) + " changed pixels: too large, " +
+                                  std::to_string(static_cast<int>(std::lround(share * 100))) +
+                                  " % of the picture (a difference takes at most " +
+                                  std::to_string(static_cast<int>(kMaxZoneShare * 100)) + " %)");
+            continue;
+        }
+        if (seen[i] < kMinVisiblePixels) {
+            out.Dropped.push_back(where + ", " + std::to_string(changed) + " changed pixels: too faint for a " +
+                                  "colour-blind player (" + std::to_string(seen[i]) + " pixels change lightness by " +
+                                  std::to_string(static_cast<int>(kMinLightnessStep)) + " or blue-yellow by " +
+                                  std::to_string(static_cast<int>(kMinBlueYellowStep)) + ", needs " +
+                                  std::to_string(kMinVisiblePixels) + ")");
+            continue;
+        }
+        if (g.Spots > 1) {
+            out.Merged.push_back(where + ": " + std::to_string(g.Spots) +
+                                 " changes whose zones would overlap are one difference");
+        } else if (g.Parts > 1) {
+            out.Merged.push_back(where + ": " + std::to_string(g.Parts) + " changes less than " +
+                                 std::to_string(options.Gap) + " pixels apart are one difference");
+        }
+        keep[i] = 1;
+        out.Details.push_back({z, changed, seen[i], g.PhotoX + origin.X, g.PhotoY + origin.Y});
+    }
+    for (size_t i = 0; i < pictureLabel.size(); ++i) {
+        const int l = pictureLabel[i];
+        if (l < 0) continue;
+        const int g = spots[static_cast<size_t>(l)].Group;
+        if (g >= 0 && keep[static_cast<size_t>(g)]) out.Layer.Px[i] = fittedB.Px[i] | 0xFF000000u;
+    }
+    std::sort(out.Details.begin(), out.Details.end(), [](const FoundDifference& p, const FoundDifference& q) {
+        return p.Area.Y != q.Area.Y ? p.Area.Y < q.Area.Y : p.Area.X < q.Area.X;
+    });
+    for (const FoundDifference& d : out.Details) out.Zones.push_back(d.Area);
     return out;
+}
+
+FoundDifferences FindDifferences(const Raster& original, const Raster& edited, const DetectOptions& options) {
+    FitPlan same;
+    same.SourceWidth = original.Width;
+    same.SourceHeight = original.Height;
+    return FindPhotoDifferences(original, edited, original, edited, same, options);
+}
+
+void KeepOnly(FoundDifferences& found, const std::vector<int>& numbers) {
+    std::vector<FoundDifference> kept;
+    for (int n : numbers) {
+        if (n >= 1 && n <= static_cast<int>(found.Details.size()))
+            kept.push_back(found.Details[static_cast<size_t>(n - 1)]);
+    }
+    std::sort(kept.begin(), kept.end(), [](const FoundDifference& p, const FoundDifference& q) {
+        return p.Area.Y != q.Area.Y ? p.Area.Y < q.Area.Y : p.Area.X < q.Area.X;
+    });
+    for (int y = 0; y < found.Layer.Height; ++y) {
+        for (int x = 0; x < found.Layer.Width; ++x) {
+            if (std::none_of(kept.begin(), kept.end(), [&](const FoundDifference& d) { return d.Area.Contains(x, y); }))
+                found.Layer.At(x, y) = 0;
+        }
+    }
+    found.Details = std::move(kept);
+    found.Zones.clear();
+    for (const FoundDifference& d : found.Details) found.Zones.push_back(d.Area);
 }
 
 }  // namespace tandrel::levels

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fitting.h"
 #include "play/level_template_names.h"
 #include "raster.h"
 
@@ -40,11 +41,20 @@ inline constexpr int kGroupingDistance = 64;
 // at the picture's own scale and twice that zoomed in.
 inline constexpr double kMinLightnessStep = 15.0;
 inline constexpr int kMinVisiblePixels = 400;
+// Red-green colour blindness keeps the blue-yellow axis as well as lightness: a step of 20 in
+// CIELAB b* (yellow on pale cyan, say) is as plain to those players as the lightness step.
+inline constexpr double kMinBlueYellowStep = 20.0;
+
+// CIELAB b* of an sRGB colour (D65): negative towards blue, positive towards yellow.
+double BlueYellow(uint32_t pixel);
+// Whether a player who cannot tell red from green still sees a pixel change.
+bool SeenByColourBlind(uint32_t before, uint32_t after);
 
 // What a difference changes, as measured on the pictures.
 struct ZoneMeasure {
     int Changed = 0;                       // pixels of the layer inside the zone
     int Visible = 0;                       // of those, the ones whose lightness moves by kMinLightnessStep or more
+    int Seen = 0;                          // the ones a colour-blind player sees change (lightness or blue-yellow)
     int Groups = 0;                        // separate spots, joined within kGroupingDistance
     int X0 = 0, Y0 = 0, X1 = -1, Y1 = -1;  // bounds of the changed pixels, inclusive
 };
@@ -66,12 +76,64 @@ Zone ZoneAround(int x0, int y0, int x1, int y1, int width, int height);
 std::vector<std::string> ProveLevel(const Raster& a, const Raster& layer, const std::vector<Zone>& zones,
                                     const Raster* paintedB);
 
-// Differences between a photo and an edited copy: changes beyond JPEG's noise, nearby ones
-// grouped into one. Sizes must match (the caller checks).
-struct FoundDifferences {
-    Raster Layer;
-    std::vector<Zone> Zones;  // in reading order, top to bottom then left to right
+// How changes between a photo and its edited copy are told from the noise of JPEG and of
+// resampling. The defaults were measured on photo pairs the benchmark makes (bench/photo_bench).
+struct DetectOptions {
+    // A pixel counts as changed when, after a 3 x 3 blur of both pictures, one of its channels
+    // moves by at least this much (of 255)...
+    int MinChange = 24;
+    // ...or by this many times the pair's noise (the median move of all pixels), if more.
+    double NoiseFactor = 6;
+    // A detection cell (about 4 x 4 picture pixels) holds a change when this share of its
+    // pixels changed.
+    double CellShare = 0.25;
+    // Gaps up to this wide (picture pixels) inside one edit are closed before changes are
+    // grouped: a mirrored object keeps its middle (or what stands in front of it) and changes
+    // on both sides. With the cells' rounding two changes join when at most 56 pixels apart, so
+    // edits further apart than a zone's minimum side (64) stay apart.
+    int Gap = 48;
+    // A difference changes at least this many pixels of the picture.
+    int MinPixels = kMinVisiblePixels;
 };
-FoundDifferences FindDifferences(const Raster& original, const Raster& edited);
+
+// A difference zone holds at most this share of the picture.
+inline constexpr double kMaxZoneShare = 0.25;
+
+// One difference found, on the picture the level shows.
+struct FoundDifference {
+    Zone Area;
+    int Changed = 0;  // picture pixels that changed
+    int Seen = 0;     // of the layer's pixels, the ones a colour-blind player sees change
+    int PhotoX = 0;   // where its changes start on the original photo
+    int PhotoY = 0;
+};
+
+// Differences between a photo and an edited copy of the same size, both given as they are
+// (cut to their common area, whose top-left corner lies at `origin` on the original photo: the
+// report's photo positions are the original's), with the picture each becomes (see
+// FitPicture) and how one maps onto the other.
+struct PhotoOrigin {
+    int X = 0;
+    int Y = 0;
+};
+struct FoundDifferences {
+    Raster Layer;                          // over the fitted picture A
+    std::vector<Zone> Zones;               // in reading order, top to bottom then left to right
+    std::vector<FoundDifference> Details;  // the same order
+    std::vector<std::string> Dropped;      // what was left out, and why, by position
+    std::vector<std::string> Merged;       // changes taken together as one difference, by position
+    double Noise = 0;                      // the median move of a pixel between the two
+    int Threshold = 0;                     // the move that counted as a change
+    double DifferingShare = 0;             // the share of the picture's blocks (32 x 32) holding a change
+};
+FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edited, const Raster& fittedA,
+                                      const Raster& fittedB, const FitPlan& fit, const DetectOptions& options,
+                                      PhotoOrigin origin = {});
+
+// The same for two pictures that are already the level's size (the photo is the picture).
+FoundDifferences FindDifferences(const Raster& original, const Raster& edited, const DetectOptions& options = {});
+
+// Only the differences numbered (from 1, in the order found) are kept; their layer with them.
+void KeepOnly(FoundDifferences& found, const std::vector<int>& numbers);
 
 }  // namespace tandrel::levels
