@@ -78,9 +78,8 @@ TEST(Families, EveryKindPaintsInsideItsBox) {
                             if (x < box.X0 || x > box.X1 || y < box.Y0 || y > box.Y1) ++outside;
                         }
                     }
-                    EXPECT_EQ(outside, 0) << ThemeName(t) << " kind " << k << " shape "
-                                          << static_cast<int>(it.Kind) << " detail " << detail << " mirror "
-                                          << mirror;
+                    EXPECT_EQ(outside, 0) << ThemeName(t) << " kind " << k << " shape " << static_cast<int>(it.Kind)
+                                          << " detail " << detail << " mirror " << mirror;
                 }
             }
         }

@@ -70,7 +70,8 @@ int ClearlyVisible(const Raster& a, const Raster& layer, const Zone& z) {
     for (int y = std::max(0, z.Y); y < std::min(layer.Height, z.Y + z.H); ++y) {
         for (int x = std::max(0, z.X); x < std::min(layer.Width, z.X + z.W); ++x) {
             const uint32_t top = layer.At(x, y);
-            if (Alpha(top) != 0 && std::fabs(Lightness(top) - Lightness(a.At(x, y))) >= kMinLightnessStep + kCompressionSpare)
+            if (Alpha(top) != 0 &&
+                std::fabs(Lightness(top) - Lightness(a.At(x, y))) >= kMinLightnessStep + kCompressionSpare)
                 ++visible;
         }
     }
@@ -119,7 +120,8 @@ std::optional<Change> PlanChange(const Scene& a, int level, Rng& r, const std::v
                 case ChangeKind::Resize: {
                     // Less of a change later in the game: from half as large again to a fifth.
                     const double grow = 0.36 - 0.16 * Difficulty(level);
-                    const double f = r.Chance(0.5) ? 1 + r.Uniform(grow, grow + 0.1) : 1 - r.Uniform(grow - 0.05, grow + 0.03);
+                    const double f =
+                        r.Chance(0.5) ? 1 + r.Uniform(grow, grow + 0.1) : 1 - r.Uniform(grow - 0.05, grow + 0.03);
                     after.Size = before.Size * f;
                     after.Y = before.Y + before.Size / 2 - after.Size / 2;  // stays standing where it stood
                     KeepInside(after);

@@ -197,8 +197,7 @@ private:
                 }
             }
             if (layer->Width == a->Width && layer->Height == a->Height) {
-                hashes_[static_cast<size_t>(n - o_.Levels.First)] =
-                    Hashes{HashOf(*a), HashOf(Composite(*a, *layer))};
+                hashes_[static_cast<size_t>(n - o_.Levels.First)] = Hashes{HashOf(*a), HashOf(Composite(*a, *layer))};
             }
         }
         return out;
@@ -357,8 +356,8 @@ private:
                     ++duplicates;
                     out.push_back({File("Photos/p_" + Digits4(lj) + "a").string(),
                                    "picture A looks like level " + std::to_string(li) + "'s (their hashes differ in " +
-                                       std::to_string(d) + " cells, fewer than " +
-                                       std::to_string(kNearDuplicateCells) + ")"});
+                                       std::to_string(d) + " cells, fewer than " + std::to_string(kNearDuplicateCells) +
+                                       ")"});
                 }
             }
         }

@@ -16,10 +16,10 @@ enum class Painter : uint8_t { Hills, Skyline, Sea, Room, Underwater, Night, Sno
 
 struct ObjectKind {
     Shape Draw = Shape::Rock;
-    bool Sky = false;          // stands in the sky (or on a shelf) rather than on the ground
-    bool OwnColours = false;   // takes the shape's own palette (green trees, white clouds)
-    float P[3] = {0, 0, 0};    // the drawing's parameters
-    Hsl Body;                  // the kind's colours; each object varies them a little
+    bool Sky = false;         // stands in the sky (or on a shelf) rather than on the ground
+    bool OwnColours = false;  // takes the shape's own palette (green trees, white clouds)
+    float P[3] = {0, 0, 0};   // the drawing's parameters
+    Hsl Body;                 // the kind's colours; each object varies them a little
     Hsl Accent;
 };
 

@@ -171,7 +171,8 @@ void PaintBackdrop(cairo_t* cr, const Scene& s) {
             cairo_fill(cr);
             if (s.Kind == Theme::Market) {
                 // Awnings of the stalls along the street.
-                for (double x = -30 + 40 * b.Variant; x < W; x += 170) {
+                for (int stall = 0; - 30 + 40 * b.Variant + 170 * stall < W; ++stall) {
+                    const double x = -30 + 40 * b.Variant + 170 * stall;
                     for (int k = 0; k < 6; ++k) {
                         cairo_rectangle(cr, x + k * 20, b.Horizon - 60, 20, 34);
                         Set(cr, k % 2 == 0 ? FromHsl({x * 0.7, 0.7, 0.55}) : kWhite);
@@ -232,7 +233,8 @@ void PaintBackdrop(cairo_t* cr, const Scene& s) {
             switch (s.Kind) {
                 case Theme::Library:
                     // Bookshelves along the wall.
-                    for (double y = 20; y < b.Horizon - 40; y += 95) {
+                    for (int row = 0; 20 + 95 * row < b.Horizon - 40; ++row) {
+                        const double y = 20 + 95 * row;
                         for (double x = 0; x < W;) {
                             const double w = r.Uniform(10, 22);
                             const double h = r.Uniform(55, 80);
@@ -372,7 +374,9 @@ void PaintBackdrop(cairo_t* cr, const Scene& s) {
                 pen.Poly({{x, b.Horizon}, {peak, b.Horizon - h}, {x + w, b.Horizon}});
                 Set(cr, Mix(b.Far, b.SkyBottom, r.Uniform(0, 0.35)));
                 cairo_fill(cr);
-                pen.Poly({{peak - w * 0.12, b.Horizon - h * 0.76}, {peak, b.Horizon - h}, {peak + w * 0.12, b.Horizon - h * 0.76}});
+                pen.Poly({{peak - w * 0.12, b.Horizon - h * 0.76},
+                          {peak, b.Horizon - h},
+                          {peak + w * 0.12, b.Horizon - h * 0.76}});
                 Set(cr, Mix(kWhite, b.Shade, b.ShadeShare));
                 cairo_fill(cr);
                 x += w * r.Uniform(0.55, 0.85);
@@ -425,9 +429,11 @@ void PaintBackdrop(cairo_t* cr, const Scene& s) {
                 cairo_move_to(cr, x, b.Horizon);
                 cairo_line_to(cr, x + (x - W / 2.0) * 0.4, H);
             }
-            for (double y = b.Horizon + 30; y < H; y += (y - b.Horizon) * 0.5 + 20) {
-                cairo_move_to(cr, 0, y);
-                cairo_line_to(cr, W, y);
+            double seam = b.Horizon + 30;  // the seams come further apart toward the front
+            for (int i = 0; i < 16 && seam < H; ++i) {
+                cairo_move_to(cr, 0, seam);
+                cairo_line_to(cr, W, seam);
+                seam += (seam - b.Horizon) * 0.5 + 20;
             }
             pen.Stroke(Dark(b.GroundFar, 0.3), 2);
             cairo_rectangle(cr, 0, b.Horizon - 6, W, 10);

@@ -165,12 +165,12 @@ constexpr bool OneRowEach(const Row (&rows)[N], int count) {
 
 struct Item {
     Shape Kind = Shape::Rock;
-    int Variety = 0;  // the object's kind among its family's kinds
-    double Aspect = 1;  // width over height
+    int Variety = 0;         // the object's kind among its family's kinds
+    double Aspect = 1;       // width over height
     float P[3] = {0, 0, 0};  // the drawing's parameters, from 0 to 1, for shapes drawn from them
-    double X = 0;     // centre, picture pixels from the left
-    double Y = 0;     // centre, picture pixels from the top
-    double Size = 0;  // height in pixels; the width follows the shape's proportions
+    double X = 0;            // centre, picture pixels from the left
+    double Y = 0;            // centre, picture pixels from the top
+    double Size = 0;         // height in pixels; the width follows the shape's proportions
     Rgb Body;
     Rgb Accent;
     bool Mirror = false;
@@ -199,9 +199,9 @@ struct Backdrop {
     double Horizon = 0;
     double SunX = 0;
     uint64_t Seed = 0;
-    int TimeOfDay = 0;  // 0 day, 1 dusk, 2 night (outdoors)
-    int Variant = 0;    // the backdrop's own variation: which far shapes, which floor
-    Rgb Shade;          // the light of the hour that objects take on...
+    int TimeOfDay = 0;      // 0 day, 1 dusk, 2 night (outdoors)
+    int Variant = 0;        // the backdrop's own variation: which far shapes, which floor
+    Rgb Shade;              // the light of the hour that objects take on...
     double ShadeShare = 0;  // ...this much of
 };
 

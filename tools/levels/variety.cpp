@@ -12,7 +12,7 @@ PictureHash HashOf(const Raster& picture) {
     const Raster small = Downscale(picture, kHashColumns, kHashRows);
     for (int y = 0; y < kHashRows; ++y) {
         for (int x = 0; x < kHashColumns; ++x)
-            hash[static_cast<size_t>(y * kHashColumns + x)] =
+            hash[static_cast<size_t>(y) * kHashColumns + static_cast<size_t>(x)] =
                 static_cast<uint8_t>(std::lround(Lightness(small.At(x, y))));
     }
     return hash;

@@ -2,9 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <algorithm>
 #include <numbers>
 #include <tuple>
 
@@ -710,9 +710,9 @@ void DrawChest(const Pen& p, const Item& it) {
             p.Fill(Light(it.Body, 0.45));
             break;
         default:  // boards
-            for (double x = -hw + 0.16; x < hw - 0.08; x += 0.16) {
-                cairo_move_to(p.cr, x, top + 0.02);
-                cairo_line_to(p.cr, x, 0.46);
+            for (int i = 1; - hw + 0.16 * i < hw - 0.08; ++i) {
+                cairo_move_to(p.cr, -hw + 0.16 * i, top + 0.02);
+                cairo_line_to(p.cr, -hw + 0.16 * i, 0.46);
             }
             p.Stroke(dark, 0.02);
             break;
@@ -1101,7 +1101,7 @@ void DrawCone(const Pen& p, const Item& it) {
         cairo_save(p.cr);
         path();
         cairo_clip(p.cr);
-        for (double x = -hw; x < hw; x += hw / 2.5) cairo_rectangle(p.cr, x, -0.5, hw / 5, 1.0);
+        for (int i = 0; i < 5; ++i) cairo_rectangle(p.cr, -hw + i * hw / 2.5, -0.5, hw / 5, 1.0);
         p.Fill(Light(it.Body, 0.5));
         cairo_restore(p.cr);
     };
@@ -1167,63 +1167,63 @@ void DrawCone(const Pen& p, const Item& it) {
 }
 
 struct ShapeInfo {
+    double Aspect;      // width over height; for shapes drawn from parameters, at the parameter 0...
+    double AspectStep;  // ...and this much wider at the parameter 1
+    void (*Draw)(const Pen&, const Item&);
+    int AspectParameter;
     Shape Kind;
     bool Asymmetric;  // its mirror image differs from it
-    double Aspect;    // width over height; for shapes drawn from parameters, at the parameter 0...
-    double AspectStep;  // ...and this much wider at the parameter 1
-    int AspectParameter;
-    void (*Draw)(const Pen&, const Item&);
 };
 
 constexpr ShapeInfo kCatalogue[] = {
-    {Shape::Tree, true, 0.8, 0, 0, DrawTree},
-    {Shape::Pine, false, 0.68, 0, 0, DrawPine},
-    {Shape::Bush, true, 1.4, 0, 0, DrawBush},
-    {Shape::Flower, true, 0.5, 0, 0, DrawFlower},
-    {Shape::Rock, true, 1.0, 0, 0, DrawRock},
-    {Shape::Mushroom, false, 1.0, 0, 0, DrawMushroom},
-    {Shape::Butterfly, false, 1.2, 0, 0, DrawButterfly},
-    {Shape::Bird, true, 1.0, 0, 0, DrawBird},
-    {Shape::Cloud, true, 1.9, 0, 0, DrawCloud},
-    {Shape::Sheep, true, 1.3, 0, 0, DrawSheep},
-    {Shape::House, true, 0.95, 0, 0, DrawHouse},
-    {Shape::Lamp, false, 0.36, 0, 0, DrawLamp},
-    {Shape::Car, true, 1.0, 0, 0, DrawCar},
-    {Shape::Balloon, true, 0.7, 0, 0, DrawBalloon},
-    {Shape::Cat, true, 1.0, 0, 0, DrawCat},
-    {Shape::Sign, true, 0.8, 0, 0, DrawSign},
-    {Shape::Boat, true, 1.0, 0, 0, DrawBoat},
-    {Shape::Buoy, false, 0.7, 0, 0, DrawBuoy},
-    {Shape::Crate, false, 1.0, 0, 0, DrawCrate},
-    {Shape::Barrel, false, 0.8, 0, 0, DrawBarrel},
-    {Shape::Fish, true, 1.0, 0, 0, DrawFish},
-    {Shape::Coral, true, 0.85, 0, 0, DrawCoral},
-    {Shape::Seaweed, true, 0.42, 0, 0, DrawSeaweed},
-    {Shape::Shell, false, 1.2, 0, 0, DrawShell},
-    {Shape::Starfish, false, 1.0, 0, 0, DrawStarfish},
-    {Shape::Jellyfish, false, 0.7, 0, 0, DrawJellyfish},
-    {Shape::Cup, true, 1.0, 0, 0, DrawCup},
-    {Shape::Jar, false, 0.7, 0, 0, DrawJar},
-    {Shape::Fruit, true, 0.85, 0, 0, DrawFruit},
-    {Shape::Pot, false, 1.0, 0, 0, DrawPot},
-    {Shape::Plate, false, 1.0, 0, 0, DrawPlate},
-    {Shape::Bottle, false, 0.36, 0, 0, DrawBottle},
-    {Shape::Star, false, 1.0, 0, 0, DrawStar},
-    {Shape::Owl, false, 0.72, 0, 0, DrawOwl},
-    {Shape::Planet, true, 1.4, 0, 0, DrawPlanet},
-    {Shape::Moon, true, 1.0, 0, 0, DrawMoon},
-    {Shape::Vessel, false, 0.6, 0.4, 0, DrawVessel},
-    {Shape::Chest, false, 0.8, 0.9, 0, DrawChest},
-    {Shape::Plant, false, 0.6, 0.3, 1, DrawPlant},
-    {Shape::Creature, true, 1.0, 0.5, 0, DrawCreature},
-    {Shape::Tower, false, 0.45, 0.5, 2, DrawTower},
-    {Shape::Cart, true, 1.3, 0.5, 0, DrawCart},
-    {Shape::Disc, false, 1.0, 0, 0, DrawDisc},
-    {Shape::Pole, true, 0.4, 0.2, 1, DrawPole},
-    {Shape::Radial, false, 1.0, 0, 0, DrawRadial},
-    {Shape::Figure, false, 0.65, 0, 0, DrawFigure},
-    {Shape::Stack, false, 0.8, 0.3, 1, DrawStack},
-    {Shape::Cone, false, 0.6, 0.6, 0, DrawCone},
+    {0.8, 0, DrawTree, 0, Shape::Tree, true},
+    {0.68, 0, DrawPine, 0, Shape::Pine, false},
+    {1.4, 0, DrawBush, 0, Shape::Bush, true},
+    {0.5, 0, DrawFlower, 0, Shape::Flower, true},
+    {1.0, 0, DrawRock, 0, Shape::Rock, true},
+    {1.0, 0, DrawMushroom, 0, Shape::Mushroom, false},
+    {1.2, 0, DrawButterfly, 0, Shape::Butterfly, false},
+    {1.0, 0, DrawBird, 0, Shape::Bird, true},
+    {1.9, 0, DrawCloud, 0, Shape::Cloud, true},
+    {1.3, 0, DrawSheep, 0, Shape::Sheep, true},
+    {0.95, 0, DrawHouse, 0, Shape::House, true},
+    {0.36, 0, DrawLamp, 0, Shape::Lamp, false},
+    {1.0, 0, DrawCar, 0, Shape::Car, true},
+    {0.7, 0, DrawBalloon, 0, Shape::Balloon, true},
+    {1.0, 0, DrawCat, 0, Shape::Cat, true},
+    {0.8, 0, DrawSign, 0, Shape::Sign, true},
+    {1.0, 0, DrawBoat, 0, Shape::Boat, true},
+    {0.7, 0, DrawBuoy, 0, Shape::Buoy, false},
+    {1.0, 0, DrawCrate, 0, Shape::Crate, false},
+    {0.8, 0, DrawBarrel, 0, Shape::Barrel, false},
+    {1.0, 0, DrawFish, 0, Shape::Fish, true},
+    {0.85, 0, DrawCoral, 0, Shape::Coral, true},
+    {0.42, 0, DrawSeaweed, 0, Shape::Seaweed, true},
+    {1.2, 0, DrawShell, 0, Shape::Shell, false},
+    {1.0, 0, DrawStarfish, 0, Shape::Starfish, false},
+    {0.7, 0, DrawJellyfish, 0, Shape::Jellyfish, false},
+    {1.0, 0, DrawCup, 0, Shape::Cup, true},
+    {0.7, 0, DrawJar, 0, Shape::Jar, false},
+    {0.85, 0, DrawFruit, 0, Shape::Fruit, true},
+    {1.0, 0, DrawPot, 0, Shape::Pot, false},
+    {1.0, 0, DrawPlate, 0, Shape::Plate, false},
+    {0.36, 0, DrawBottle, 0, Shape::Bottle, false},
+    {1.0, 0, DrawStar, 0, Shape::Star, false},
+    {0.72, 0, DrawOwl, 0, Shape::Owl, false},
+    {1.4, 0, DrawPlanet, 0, Shape::Planet, true},
+    {1.0, 0, DrawMoon, 0, Shape::Moon, true},
+    {0.6, 0.4, DrawVessel, 0, Shape::Vessel, false},
+    {0.8, 0.9, DrawChest, 0, Shape::Chest, false},
+    {0.6, 0.3, DrawPlant, 1, Shape::Plant, false},
+    {1.0, 0.5, DrawCreature, 0, Shape::Creature, true},
+    {0.45, 0.5, DrawTower, 2, Shape::Tower, false},
+    {1.3, 0.5, DrawCart, 0, Shape::Cart, true},
+    {1.0, 0, DrawDisc, 0, Shape::Disc, false},
+    {0.4, 0.2, DrawPole, 1, Shape::Pole, true},
+    {1.0, 0, DrawRadial, 0, Shape::Radial, false},
+    {0.65, 0, DrawFigure, 0, Shape::Figure, false},
+    {0.8, 0.3, DrawStack, 1, Shape::Stack, false},
+    {0.6, 0.6, DrawCone, 0, Shape::Cone, false},
 };
 
 static_assert(OneRowEach(kCatalogue, kShapeCount));
