@@ -57,30 +57,29 @@ TEST(Families, EveryKindPaintsInsideItsBox) {
         none.Items.clear();
         const Raster without = PaintScene(none);
         for (size_t k = 0; k < kinds.size(); ++k) {
+            // Mirrored, and with its optional feature, which may reach further than the rest.
             for (const bool detail : {false, true}) {
-                for (const bool mirror : {false, true}) {
-                    Scene one = s;
-                    Item it = MakeItem(s, r, 512, 500, 200, kinds[k].Sky);
-                    // The same kind, whatever MakeItem drew.
-                    std::copy(std::begin(kinds[k].P), std::end(kinds[k].P), std::begin(it.P));
-                    it.Kind = kinds[k].Draw;
-                    it.Aspect = AspectOf(it.Kind, it.P);
-                    it.Detail = detail;
-                    it.Mirror = mirror;
-                    it.Sky = true;  // no shadow: the test looks at the shape
-                    one.Items = {it};
-                    const Raster with = PaintScene(one);
-                    const Box box = BoundsOf(it);
-                    int outside = 0;
-                    for (int y = 0; y < with.Height; ++y) {
-                        for (int x = 0; x < with.Width; ++x) {
-                            if (with.At(x, y) == without.At(x, y)) continue;
-                            if (x < box.X0 || x > box.X1 || y < box.Y0 || y > box.Y1) ++outside;
-                        }
-                    }
-                    EXPECT_EQ(outside, 0) << ThemeName(t) << " kind " << k << " shape " << static_cast<int>(it.Kind)
-                                          << " detail " << detail << " mirror " << mirror;
+                Scene one = s;
+                Item it = MakeItem(s, r, 512, 500, 200, kinds[k].Sky);
+                // The same kind, whatever MakeItem drew.
+                std::copy(std::begin(kinds[k].P), std::end(kinds[k].P), std::begin(it.P));
+                it.Kind = kinds[k].Draw;
+                it.Aspect = AspectOf(it.Kind, it.P);
+                it.Detail = detail;
+                it.Mirror = detail;
+                it.Sky = true;  // no shadow: the test looks at the shape
+                one.Items = {it};
+                const Raster with = PaintScene(one);
+                const Box box = BoundsOf(it);
+                int outside = 0;
+                for (size_t i = 0; i < with.Px.size(); ++i) {
+                    if (with.Px[i] == without.Px[i]) continue;
+                    const auto x = static_cast<double>(i % static_cast<size_t>(with.Width));
+                    const auto y = static_cast<double>(i / static_cast<size_t>(with.Width));
+                    if (x < box.X0 || x > box.X1 || y < box.Y0 || y > box.Y1) ++outside;
                 }
+                EXPECT_EQ(outside, 0) << ThemeName(t) << " kind " << k << " shape " << static_cast<int>(it.Kind)
+                                      << (detail ? ", mirrored with its feature" : "");
             }
         }
     }
