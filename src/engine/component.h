@@ -8,6 +8,8 @@
 //   OnDisable  each time it stops being active and enabled
 //   OnDestroy  once, when its object is destroyed (only if OnCreate ran)
 //   OnFocus    when the app gains or loses focus
+//   OnScreenChanged  when the screen (the window's drawable) has changed size, at the start
+//              of the next frame, after every canvas has been refitted to it
 // When an object wakes, its whole newly active subtree reads as active before the first OnCreate
 // runs; then each component, in tree order, gets OnCreate and OnEnable.
 // A removed component gets no further calls; its routines and timed calls end with it.
@@ -71,6 +73,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnFocus(bool /*gained*/) {}
+    virtual void OnScreenChanged() {}
 
 private:
     friend class Object;

@@ -8,6 +8,7 @@
 #include "engine/resources.h"
 #include "engine/tree_cloner.h"
 #include "engine/widgets/body2d.h"
+#include "engine/widgets/canvas.h"
 #include "engine/widgets/engine_components.h"
 
 namespace tandrel {
@@ -610,6 +611,38 @@ void Engine::DispatchFocus(bool gained) {
     }
 }
 
+void Engine::DeliverScreenChange() {
+    const ScreenSize now = platform_.Host->Screen();
+    // A minimised window has no size: the game keeps the last one until it is shown again.
+    if (now.Width <= 0 || now.Height <= 0 || now == screen_) return;
+    const bool first = screen_.Width == 0;
+    screen_ = now;
+    if (first) return;  // the size at launch is no change
+    std::vector<Ref<Component>> canvases;
+    std::vector<Ref<Component>> targets;
+    // Every canvas refits, hidden ones too: the game lays out what it will show later.
+    ForEachObject(
+        [&](Object& o) {
+            for (auto& c : o.components_) {
+                if (dynamic_cast<Canvas*>(c.get()) != nullptr) {
+                    canvases.push_back(c->Handle());
+                } else if (c->created_ && c->IsActiveAndEnabled()) {
+                    targets.push_back(c->Handle());
+                }
+            }
+        },
+        true);
+    for (const auto& ref : canvases) {
+        if (auto* canvas = static_cast<Canvas*>(ref.Get())) canvas->FitScreen();
+    }
+    for (const auto& ref : canvases) {
+        if (Component* c = ref.Get(); c != nullptr && c->created_ && c->IsActiveAndEnabled()) c->OnScreenChanged();
+    }
+    for (const auto& ref : targets) {
+        if (Component* c = ref.Get(); c != nullptr && c->IsActiveAndEnabled()) c->OnScreenChanged();
+    }
+}
+
 void Engine::RunStarts() {
     std::vector<Ref<Component>> queue;
     queue.swap(startQueue_);
@@ -648,9 +681,11 @@ void Engine::RunUpdates() {
 
 // The frame, step by step:
 //  1. advance the clock by one frame (1 / target frame rate; virtual in the headless host)
-//  2. read input: touches, pointer, Back key, focus changes
+//  2. read input: touches, pointer, Back key, focus changes, and a screen of a new size
+//     (canvases refit, then OnScreenChanged)
 //  3. OnStart of every component that became active and enabled since the last frame
-//  4. route pointer input to the widgets (press, drag, release)
+//  4. route pointer input to the widgets (press, drag, release), then the wheel and the
+//     navigation keys
 //  5. OnUpdate of all active, enabled, started components
 //  6. delayed and repeating calls that are due; routines whose wait has run out
 //  7. physics step
@@ -666,9 +701,11 @@ void Engine::RunFrame() {
 
     input_.BeginFrame();
     for (bool gained : input_.FrameFocusChanges()) DispatchFocus(gained);
+    DeliverScreenChange();
 
     RunStarts();
     router_->Route(input_.FrameEvents());
+    router_->RouteNavigation(input_.FrameWheel(), input_.FrameKeys());
     RunUpdates();
     RunTimedCalls();
     ResumeRoutines(WaitKind::Seconds);

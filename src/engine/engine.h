@@ -166,6 +166,8 @@ private:
     void DestroyNow(Object& object);
     void PerformSceneLoad();
     void DispatchFocus(bool gained);
+    // Step 2: a screen of a new size refits the canvases, then tells every component.
+    void DeliverScreenChange();
     void CompactTasks();
 
     Platform platform_;
@@ -199,6 +201,7 @@ private:
     std::function<void()> draw_;
     AudioSink* audioSink_ = nullptr;
     std::vector<Ref<Component>> bodies_;
+    ScreenSize screen_;  // the size the game was last told of
     FrameStats stats_;
 };
 

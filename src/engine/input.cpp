@@ -59,6 +59,10 @@ void Input::BeginFrame() {
     queuedFocus_.clear();
     back_ = queuedBack_;
     queuedBack_ = false;
+    frameWheel_ = std::move(queuedWheel_);
+    queuedWheel_.clear();
+    frameKeys_ = std::move(queuedKeys_);
+    queuedKeys_.clear();
 }
 
 }  // namespace tandrel

@@ -1,4 +1,5 @@
-// Input as the game reads it each frame: touches, the pointer, the Back key, focus changes.
+// Input as the game reads it each frame: touches, the pointer, the Back key, focus changes, and
+// the desktop's navigation: the mouse wheel and the keys that scroll or press the main button.
 // Hosts queue raw events; the engine turns them into this frame's records at step 2.
 #pragma once
 
@@ -25,6 +26,16 @@ struct PointerEvent {
 };
 inline constexpr int kMousePointer = -1;
 
+// Keys a keyboard adds to a touch screen: scroll a page, to the top or the bottom, and press the
+// screen's main button (Enter or Space).
+enum class NavigationKey { PageUp, PageDown, Home, End, Submit };
+
+// The wheel turned by `Notches` (positive away from the player: towards the top) at a point.
+struct WheelEvent {
+    Vec2 Position;
+    float Notches = 0;
+};
+
 class Input {
 public:
     // Host side: queue raw events for the next frame.
@@ -32,6 +43,8 @@ public:
     void QueuePointer(PointerEvent::Kind kind, Vec2 position);
     void QueueBack() { queuedBack_ = true; }
     void QueueFocus(bool gained) { queuedFocus_.push_back(gained); }
+    void QueueWheel(Vec2 position, float notches) { queuedWheel_.push_back({position, notches}); }
+    void QueueKey(NavigationKey key) { queuedKeys_.push_back(key); }
 
     // Game side: this frame's state.
     [[nodiscard]] int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -42,6 +55,8 @@ public:
     [[nodiscard]] bool BackPressed() const { return back_; }
     [[nodiscard]] const std::vector<PointerEvent>& FrameEvents() const { return frameEvents_; }
     [[nodiscard]] const std::vector<bool>& FrameFocusChanges() const { return frameFocus_; }
+    [[nodiscard]] const std::vector<WheelEvent>& FrameWheel() const { return frameWheel_; }
+    [[nodiscard]] const std::vector<NavigationKey>& FrameKeys() const { return frameKeys_; }
 
     // Engine side: step 2 of the frame.
     void BeginFrame();
@@ -50,6 +65,10 @@ private:
     std::vector<PointerEvent> queued_;
     std::vector<bool> queuedFocus_;
     bool queuedBack_ = false;
+    std::vector<WheelEvent> queuedWheel_;
+    std::vector<NavigationKey> queuedKeys_;
+    std::vector<WheelEvent> frameWheel_;
+    std::vector<NavigationKey> frameKeys_;
 
     std::vector<Touch> touches_;
     std::vector<PointerEvent> frameEvents_;

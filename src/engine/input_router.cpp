@@ -134,4 +134,91 @@ void InputRouter::Up(const PointerEvent& e) {
     button->Click();
 }
 
+// ---------------------------------------------------------------------------------------------
+// The wheel and the navigation keys
+
+namespace {
+
+// The height of the view a scroll rect shows, in screen pixels.
+float ViewHeight(const ScrollRect& scroll) {
+    const Object* view = scroll.Viewport.Get() != nullptr ? scroll.Viewport.Get() : &scroll.GetObject();
+    return view->ScreenRect().Height();
+}
+
+}  // namespace
+
+ScrollRect* InputRouter::ScrollFor(Vec2 p) const {
+    for (Object* at = Raycast(p); at != nullptr; at = at->Parent()) {
+        if (auto* scroll = at->GetComponent<ScrollRect>()) return scroll->IsActiveAndEnabled() ? scroll : nullptr;
+    }
+    return nullptr;
+}
+
+ScrollRect* InputRouter::LargestScroll() const {
+    ScrollRect* best = nullptr;
+    float bestArea = 0;
+    engine_.ForEachObject([&](Object& o) {
+        auto* scroll = o.GetComponent<ScrollRect>();
+        if (scroll == nullptr || !scroll->IsActiveAndEnabled() || !scroll->Vertical) return;
+        const Rect r = o.ScreenRect();
+        if (const float area = r.Width() * r.Height(); area > bestArea) {
+            best = scroll;
+            bestArea = area;
+        }
+    });
+    return best;
+}
+
+void InputRouter::PressDefaultButton() {
+    std::vector<Ref<Component>> candidates;
+    engine_.ForEachObject([&](Object& o) {
+        if (auto* button = o.GetComponent<Button>(); button != nullptr && button->Default) {
+            candidates.push_back(button->Handle());
+        }
+    });
+    for (const Ref<Component>& ref : candidates) {
+        auto* button = static_cast<Button*>(ref.Get());
+        if (button == nullptr || !button->IsActiveAndEnabled() || !button->Interactable) continue;
+        const Rect r = button->GetObject().ScreenRect();
+        // Only a button the player can see and reach: nothing lies over its centre.
+        if (ButtonFor(Raycast({(r.Left + r.Right) / 2, (r.Bottom + r.Top) / 2})) != button) continue;
+        button->Click();
+        return;
+    }
+}
+
+void InputRouter::RouteNavigation(const std::vector<WheelEvent>& wheel, const std::vector<NavigationKey>& keys) {
+    if ((wheel.empty() && keys.empty()) || !InputEnabled()) return;
+    for (const WheelEvent& w : wheel) {
+        if (ScrollRect* scroll = ScrollFor(w.Position)) {
+            scroll->DragBy({0, -w.Notches * kWheelNotchShare * ViewHeight(*scroll)});
+        }
+    }
+    for (const NavigationKey key : keys) {
+        if (key == NavigationKey::Submit) {
+            PressDefaultButton();
+            continue;
+        }
+        ScrollRect* scroll = ScrollFor(engine_.GetInput().PointerPosition());
+        if (scroll == nullptr) scroll = LargestScroll();
+        if (scroll == nullptr) continue;
+        switch (key) {
+            case NavigationKey::PageUp:
+                scroll->DragBy({0, -kPageShare * ViewHeight(*scroll)});
+                break;
+            case NavigationKey::PageDown:
+                scroll->DragBy({0, kPageShare * ViewHeight(*scroll)});
+                break;
+            case NavigationKey::Home:
+                scroll->SetVerticalNormalizedPosition(1);
+                break;
+            case NavigationKey::End:
+                scroll->SetVerticalNormalizedPosition(0);
+                break;
+            case NavigationKey::Submit:
+                break;
+        }
+    }
+}
+
 }  // namespace tandrel

@@ -38,8 +38,6 @@ uint32_t LittleEndian16(std::string_view b, size_t at) {
            (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8);
 }
 
-constexpr int kMaxPictureSide = 16384;
-
 std::optional<std::string> ReadFile(const std::filesystem::path& file, size_t limit = SIZE_MAX) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -64,7 +62,7 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b) {
         if (b.substr(12, 4) != "IHDR" || BigEndian32(b, 8) != 13) return std::nullopt;
         const uint32_t w = BigEndian32(b, 16);
         const uint32_t h = BigEndian32(b, 20);
-        if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
+        if (!PictureSizeAllowed(w, h)) return std::nullopt;
         return PictureSize{static_cast<int>(w), static_cast<int>(h)};
     }
     if (b.size() >= 4 && static_cast<uint8_t>(b[0]) == 0xFF && static_cast<uint8_t>(b[1]) == 0xD8) {
@@ -88,7 +86,7 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b) {
                 if (length < 7 || at + 9 > b.size()) return std::nullopt;
                 const uint32_t h = BigEndian16(b, at + 5);
                 const uint32_t w = BigEndian16(b, at + 7);
-                if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) return std::nullopt;
+                if (!PictureSizeAllowed(w, h)) return std::nullopt;
                 return PictureSize{static_cast<int>(w), static_cast<int>(h)};
             }
             at += 2 + length;

@@ -75,6 +75,15 @@ struct PictureSize {
     int Width = 0;
     int Height = 0;
 };
+// The largest picture the game takes, and the content tool with it: so many pixels a side, and
+// so many in all (8192 x 4096, 128 MiB of RGBA). A small file may claim far more; it is refused
+// before any pixel memory is taken.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr int64_t kMaxPicturePixels = int64_t{8192} * 4096;
+constexpr bool PictureSizeAllowed(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
 // Reads a PNG or JPEG picture's size from its header without decoding pixels; nullopt when the
 // bytes are not a well-formed header.
 std::optional<PictureSize> ReadPictureSize(std::string_view bytes);

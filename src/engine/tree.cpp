@@ -187,8 +187,10 @@ private:
                 if (v.is_null()) break;
                 const std::string resource = String(v, at);
                 if (resource == resourcePath_) Fail(at, "a template cannot refer to itself");
+                // A shared piece (an explosion, a pointer) that is missing or broken costs only
+                // what it is for: the field stays empty and the rest of the tree loads.
                 *slot = engine_.Resources().LoadTemplate(resource);
-                if (!*slot) Fail(at, "no template \"" + resource + "\"");
+                if (!*slot) engine_.LogError(resourcePath_ + ": " + at + ": no template \"" + resource + "\"");
                 break;
             }
             case FieldKind::PictureRef: {
@@ -477,6 +479,9 @@ Result<std::unique_ptr<Template>> LoadTree(Engine& engine, const std::string& re
             (void)again;
         } catch (const Json::parse_error& e) {
             return Failure{fileLabel + ": $: malformed JSON at byte " + std::to_string(e.byte)};
+        } catch (const Json::exception& e) {
+            // A number beyond every double (1e400) is refused by the parser as out of range.
+            return Failure{fileLabel + ": $: number out of range (" + e.what() + ")"};
         }
         return Failure{fileLabel + ": $: malformed JSON"};
     }

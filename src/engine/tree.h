@@ -19,8 +19,9 @@
 //
 // Unknown keys, types and fields, references that lead nowhere, values of the wrong type or out
 // of range, and objects nested deeper than 64 levels are errors naming the file and the JSON
-// path; a file with any error yields nothing. (A missing picture or sound clip is an error line
-// only: the object loads without it, as the game goes on without missing content.)
+// path; a file with any error yields nothing. (A missing picture, sound clip or referenced
+// template, or a broken one, is an error line only: the object loads without it, as the game goes
+// on without missing content.)
 #pragma once
 
 #include <memory>

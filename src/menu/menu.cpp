@@ -1,8 +1,10 @@
 #include "menu/menu.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
+#include "engine/contrast.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/widgets/animation.h"
@@ -44,6 +46,7 @@ const TypeInfo& Menu::StaticType() {
                                      .Field("DebugHiddenPanel", &Menu::DebugHiddenPanel)
                                      .Field("DebugLevelText", &Menu::DebugLevelText)
                                      .Field("DebugLevelTextIF", &Menu::DebugLevelTextIF)
+                                     .Field("DebugMessage", &Menu::DebugMessage)
                                      .Field("AnalyticsObject", &Menu::AnalyticsObject)
                                      .Field("AudioClickSound", &Menu::AudioClickSound)
                                      .Field("PictureForLevelsMngPref", &Menu::PictureForLevelsMngPref)
@@ -75,6 +78,10 @@ const TypeInfo& Menu::StaticType() {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The painted button faces shade from white at the top to this at the bottom edge.
+constexpr float kFaceShade = 0.86f;
+Color Shaded(Color c, float f) { return {c.R * f, c.G * f, c.B * f, 1}; }
 
 Image* ImageOf(Object* object) { return object != nullptr ? object->GetComponent<Image>() : nullptr; }
 Image* ImageOf(const Ref<Object>& ref) { return ImageOf(ref.Get()); }
@@ -140,6 +147,7 @@ void Menu::OnStart() {
     Core::NoAds = settings.Has(keys::NoAdsFlag);
     SetActive(CanvasGameplay, false);
     SetActive(CanvasMenu, true);
+    LayOutScreen();
 
     if (!settings.Has(keys::Progress)) {
         settings.SetInt(keys::Music, 0);
@@ -157,7 +165,16 @@ void Menu::OnStart() {
 
     SetSwitchIcons(ButtonMusic, settings.GetInt(keys::Music, 0) == 1);
 
-    Core::LastPictureNumber = settings.GetInt(keys::Progress, 0);
+    if (StoredProgressOutOfRange(settings)) {
+        // A damaged store: the progress goes back to the nearest level a player can reach, in
+        // the store too, so that every later reader of the key sees the same number.
+        const int stored = settings.GetInt(keys::Progress, 0);
+        const int repaired = StoredProgress(settings);
+        engine.LogError("Progress " + std::to_string(stored) + " lies outside 0 to " +
+                        std::to_string(Core::AllLevelCount + 1) + ": stored as " + std::to_string(repaired));
+        settings.SetInt(keys::Progress, repaired);
+    }
+    Core::LastPictureNumber = StoredProgress(settings);
     ButtonLikeGameShower();
     Colorize();
     StartRoutine("LoadLevelsManagerPictures");
@@ -185,7 +202,8 @@ void Menu::Colorize() {
     const Color background = Core::BackgroundColor;
     const Color button = Core::ButtonColor;
     const Color icon = Core::ButtonIconColor;
-    Paint(VersionText.Get(), icon);
+    // Labels keep the theme's hue but take the lightness that reads on what is behind them.
+    Paint(VersionText.Get(), ReadableOn(icon, background));
     Paint(ImageOf(PanelBackground), background);
     Paint(ImageOf(PanelUp), background);
     Paint(ImageOf(PanelBottom), background);
@@ -194,7 +212,7 @@ void Menu::Colorize() {
     Paint(ImageOf(ButtonQuit), button);
     Paint(ChildImage(ButtonQuit, "Image"), icon);
     Paint(ImageOf(ButtonPolicy), button);
-    Paint(ChildText(ButtonPolicy, "Text"), icon);
+    Paint(ChildText(ButtonPolicy, "Text"), ReadableOn(icon, {button, Shaded(button, kFaceShade)}));
     Paint(ImageOf(ButtonMusic), button);
     Paint(ChildImage(ButtonMusic, "ImageOn"), icon);
     Paint(ChildImage(ButtonMusic, "ImageOff"), icon);
@@ -220,6 +238,14 @@ Routine Menu::LoadLevelsManagerPictures() {
     PS.assign(static_cast<size_t>(count > 0 ? count : 0), Ref<Object>{});
     Core::CurrentPictureNumber = Core::LastPictureNumber;
 
+    // The number sits on the tile's frame: the theme's text colour, made readable on it.
+    Color frame{1, 1, 1, 1};
+    if (const Object* proto =
+            PictureForLevelsMngPref ? PictureForLevelsMngPref->Root().FindChild("PanelFrame") : nullptr) {
+        if (const auto* image = proto->GetComponent<Image>()) frame = image->Color;
+    }
+    const Color numberColour = ReadableOn(Core::Text1, frame);
+
     Object* content = LevelsMngPanel.Get();
     if (!PictureForLevelsMngPref || content == nullptr) {
         engine.LogError("Menu: the level tiles need PictureForLevelsMngPref and LevelsMngPanel");
@@ -233,7 +259,7 @@ Routine Menu::LoadLevelsManagerPictures() {
             if (Object* label = tile->FindPath("PanelFrame/TextNumber")) {
                 if (auto* text = label->GetComponent<Text>()) {
                     text->SetText(std::to_string(i + 1));
-                    text->Color = Core::Text1;
+                    text->Color = numberColour;
                 }
             }
             if (Object* script = tile->FindChild("Script")) {
@@ -245,31 +271,25 @@ Routine Menu::LoadLevelsManagerPictures() {
 
     const int columns = GridColumns();
     const int cellH = ItemH;
-    const auto cellW = static_cast<float>(ItemW);
     Object* view = PanelLevelsManager.Get();
     const Vec2 viewSize = view != nullptr ? view->RectSize() : Vec2{};
-    if (content != nullptr) {
-        // NOLINTNEXTLINE(bugprone-integer-division): the grid's height is counted in whole pixels
-        content->Size = {viewSize.X, static_cast<float>(cellH) / 6.0f + static_cast<float>((count * cellH) / columns)};
-    }
-    for (int i = 0; i < count; ++i) {
-        Object* tile = PS[static_cast<size_t>(i)].Get();
-        if (tile == nullptr) continue;
-        const float x = static_cast<float>(i % columns) * cellW - 1.5f * cellW;
-        // NOLINTNEXTLINE(bugprone-integer-division): i / columns is the tile's row; half a cell is whole pixels
-        const auto y = static_cast<float>(-((i / columns) * cellH) - (cellH / 2));
-        tile->LocalPosition = {x, y, 0};
-    }
+    PlaceTiles();
 
     co_await Seconds(0.1);
 
     if ((content = LevelsMngPanel.Get()) != nullptr) {
+        // The furthest tile, counted in 64 bits: a row far down never wraps the offset around.
+        const int64_t reached = std::clamp(Core::LastPictureNumber, 0, count);
         // NOLINTNEXTLINE(bugprone-integer-division): the picker scrolls by whole pixels
-        const float y = static_cast<float>((cellH * Core::LastPictureNumber) / columns) - 0.5f * viewSize.Y;
+        const float y = static_cast<float>((int64_t{cellH} * reached) / columns) - 0.5f * viewSize.Y;
         content->LocalPosition = {content->LocalPosition.X, y, 0};
     }
     if (Object* holder = PanelLevels.Get()) {
-        if (auto* panel = holder->GetComponent<tandrel::PanelLevels>()) panel->SetEnabled(true);
+        if (auto* panel = holder->GetComponent<tandrel::PanelLevels>()) {
+            panel->SetEnabled(true);
+            // The tiles in view are there when the curtain starts to open, not a pass later.
+            panel->UpdateWindow();
+        }
     }
     OpenCurtains();
     if (Core::CurrentPictureNumber <= Core::AllLevelCount) StartRoutine("ButtonPlayAnim");
@@ -299,7 +319,7 @@ void Menu::Play() {
     Click();
     Core::CurtainAdShow = false;
     StopRoutine("LoadLevelsManagerPictures");
-    if (GetEngine().Settings().GetInt(keys::Progress, 0) > Core::AllLevelCount) {
+    if (StoredProgress(GetEngine().Settings()) > Core::AllLevelCount) {
         // Every level won: a random one, never the first nor the last two.
         Core::CurrentPictureNumber = GetEngine().RandomInt(1, Core::AllLevelCount - 1);
     }
@@ -411,6 +431,7 @@ void Menu::DebugShowHiddenPanel() {
         if (auto* reporter = holder->GetComponent<AnalyticsReporter>()) reporter->DebugPanelShow();
     }
     SetActive(DebugHiddenPanel, true);
+    if (Text* message = DebugMessage.Get()) message->SetText("");
     if (Object* entry = DebugLevelTextIF.Get()) {
         if (auto* field = entry->GetComponent<InputField>()) field->SetText(std::to_string(Core::AllLevelCount + 1));
     }
@@ -433,8 +454,17 @@ void Menu::DebugLevelsWin() {
     Click();
     const Text* label = DebugLevelText.Get();
     const std::optional<int> entry = label != nullptr ? ParseWholeNumber(label->Value) : std::nullopt;
-    // The lowest 32-bit number has no predecessor: it is no level label.
-    if (!entry || *entry == std::numeric_limits<int>::min()) return;
+    if (!entry) return;
+    // A label names a level from 1 to 748, or 749 for every level won; anything else would store
+    // a progress no player can reach.
+    const int highest = Core::AllLevelCount + 2;
+    if (*entry < 1 || *entry > highest) {
+        if (Text* message = DebugMessage.Get()) {
+            message->SetText("Level " + std::to_string(*entry) + " does not exist: enter 1 to " +
+                             std::to_string(highest));
+        }
+        return;
+    }
     const int reached = *entry - 1;
     GetEngine().Settings().SetInt(keys::Progress, reached);
     Core::LastPictureNumber = reached;

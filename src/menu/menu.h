@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/routine.h"
 
 namespace tandrel {
@@ -47,6 +48,8 @@ public:
     Ref<Object> DebugHiddenPanel;
     Ref<Text> DebugLevelText;
     Ref<Object> DebugLevelTextIF;
+    // The panel's line that says why a level entry was refused.
+    Ref<Text> DebugMessage;
     Ref<Object> AnalyticsObject;
     Ref<AudioSource> AudioClickSound;
     std::shared_ptr<const Template> PictureForLevelsMngPref;
@@ -79,11 +82,20 @@ public:
     Routine ButtonPlayAnim();
     Routine LoadLevelsManagerPictures();
 
-    // The grid's layout values, never below 1 (a zero would divide by zero).
-    [[nodiscard]] int GridColumns() const { return Columns > 0 ? Columns : 1; }
+    // The grid's layout values, never below 1 (a zero would divide by zero). The picker has
+    // `Columns` columns, more where a landscape screen gives it the width.
+    [[nodiscard]] int GridColumns() const;
     [[nodiscard]] int GridItemH() const { return ItemH > 0 ? ItemH : 1; }
 
+    // The screen changed size: the menu is laid out again (menu_layout.cpp).
+    void OnScreenChanged() override;
+    // Lays the menu out for the screen as it is: portrait as the scene has it; landscape with
+    // the buttons beside the picker. Puts the tiles on the grid, keeping the first row in view.
+    void LayOutScreen();
+
 private:
+    // Puts every tile of PS at its cell and sizes the grid.
+    void PlaceTiles();
     void ButtonLikeGameShower();
     void Colorize();
     void Click();
@@ -92,6 +104,14 @@ private:
 
     int DebugSecretClickCount = 0;
     bool sentToLoader_ = false;
+
+    // The layout: the picker's columns now, and the scene's own places, to go back to.
+    int layoutColumns_ = 0;
+    bool sceneLayoutKept_ = false;
+    Vec2 bottomAnchor_;
+    Vec2 bottomPivot_;
+    Vec3 bottomPosition_;
+    std::optional<Margins> pickerStretch_;
 };
 
 }  // namespace tandrel

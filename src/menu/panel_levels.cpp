@@ -22,8 +22,10 @@ const TypeInfo& PanelLevels::StaticType() {
 
 namespace {
 // Tiles kept active above the first visible one, and from it on.
-constexpr int kWindowAbove = 12;
-constexpr int kWindowBelow = 34;
+// The tiles kept awake around the first one in view, in rows of the grid (12 and 34 tiles on
+// four columns).
+constexpr double kRowsAbove = 3;
+constexpr double kRowsBelow = 8.5;
 }  // namespace
 
 void PanelLevels::OnStart() { StartRoutine("PanelLevelsUpdater"); }
@@ -41,7 +43,8 @@ void PanelLevels::UpdateWindow() {
     Menu* menu = holder != nullptr ? holder->GetComponent<Menu>() : nullptr;
     if (menu == nullptr) return;
     const auto scrolled = static_cast<double>(GetObject().LocalPosition.Y);
-    const double first = scrolled / menu->GridItemH() * menu->GridColumns() + 6;
+    const int columns = menu->GridColumns();
+    const double first = scrolled / menu->GridItemH() * columns + 1.5 * columns;
     // Truncated toward zero, kept inside int for any scroll offset.
     VisibleNumber = static_cast<int>(std::clamp(first, -1.0e9, 1.0e9));
 
@@ -49,7 +52,8 @@ void PanelLevels::UpdateWindow() {
     for (int i = 0; i <= last; ++i) {
         Object* tile = menu->PS[static_cast<size_t>(i)].Get();
         if (tile == nullptr) continue;
-        if (i < VisibleNumber - kWindowAbove || i >= VisibleNumber + kWindowBelow) {
+        if (i < VisibleNumber - static_cast<int>(kRowsAbove * columns) ||
+            i >= VisibleNumber + static_cast<int>(kRowsBelow * columns)) {
             tile->SetActive(false);
             continue;
         }

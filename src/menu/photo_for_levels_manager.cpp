@@ -1,5 +1,6 @@
 #include "menu/photo_for_levels_manager.h"
 
+#include "engine/contrast.h"
 #include "engine/engine.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
@@ -21,6 +22,26 @@ const TypeInfo& PhotoForLevelsManager::StaticType() {
     return info;
 }
 
+namespace {
+// A symbol needs less contrast than a text to be made out.
+constexpr float kSymbolContrast = 3.0f;
+
+// The theme's background colour, lightened until the lock stands out from the faded photo of
+// its tile on the picker's background, whatever the photo.
+Color LockColour(Color faded) {
+    // Every tile asks with the same theme: the answer is worked out once per theme.
+    static Color askedFor{-1, -1, -1, -1};
+    static Color answer;
+    if (Core::BackgroundColor == askedFor) return answer;
+    askedFor = Core::BackgroundColor;
+    const Color background = Core::BackgroundColor.WithAlpha(1);
+    const Color darkest = Over(Color{0, 0, 0, faded.A}, background);
+    const Color lightest = Over(Color{faded.R, faded.G, faded.B, faded.A}, background);
+    answer = ReadableOn(Core::BackgroundColor, {darkest, lightest}, kSymbolContrast);
+    return answer;
+}
+}  // namespace
+
 void PhotoForLevelsManager::OnStart() { PictureChecker(); }
 
 void PhotoForLevelsManager::PictureChecker() {
@@ -33,9 +54,10 @@ void PhotoForLevelsManager::PictureChecker() {
         if (button != nullptr) button->Interactable = true;
         if (image != nullptr) image->Color = {1, 1, 1, 1};
     } else {
-        if (Image* lock = ImageLock.Get()) lock->Color = Core::BackgroundColor;
+        const Color faded{1, 1, 1, 0.1f};
+        if (Image* lock = ImageLock.Get()) lock->Color = LockColour(faded);
         if (button != nullptr) button->Interactable = false;
-        if (image != nullptr) image->Color = {1, 1, 1, 0.1f};
+        if (image != nullptr) image->Color = faded;
     }
 }
 

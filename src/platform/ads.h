@@ -28,6 +28,15 @@ struct ImpressionData {
 enum class BannerSize { Adaptive };
 enum class BannerPosition { BottomCenter, TopCenter };
 
+// The strip a banner takes at the bottom of the screen: the game keeps its buttons and the
+// pictures out of it while ads are on.
+inline constexpr float kBannerHeightFraction = 0.065f;
+inline constexpr float kBannerMinPixels = 50;
+[[nodiscard]] inline float BannerHeightPixels(float screenHeight) {
+    const float strip = screenHeight * kBannerHeightFraction;
+    return strip > kBannerMinPixels ? strip : kBannerMinPixels;
+}
+
 class IBannerView {
 public:
     virtual ~IBannerView() = default;

@@ -14,6 +14,7 @@ enum class LogLevel { Info, Error };
 struct ScreenSize {
     int Width = 0;
     int Height = 0;
+    friend bool operator==(ScreenSize a, ScreenSize b) = default;
 };
 
 class IHost {

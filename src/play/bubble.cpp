@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/widgets/audio_source.h"
 #include "engine/widgets/body2d.h"
+#include "engine/widgets/button.h"
 #include "engine/widgets/effects.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
@@ -50,6 +51,10 @@ void Bubble::OnStart() {
 }
 
 void Bubble::Click() {
+    if (popped_) return;
+    popped_ = true;
+    // Its press is dropped from now on: the bubble stays on the screen until it goes.
+    if (auto* button = GetObject().GetComponent<Button>()) button->Interactable = false;
     Engine& engine = GetEngine();
     Core::BubblesCount += 1;
     if (Object* label = engine.Find(names::TextBubblesCount)) {

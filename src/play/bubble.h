@@ -24,6 +24,9 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+
+private:
+    bool popped_ = false;  // a bubble pops once, though it lingers 0.1 s after the tap
 };
 
 }  // namespace tandrel

@@ -23,7 +23,7 @@ const TypeInfo& BubbleGenerator::StaticType() {
 void BubbleGenerator::StartGenerate() {
     Core::BubblesCount = 0;
     // Read before the win being celebrated stores its progress.
-    const int p = GetEngine().Settings().GetInt(keys::Progress, 0);
+    const int p = StoredProgress(GetEngine().Settings());
     BubbleCount = p < 14 ? 1 : p / 14;
     StartRoutine("BubbleSpawner");
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/contrast.h"
 #include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/resources.h"
@@ -52,6 +53,20 @@ void SetTextColor(const Ref<Object>& object, const Color& color) {
     if (Object* o = object.Get()) {
         if (auto* text = o->GetComponent<Text>()) text->Color = color;
     }
+}
+
+// How opaque the win panel's dim over the found pictures is.
+constexpr float kWinPanelDim = 0.85f;
+// The painted button faces shade from white at the top to this at the bottom edge.
+constexpr float kFaceShade = 0.86f;
+
+// A symbol needs less contrast than a text to be made out.
+constexpr float kSymbolContrast = 3.0f;
+
+// A label's colour for a button face tinted `face`: readable on all of the face's shades.
+Color LabelOnFace(Color label, Color face, float ratio = kReadableContrast) {
+    const Color shaded{face.R * kFaceShade, face.G * kFaceShade, face.B * kFaceShade, 1};
+    return ReadableOn(label, {face.WithAlpha(1), shaded}, ratio);
 }
 
 void SetChildTextColor(const Ref<Object>& object, const char* child, const Color& color) {
@@ -143,18 +158,9 @@ Routine Gameplay::SceneStarter() {
 
     StartRoutine("TroubleCounterDown");
 
-    const float ratio = static_cast<float>(Core::ScreenHeight) / static_cast<float>(Core::ScreenWidth);
-    // A zero or negative divisor in the scene would blow the level up to infinity.
-    const float coef = ScaleCoefInternal > 0 ? ScaleCoefInternal : 1.0f;
-    const float scale = ratio > 1.77f ? 1.0f : ratio / coef;
-    level->LocalScale = {scale, scale, 1};
-
-    if (Object* panel = PanelBottom.Get()) {
-        if (const Object* anchor = GetEngine().FindWithTag(names::TagAnchorY)) {
-            const float y = anchor->WorldPosition().Y - static_cast<float>(Core::ScreenHeight) / 1000.0f;
-            panel->SetWorldPosition({panel->WorldPosition().X, y, 0});
-        }
-    }
+    // The level's scale and place, and the bottom panel's, follow from the screen; on a screen
+    // that changes size they follow it (OnScreenChanged).
+    LayOutScreen();
 
     Core::DiffCount = 0;
     Core::StartDiffCount = 0;
@@ -172,7 +178,7 @@ Routine Gameplay::SceneStarter() {
 
 void Gameplay::SceneLoader() {
     Engine& engine = GetEngine();
-    const int progress = engine.Settings().GetInt(keys::Progress, 0);
+    const int progress = StoredProgress(engine.Settings());
     engine.LogInfo("Core.CurrentPictureNumber " + std::to_string(Core::CurrentPictureNumber) +
                    "   Core.AllLevelCount " + std::to_string(Core::AllLevelCount) + "   Progress " +
                    std::to_string(progress));
@@ -218,7 +224,7 @@ void Gameplay::SkipMissingLevel(const std::string& path) {
     Engine& engine = GetEngine();
     engine.LogError("Ошибко загрузки игровой сценки " + path);
     Core::CurrentPictureNumber += 1;
-    if (Core::CurrentPictureNumber > engine.Settings().GetInt(keys::Progress, 0)) {
+    if (Core::CurrentPictureNumber > StoredProgress(engine.Settings())) {
         engine.Settings().SetInt(keys::Progress, Core::CurrentPictureNumber);
         // The stored progress and its copy in memory move together: the menu unlocks its tiles
         // and Play goes on from it, and a later win, which stores the copy, never writes back a
@@ -309,6 +315,9 @@ void Gameplay::BackToMenuWin() {
 void Gameplay::BackToMenu() {
     PlayClick();
     SetButton(ButtonExit, false);
+    // The level is over: its aids go with the exit button, as after a win.
+    SetButton(ButtonHelp, false);
+    SetButton(ButtonZoom, false);
     Core::CurtainAdShow = false;
     CloseCurtains("Menu");
 }
@@ -371,6 +380,13 @@ void Gameplay::DiffCountVizualizator() {
 void Gameplay::AdaptiveColorizer() {
     const Color ico = Core::ICO_color;
     const Color bkg = Core::BKG_color;
+    // The win panel dims the found pictures with the level's background instead of hiding
+    // them; whatever the photo under it, its labels are read against that dim.
+    const Color dim = bkg.WithAlpha(kWinPanelDim);
+    const Color dimmedPhoto[] = {Over(dim, {0, 0, 0, 1}), Over(dim, {1, 1, 1, 1})};
+    const Color onDim = ReadableOn(ico, {dimmedPhoto[0], dimmedPhoto[1]});
+    const Color onIcon = LabelOnFace(ico, ico);
+    const Color onBackground = ReadableOn(ico, bkg);
 
     // The new level starts with every mark of the found counter cleared.
     for (const Ref<Object>& icon : DiffIcon) {
@@ -386,36 +402,41 @@ void Gameplay::AdaptiveColorizer() {
     SetImageColor(PanelBottom, bkg);
     SetImageColor(PanelPictures, bkg);
     SetImageColor(ButtonExit, ico);
-    SetChildImageColor(ButtonExit, "Image", ico);
+    // Glyphs on buttons of their own colour would vanish: they take the same dark or light
+    // version of it as the labels, with the contrast a symbol needs.
+    const Color glyphOnIcon = LabelOnFace(ico, ico, kSymbolContrast);
+    SetChildImageColor(ButtonExit, "Image", glyphOnIcon);
     SetImageColor(ButtonExitWin, ico);
-    SetChildImageColor(ButtonExitWin, "Image", ico);
+    SetChildImageColor(ButtonExitWin, "Image", glyphOnIcon);
     SetImageColor(ButtonZoom, ico);
-    SetChildImageColor(ButtonZoom, "ImagePlus", ico);
-    SetChildImageColor(ButtonZoom, "ImageMinus", ico);
+    SetChildImageColor(ButtonZoom, "ImagePlus", glyphOnIcon);
+    SetChildImageColor(ButtonZoom, "ImageMinus", glyphOnIcon);
     SetImageColor(ButtonHelp, ico);
     SetChildImageColor(ButtonHelp, "Image", bkg);
-    SetImageColor(PanelWin, bkg);
-    SetImageColor(PanelGameWin, bkg);
-    SetTextColor(TextCongratulations, ico);
+    SetImageColor(PanelWin, dim);
+    // The game-complete panel lies over the win panel and shares its dim: its own image only
+    // keeps the colour, so that the badge, the stamp and the emoji stay in view.
+    SetImageColor(PanelGameWin, bkg.WithAlpha(0));
+    SetTextColor(TextCongratulations, onDim);
     SetImageColor(ButtonNext, ico);
     // The win panel is hidden now, so its label is looked for among inactive objects too.
     if (Object* next = ButtonNext.Get()) {
-        if (auto* label = next->GetComponentInChildren<Text>(true)) label->Color = ico;
+        if (auto* label = next->GetComponentInChildren<Text>(true)) label->Color = onIcon;
     }
     SetImageColor(ButtonRate, ico);
-    SetChildTextColor(ButtonRate, "Text", ico);
+    SetChildTextColor(ButtonRate, "Text", onIcon);
     SetImageColor(ButtonAchiveRate, bkg);
-    SetChildTextColor(ButtonAchiveRate, "Text", ico);
+    SetChildTextColor(ButtonAchiveRate, "Text", LabelOnFace(ico, bkg));
     SetImageColor(ButtonNotRate, ico);
-    SetChildTextColor(ButtonNotRate, "Text", ico);
+    SetChildTextColor(ButtonNotRate, "Text", onIcon);
     SetImageColor(ButtonOkRate, ico);
-    SetChildTextColor(ButtonOkRate, "Text", ico);
-    if (Text* label = TextLevelNumber.Get()) label->Color = ico;
+    SetChildTextColor(ButtonOkRate, "Text", onIcon);
+    if (Text* label = TextLevelNumber.Get()) label->Color = onBackground;
     SetImageColor(StampCompleted, ico);
     if (Object* stamp = StampCompleted.Get()) {
         if (auto* outline = stamp->GetComponent<Outline>()) outline->EffectColor = bkg;
     }
-    SetTextColor(TextBubblesCount, ico);
+    SetTextColor(TextBubblesCount, onDim);
     if (Core::NoAds) {
         // Help is free without ads: the glyph looks ready and the ad badge goes.
         if (Image* glyph = ButtonHelpImage.Get()) glyph->Color = ico;

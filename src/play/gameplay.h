@@ -11,9 +11,11 @@
 //   gameplay_zoom.cpp     zoom button and its animations
 //   gameplay_hints.cpp    hints, rewarded help, help readiness tint
 //   gameplay_victory.cpp  win panel, badges, stamp, game-complete panel, rating
+//   gameplay_layout.cpp   where the header, the bottom panel and the pictures go on the screen
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +97,9 @@ public:
 
     // Hints and rewarded help (gameplay_hints.cpp).
     void ShowRewardAd();
+    // Whether `level` is the level on the screen and still being played: not won, no curtain
+    // moving over it.
+    [[nodiscard]] bool LevelInPlay(const Ref<Object>& level) const;
     void Helper();
     void CheckRewardLoverPlayer();
     Routine HelpButtonChecker();
@@ -111,6 +116,12 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    // The screen changed size: the play screen and the level in play are laid out again.
+    void OnScreenChanged() override;
+
+    // Lays the play screen out for the screen as it is now (gameplay_layout.cpp): the header,
+    // the bottom panel, and the level's two pictures between them.
+    void LayOutScreen();
 
 private:
     // Plays the click sound when sound effects are on.
@@ -123,6 +134,10 @@ private:
     // Levels skipped one after another because their template was missing or broken; reset by
     // every level that loads.
     int skippedInARow_ = 0;
+    // The scene's places of the buttons that landscape moves to the pictures' sides.
+    std::optional<float> sceneExitX_;
+    std::optional<float> sceneZoomX_;
+    std::optional<float> sceneHelpX_;
 };
 
 }  // namespace tandrel

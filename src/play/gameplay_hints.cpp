@@ -1,6 +1,7 @@
 // Gameplay: hints. The help button points at the lowest-numbered difference not found yet, on
 // both pictures, for 10 seconds; it is paid for by a rewarded ad unless ads are off. Its glyph
 // shows whether a rewarded ad is ready.
+#include <limits>
 #include <string>
 
 #include "engine/engine.h"
@@ -33,15 +34,23 @@ Object* PlacePointer(Engine& engine, const Template& pointer, Object& picture, c
 
 }  // namespace
 
+bool Gameplay::LevelInPlay(const Ref<Object>& level) const {
+    return level.Get() != nullptr && PictureScene == level && !Core::Win && !Core::CurtainInProgress;
+}
+
 void Gameplay::ShowRewardAd() {
+    // Once the level is over (won, or left behind a closing curtain) help is no longer given:
+    // not even an ad is asked for.
+    const Ref<Object> level = PictureScene;
+    if (!LevelInPlay(level)) return;
     if (Core::NoAds) {
         Helper();
         return;
     }
     if (AdsController::instance == nullptr) return;
-    // The hint comes only if this screen is still there when the ad completes.
-    AdsController::instance->ShowRewarded([self = HandleAs<Gameplay>()] {
-        if (Gameplay* g = self.Get()) g->Helper();
+    // The hint comes only if the same level is still being played when the ad completes.
+    AdsController::instance->ShowRewarded([self = HandleAs<Gameplay>(), level] {
+        if (Gameplay* g = self.Get(); g != nullptr && g->LevelInPlay(level)) g->Helper();
     });
 }
 
@@ -87,7 +96,13 @@ void Gameplay::CheckRewardLoverPlayer() {
             analytics->LogEvent("RewardLover_05");
         }
     }
-    settings.SetInt(keys::RewardLover, a + 1);
+    // The count only grows: at the largest number it stays there, and a damaged negative count
+    // starts again from the first hint.
+    if (a < 1) {
+        settings.SetInt(keys::RewardLover, 1);
+    } else if (a < std::numeric_limits<int>::max()) {
+        settings.SetInt(keys::RewardLover, a + 1);
+    }
 }
 
 Routine Gameplay::HelpButtonChecker() {

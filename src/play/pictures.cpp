@@ -146,7 +146,10 @@ void Pictures::ClickMiss(const Ref<ScrollRect>& scroll, const Ref<Object>& tappe
         Object* atFinger = tapped.Get() == photoA ? markerA : markerB;
         Object* copy = atFinger == markerA ? markerB : markerA;
         if (atFinger != nullptr && copy != nullptr) {
+            // The touch of this very frame: a finger that went down and up since the last frame
+            // has not been remembered by the update yet, which comes after the click.
             const Input& input = engine.GetInput();
+            if (input.TouchCount() > 0) touch = input.GetTouch(0);
             const Vec2 at = input.TouchCount() > 0 ? touch.Position : input.PointerPosition();
             atFinger->SetWorldPosition({at.X, at.Y, 0});
             copy->LocalPosition = atFinger->LocalPosition;

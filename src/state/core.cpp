@@ -1,5 +1,6 @@
 #include "state/core.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tandrel {
@@ -37,6 +38,14 @@ void Core::ResetForNewRun() {
     ButtonColor = {0, 0, 0, 0};
     ButtonIconColor = {0, 0, 0, 0};
     Text1 = {0, 0, 0, 0};
+}
+
+int StoredProgress(const ISettingsStore& settings) {
+    return std::clamp(settings.GetInt(keys::Progress, 0), 0, Core::AllLevelCount + 1);
+}
+
+bool StoredProgressOutOfRange(const ISettingsStore& settings) {
+    return settings.Has(keys::Progress) && settings.GetInt(keys::Progress, 0) != StoredProgress(settings);
 }
 
 namespace paths {

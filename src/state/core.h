@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "platform/settings_store.h"
 
 namespace tandrel {
 
@@ -63,6 +64,13 @@ inline constexpr const char* RewardLover = "RewardLover";
 inline constexpr const char* CCPAStatus = "CCPAStatus";
 inline constexpr const char* RateValue = "He liked my game, I'm happy!";
 }  // namespace keys
+
+// "Progress" as the game uses it: the stored number held to 0 … AllLevelCount + 1, the furthest
+// level a player can reach. A damaged store may hold any integer; whatever lies outside means
+// nothing more than the nearest end (below 0: nothing won yet; above: every level won).
+int StoredProgress(const ISettingsStore& settings);
+// True when the stored "Progress" holds an integer outside what StoredProgress returns.
+bool StoredProgressOutOfRange(const ISettingsStore& settings);
 
 // The scenes and the tags and names the code looks up.
 namespace names {

@@ -74,6 +74,93 @@ float Curtain::Travel() const {
     return static_cast<float>(width / 2) + static_cast<float>(width) / (100.0f / OpenWidth);
 }
 
+void Curtain::SetX(Object* object, float x) {
+    if (object == nullptr) return;
+    const Vec3 world = object->WorldPosition();
+    object->SetWorldPosition({x, world.Y, 0});
+}
+
+void Curtain::CoverScreen() {
+    const float width = static_cast<float>(Core::ScreenWidth);
+    const float height = static_cast<float>(Core::ScreenHeight);
+    // Also puts each half at its closed place.
+    auto cover = [&](Object* half, Vec2 sceneSize, float closedLocal) {
+        if (half == nullptr || half->Parent() == nullptr) return;
+        const Object& canvas = *half->Parent();
+        const Rect onScreen = canvas.ScreenRect();
+        const float scale = canvas.RectSize().X > 0 ? (onScreen.Right - onScreen.Left) / canvas.RectSize().X : 0;
+        if (scale <= 0) return;
+        // The inner edge (the one at the middle when closed) stays; the outer one reaches past
+        // the screen's edge, and the half is taller than the screen, with a margin.
+        const float side = closedLocal < 0 ? -1.0f : 1.0f;
+        const float inner = closedLocal - side * sceneSize.X / 2;
+        const float margin = 100;
+        const float needX = std::max(sceneSize.X, width / scale / 2 + side * inner + margin);
+        const float needY = std::max(sceneSize.Y, height / scale + margin);
+        half->Size = {needX, needY};
+        half->LocalPosition.X = inner + side * needX / 2;
+    };
+    cover(cL.Get(), halfSizeL_, closedLocalL_);
+    cover(cR.Get(), halfSizeR_, closedLocalR_);
+}
+
+Curtain::CanvasFit Curtain::FitOfCanvas() const {
+    const Object* half = cL.Get();
+    const Object* canvas = half != nullptr ? half->Parent() : nullptr;
+    if (canvas == nullptr || canvas->RectSize().X <= 0) return {};
+    const Rect onScreen = canvas->ScreenRect();
+    return {(onScreen.Left + onScreen.Right) / 2, onScreen.Width() / canvas->RectSize().X};
+}
+
+void Curtain::OnScreenChanged() {
+    const ScreenSize size = GetEngine().Host().Screen();
+    if (!positionsKnown_ || size.Width <= 0 || size.Height <= 0) return;  // the Starter measures it first
+    // The canvas has already been fitted to the new screen; the places measured so far are in
+    // the old screen's pixels. Where everything stands between open (0) and closed (1):
+    const CanvasFit now = FitOfCanvas();
+    auto inOldPixels = [&](float x) {
+        return now.Scale > 0 ? fit_.CentreX + fit_.Scale * (x - now.CentreX) / now.Scale : x;
+    };
+    auto closedness = [&](const Object* o, float open, float closed) {
+        if (o == nullptr || std::fabs(closed - open) < 1e-3f) return 1.0f;
+        return (inOldPixels(o->WorldPosition().X) - open) / (closed - open);
+    };
+    const float left = closedness(cL.Get(), OpenXL, CloseXL);
+    const float right = closedness(cR.Get(), OpenXR, CloseXR);
+    std::vector<float> pieces(kLogoPieces, 0);
+    for (size_t i = 0; i < kLogoPieces && i < OmComponent.size() && i < OmComponentStartX.size(); ++i) {
+        const Object* piece = OmComponent[i].Get();
+        const float away = OmComponentStartX[i] - OmComponentFinishX[i];
+        if (piece != nullptr && std::fabs(away) > 1e-3f) {
+            pieces[i] = (inOldPixels(piece->WorldPosition().X) - OmComponentStartX[i]) / away;
+        }
+    }
+
+    Core::ScreenWidth = size.Width;
+    Core::ScreenHeight = size.Height;
+    fit_ = now;
+    CoverScreen();
+    Object* l = cL.Get();
+    Object* r = cR.Get();
+    if (l != nullptr) CloseXL = l->WorldPosition().X;
+    if (r != nullptr) CloseXR = r->WorldPosition().X;
+    const float travel = Travel();
+    OpenXL = CloseXL - travel;
+    OpenXR = CloseXR + travel;
+    SetX(l, OpenXL + left * (CloseXL - OpenXL));
+    SetX(r, OpenXR + right * (CloseXR - OpenXR));
+    for (size_t i = 0; i < kLogoPieces && i < OmComponent.size() && i < OmComponentStartX.size(); ++i) {
+        Object* piece = OmComponent[i].Get();
+        if (piece == nullptr || i >= assembledLocal_.size()) continue;
+        piece->LocalPosition.X = assembledLocal_[i];
+        const float start = piece->WorldPosition().X;
+        const float finish = OmLeft.size() > i && OmLeft[i] ? start - travel : start + travel;
+        OmComponentStartX[i] = start;
+        OmComponentFinishX[i] = finish;
+        SetX(piece, start + pieces[i] * (start - finish));
+    }
+}
+
 void Curtain::MoveX(Object* object, float dx) {
     if (object == nullptr) return;
     const Vec3 world = object->WorldPosition();
@@ -135,6 +222,20 @@ Routine Curtain::Starter() {
     }
 
     LogoStarter();
+    if (Object* left = cL.Get()) {
+        closedLocalL_ = left->LocalPosition.X;
+        halfSizeL_ = left->Size;
+    }
+    if (Object* right = cR.Get()) {
+        closedLocalR_ = right->LocalPosition.X;
+        halfSizeR_ = right->Size;
+    }
+    assembledLocal_.assign(kLogoPieces, 0);
+    for (size_t i = 0; i < kLogoPieces && i < OmComponent.size(); ++i) {
+        if (const Object* piece = OmComponent[i].Get()) assembledLocal_[i] = piece->LocalPosition.X;
+    }
+    CoverScreen();
+    fit_ = FitOfCanvas();
     if (Object* left = cL.Get()) CloseXL = left->WorldPosition().X;
     if (Object* right = cR.Get()) CloseXR = right->WorldPosition().X;
     const float travel = Travel();

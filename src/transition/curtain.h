@@ -2,13 +2,16 @@
 // between menu and play, perform the switch their caller named ("Menu", "Gameplay", "Quit")
 // while closed, and open again by themselves, fading the music down and back up. While it
 // moves, its buttons and the reached level tiles are disabled and `Core::CurtainInProgress`
-// is set. It also measures the screen once for the whole game.
+// is set. It also measures the screen for the whole game, and measures it again whenever the
+// screen changes size (a window resized or made full screen, a device rotated): the halves and
+// the logo are then placed for the new screen, wherever they are between open and closed.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/routine.h"
 
 namespace tandrel {
@@ -45,6 +48,7 @@ public:
     static constexpr int kLogoPieces = 9;
 
     void OnStart() override;
+    void OnScreenChanged() override;
 
     void OpenCurtains();
     // Virtual so that the play screen's tests can put a stand-in in the curtain's place.
@@ -72,8 +76,28 @@ private:
     [[nodiscard]] T* Find(const Ref<Object>& holder, const char* type, const char* field);
     void PlayCurtainSound(float minPitch, float maxPitch);
     static void MoveX(Object* object, float dx);
+    static void SetX(Object* object, float x);
+    // Grows a half so that, closed, it covers its side of the screen (very wide or very tall
+    // screens), keeping its inner edge where the scene put it, and puts it at its closed place.
+    void CoverScreen();
+
+    // The scene's closed places, in canvas units: the halves, and the assembled logo pieces.
+    float closedLocalL_ = 0;
+    float closedLocalR_ = 0;
+    std::vector<float> assembledLocal_;
+    Vec2 halfSizeL_;  // the halves' sizes in the scene: never made smaller
+    Vec2 halfSizeR_;
 
     bool positionsKnown_ = false;
+
+    // Where the curtain's canvas stood when the places were measured: its centre and its
+    // pixels per unit. A new screen refits the canvas first; this turns the new pixels back.
+    struct CanvasFit {
+        float CentreX = 0;
+        float Scale = 0;
+    };
+    [[nodiscard]] CanvasFit FitOfCanvas() const;
+    CanvasFit fit_;
 };
 
 }  // namespace tandrel

@@ -3,7 +3,7 @@
 # consent panel, a click on accept, the menu with its tiles, a click on Play, the level's two
 # pictures, a click on each difference, the win panel. The game reports where its buttons and
 # zones are (--print-zones); xdotool clicks them; every step leaves a screenshot, checked for
-# what must be on it, in the output folder.
+# what must be on it, in the output folder. With xprop at hand, the window's icon is checked too.
 #
 #   e2e_test.sh TANDREL SHOT_CHECK CONTENT_DIR OUT_DIR
 #
@@ -111,6 +111,11 @@ check() { "$shot_check" "$out/$1.png" "${@:2}" || fail "screenshot $1 does not s
 wait_for "the consent panel" has_button ButtonAccepted
 wait_for "a still screen" settled
 shot 01-consent
+# The window carries the game's icon (set once the window is open).
+if command -v xprop >/dev/null; then
+  has_icon() { xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)'; }
+  wait_for "the window's 64 x 64 icon" has_icon
+fi
 check 01-consent not-blank varied "$(rect PanelGDPR)"
 
 # 2. Accept: the menu with its tiles, once the curtain has opened.

@@ -77,6 +77,10 @@ std::vector<BrokenFile> BrokenCases() {
         {"PositionAsString", Scene(R"({ "name": "A", "position": "middle" })"), "$.objects[0].position",
          "expected [x, y] or [x, y, z]"},
         {"HugeNumber", Scene(R"({ "name": "A", "rotation": 1e300 })"), "$.objects[0].rotation", "number out of range"},
+        // Beyond every double: the parser itself refuses it.
+        {"NumberBeyondDouble", Scene(R"({ "name": "A", "rotation": 1e400 })"), "$", "number out of range"},
+        {"NegativeNumberBeyondDouble", WithComponent(R"({ "type": "Image", "Color": [1, 1, -1e999] })"), "$",
+         "number out of range"},
         {"MissingObject", WithComponent(R"({ "type": "ScrollRect", "Content": "A/Nowhere" })"),
          "$.objects[0].components[0].Content", "no object at \"A/Nowhere\""},
         {"MissingComponent", WithComponent(R"({ "type": "Recorder", "Caption": "A/B#Text" })"),
@@ -85,8 +89,6 @@ std::vector<BrokenFile> BrokenCases() {
          "$.objects[0].components[0].Caption", "expected a reference to a Text"},
         {"ObjectWhereComponentIsDue", WithComponent(R"({ "type": "Recorder", "Caption": "A/B" })"),
          "$.objects[0].components[0].Caption", "expected \"path#Text\""},
-        {"MissingTemplate", WithComponent(R"({ "type": "Holder", "Next": "Templates/Nope" })"),
-         "$.objects[0].components[0].Next", "no template \"Templates/Nope\""},
         {"ActionToMissingMethod",
          WithComponent(
              R"({ "type": "Button", "OnClick": [ { "target": "A", "component": "Recorder", "method": "Pong" } ] },
@@ -188,7 +190,9 @@ TEST(Loader, ABrokenTemplateInTheStoreIsAnErrorLineAndIsNotCached) {
     EXPECT_EQ(f.E->Resources().CachedCount(), 0u);
 }
 
-TEST(Loader, TemplatesThatNeedEachOtherAreRejected) {
+const std::shared_ptr<const Template>& NextOf(const Template& t) { return t.Root().GetComponent<Holder>()->Next; }
+
+TEST(Loader, TemplatesThatNeedEachOtherAreCutWhereTheCircleCloses) {
     testing::TempDir content;
     content.Write("Templates/A.json",
                   R"({ "object": { "name": "A", "components": [ { "type": "Holder", "Next": "Templates/B" } ] } })");
@@ -196,9 +200,47 @@ TEST(Loader, TemplatesThatNeedEachOtherAreRejected) {
                   R"({ "object": { "name": "B", "components": [ { "type": "Holder", "Next": "Templates/A" } ] } })");
     testing::EngineFixture f(content.Path());
     f.E->Types().Register<Holder>();
-    EXPECT_EQ(f.E->Resources().LoadTemplate("Templates/A"), nullptr);
+    const auto a = f.E->Resources().LoadTemplate("Templates/A");
+    ASSERT_NE(a, nullptr);
     EXPECT_TRUE(f.LogHas("refers to itself through other templates"));
-    EXPECT_EQ(f.E->Resources().CachedCount(), 0u);
+    ASSERT_NE(NextOf(*a), nullptr);
+    EXPECT_EQ(NextOf(*a)->Path(), "Templates/B");
+    EXPECT_EQ(NextOf(*NextOf(*a)), nullptr) << "B loads without its way back to A";
+}
+
+// A shared piece that a tree names (an explosion, a pointer, a bubble) may be missing or broken:
+// the tree loads without it, and one error line names the file, the field and the piece.
+TEST(Loader, AMissingOrBrokenReferencedTemplateCostsOnlyItsField) {
+    struct Case {
+        const char* Name;
+        const char* Piece;  // the text of Templates/Piece.json, or nullptr for no file
+        const char* Line;   // part of the error line
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "scenes/Uses: $.objects[0].components[0].Next: no template \"Templates/Piece\""},
+        {"not JSON", "{ \"object\": ", "Piece.json: $: malformed JSON"},
+        {"an unknown field", R"({ "object": { "name": "P", "components": [ { "type": "Holder", "Nope": 1 } ] } })",
+         "Piece.json: $.object.components[0].Nope"},
+        {"a number beyond double", R"({ "object": { "name": "P", "rotation": 1e400 } })", "number out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testing::TempDir content;
+        if (c.Piece != nullptr) content.Write("Templates/Piece.json", c.Piece);
+        testing::EngineFixture f(content.Path());
+        f.E->Types().Register<Holder>();
+        auto result =
+            LoadTree(*f.E, "scenes/Uses", "Uses.json",
+                     Scene(R"({ "name": "A", "components": [ { "type": "Holder", "Next": "Templates/Piece" } ] },
+                                        { "name": "B" })"));
+        ASSERT_TRUE(result) << result.error();
+        const Object* a = (*result)->Root().FindChild("A");
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->GetComponent<Holder>()->Next, nullptr);
+        EXPECT_NE((*result)->Root().FindChild("B"), nullptr);
+        EXPECT_TRUE(f.LogHas(c.Line)) << c.Line;
+        result->reset();
+    }
 }
 
 }  // namespace

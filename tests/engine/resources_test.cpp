@@ -50,6 +50,11 @@ TEST(PictureHeaders, ReadTheSizeOfPngAndJpeg) {
         {"jpeg", Jpeg(1024, 768), 1024, 768},
         {"progressive jpeg", Jpeg(300, 200, '\xC2'), 300, 200},
         {"jpeg with fill bytes", std::string("\xFF\xD8\xFF\xFF", 4) + Jpeg(5, 7).substr(3), 5, 7},
+        // The largest the game takes: the side limit, and the pixel count.
+        {"png of the longest side", Png(8192, 4096), 8192, 4096},
+        {"tall png of the longest side", Png(4096, 8192), 4096, 8192},
+        {"png of the longest side, one pixel high", Png(8192, 1), 8192, 1},
+        {"jpeg of the most pixels", Jpeg(5793, 5792), 5793, 5792},
     };
     for (const Case& c : cases) {
         const auto size = ReadPictureSize(c.Bytes);
@@ -73,6 +78,13 @@ TEST(PictureHeaders, RejectBrokenHeaders) {
         {"png without IHDR first", badChunk},
         {"png of zero width", Png(0, 10)},
         {"png too large", Png(100000, 10)},
+        // A small file may claim gigabytes of pixels.
+        {"png one pixel wider than the limit", Png(8193, 10)},
+        {"png of 16000 x 16000", Png(16000, 16000)},
+        {"png within the sides, beyond the pixel count", Png(8192, 4097)},
+        {"square png beyond the pixel count", Png(5793, 5793)},
+        {"jpeg of 16000 x 16000", Jpeg(16000, 16000)},
+        {"jpeg within the sides, beyond the pixel count", Jpeg(8000, 8000)},
         {"jpeg cut in its frame header", jpeg.substr(0, jpeg.find(std::string("\xFF\xC0", 2)) + 6)},
         {"jpeg cut before its frame", jpeg.substr(0, 30)},
         {"jpeg data before any frame", sosFirst},

@@ -22,6 +22,15 @@ void Replace(const std::filesystem::path& file, const std::string& from, const s
     WriteFile(file, text);
 }
 
+// A template whose object holds one child, which holds one child, ... `depth` levels down.
+std::string DeeplyNested(int depth) {
+    std::string text = R"({ "object": )";
+    for (int i = 0; i < depth; ++i) text += R"({ "name": "N", "children": [ )";
+    text += R"({ "name": "Leaf" })";
+    for (int i = 0; i < depth; ++i) text += " ] }";
+    return text + " }";
+}
+
 TEST(Check, NamesEveryFaultWithItsFile) {
     using Dir = const std::filesystem::path&;
     struct Case {
@@ -74,6 +83,33 @@ TEST(Check, NamesEveryFaultWithItsFile) {
          "Photos/p_0001a", "looks like level 0's"},
         {"a picture a template names is gone", [](Dir d) { std::filesystem::remove(d / "UI/zone_mark.png"); },
          "Picture_0000.json", "names the picture \"UI/zone_mark\""},
+        // Within the side limit, beyond the pixel count: the game refuses it too.
+        {"layer of too many pixels in all",
+         [](Dir d) { WriteFile(d / "Photos/p_0001b.png", testing::PngClaiming(8192, 8192)); }, "Photos/p_0001b.png",
+         "pixels in all"},
+        {"emoji of too many pixels in all",
+         [](Dir d) { WriteFile(d / "Emoji/0003.png", testing::PngClaiming(8000, 8000)); }, "Emoji/0003.png",
+         "pixels in all"},
+        {"a template nested 20000 deep", [](Dir d) { WriteFile(d / "templates/Explosion.json", DeeplyNested(20000)); },
+         "templates/Explosion.json", "nested deeper than"},
+        {"a level template nested 20000 deep",
+         [](Dir d) { WriteFile(d / "Pictures/Picture_0001.json", DeeplyNested(20000)); }, "Pictures/Picture_0001.json",
+         "nested deeper than"},
+        {"a number beyond double in a scene",
+         [](Dir d) { Replace(d / "scenes/Menu.json", "\"ScaleCoefInternal\": 1.77", "\"ScaleCoefInternal\": 1e400"); },
+         "scenes/Menu.json", "number out of range"},
+        {"a shared template is gone", [](Dir d) { std::filesystem::remove(d / "templates/Explosion.json"); },
+         "Picture_0000.json", "no template \"templates/Explosion\""},
+        {"no Loader scene", [](Dir d) { std::filesystem::remove(d / "scenes/Loader.json"); }, "scenes/Loader.json",
+         "missing: the scene \"Loader\""},
+        {"no Menu scene", [](Dir d) { std::filesystem::remove(d / "scenes/Menu.json"); }, "scenes/Menu.json",
+         "missing: the scene \"Menu\""},
+        {"garbage settings", [](Dir d) { WriteFile(d / "config.json", "\x01\x02 not json"); }, "config.json",
+         "not valid JSON"},
+        {"settings of the wrong kind",
+         [](Dir d) { WriteFile(d / "config.json", R"({ "debug_panel_taps": "seven" })"); }, "config.json",
+         "debug_panel_taps"},
+        {"no settings", [](Dir d) { std::filesystem::remove(d / "config.json"); }, "config.json", "not found"},
     };
     for (const Case& c : cases) {
         tandrel::testing::TempDir dir;

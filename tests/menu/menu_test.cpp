@@ -333,7 +333,12 @@ TEST_F(MenuDebugTest, ALevelEntrySetsTheFurthestLevelAndReloadsTheMenu) {
                           {" 30 ", 29},
                           {"abc", std::nullopt},
                           {"", std::nullopt},
-                          {"-2147483648", std::nullopt}};
+                          {"-2147483648", std::nullopt},
+                          // Labels of no level: nothing a player could reach is stored.
+                          {"0", std::nullopt},
+                          {"-100", std::nullopt},
+                          {"750", std::nullopt},
+                          {"2147483647", std::nullopt}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Entry);
         W.F->Settings.SetInt(keys::Progress, 20);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/contrast.h"
 #include "support/menu_world.h"
 
 namespace tandrel::testing {
@@ -37,16 +38,39 @@ TEST(ColourTheme, TheMenuAndTheTilesShowTheThemeColours) {
     for (const char* path : {"PanelBackground", "PanelUp", "PanelBottom", "PanelLevelsManager"}) {
         EXPECT_EQ(image(path), background) << path;
     }
-    EXPECT_EQ(w.Get<Text>("CanvasMenu/ButtonPolicy/Text")->Color, icon);
+    // The labels keep the icon colour where it reads: light cream on the light blue button
+    // does not, so the policy label takes the cream's hue, darkened until it does.
     EXPECT_EQ(w.Get<Text>("CanvasMenu/VersionText")->Color, icon);
+    const Color policy = w.Get<Text>("CanvasMenu/ButtonPolicy/Text")->Color;
+    EXPECT_NE(policy, icon);
+    EXPECT_LT(policy.R + policy.G + policy.B, icon.R + icon.G + icon.B);
+    EXPECT_GE(ContrastRatio(policy, button), 4.5f);
+    EXPECT_GE(ContrastRatio(policy, {button.R * 0.86f, button.G * 0.86f, button.B * 0.86f, 1}), 4.5f);
+    EXPECT_NEAR(policy.R - policy.B, (icon.R - icon.B) / (icon.R - icon.G) * (policy.R - policy.G), 0.02f)
+        << "the same hue";
     EXPECT_FALSE(w.Obj("CanvasMenu/ButtonQuit")->ActiveSelf());
     EXPECT_FALSE(w.Obj("CanvasMenu/ButtonLikeGame")->ActiveSelf());
 
-    for (int i : {0, 2, 3, 747}) {
-        EXPECT_EQ(w.Tile(i)->FindPath("PanelFrame/TextNumber")->GetComponent<Text>()->Color, Core::Text1) << i;
+    // The numbers sit on the tiles' white frames, where the theme's light red does not read: they
+    // take a darker red that does, all of them the same, its alpha kept.
+    const Color text1 = Core::Text1;
+    const Color number = w.Tile(0)->FindPath("PanelFrame/TextNumber")->GetComponent<Text>()->Color;
+    EXPECT_GE(ContrastRatio(number, {1, 1, 1, 1}), 4.5f);
+    EXPECT_LT(number.R + number.G + number.B, text1.R + text1.G + text1.B);
+    EXPECT_NEAR((number.G - number.B) / (number.R - number.B), (text1.G - text1.B) / (text1.R - text1.B), 0.02f);
+    EXPECT_EQ(number.A, text1.A);
+    for (int i : {2, 3, 747}) {
+        EXPECT_EQ(w.Tile(i)->FindPath("PanelFrame/TextNumber")->GetComponent<Text>()->Color, number) << i;
     }
     ASSERT_TRUE(w.Tile(3)->ActiveSelf());
-    EXPECT_EQ(w.Tile(3)->FindPath("PanelFrame/ImageLock")->GetComponent<Image>()->Color, background);
+    // The lock is the background's hue, light enough to stand out from the faded photo on it.
+    const Color lock = w.Tile(3)->FindPath("PanelFrame/ImageLock")->GetComponent<Image>()->Color;
+    EXPECT_GT(lock.R + lock.G + lock.B, background.R + background.G + background.B);
+    EXPECT_NEAR((lock.B - lock.R) / (lock.B - lock.G), (background.B - background.R) / (background.B - background.G),
+                0.05f);
+    for (const Color photo : {Color{0, 0, 0, 0.1f}, Color{1, 1, 1, 0.1f}}) {
+        EXPECT_GE(ContrastRatio(lock, Over(photo, background)), 3.0f);
+    }
 }
 
 }  // namespace

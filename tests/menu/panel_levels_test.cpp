@@ -95,6 +95,16 @@ TEST(LevelPicker, TheUpdaterStartsOnlyOnceTheTilesExist) {
     EXPECT_TRUE(Updater(w).IsRoutineRunning("PanelLevelsUpdater"));
 }
 
+TEST(LevelPicker, TheTilesInViewAreShownInTheFrameTheCurtainStartsToOpen) {
+    MenuWorld w;
+    w.LaunchMenu();
+    for (int frame = 0; frame < 60 && !w.TheCurtain().IsRoutineRunning("CurtainOpener"); ++frame) w.F->Frames(1);
+    ASSERT_TRUE(w.TheCurtain().IsRoutineRunning("CurtainOpener"));
+    // The grid is scrolled to the first row: the window is the tiles 0 to 31.
+    EXPECT_EQ(ActiveTiles(w), Range(0, 31));
+    EXPECT_TRUE(Thumb(w, 0)->Picture);
+}
+
 TEST(LevelPicker, AThumbnailIsLoadedOnceAndThePhotoIsTheFallback) {
     WorldOptions options;
     options.WithoutThumb = {7, 8};

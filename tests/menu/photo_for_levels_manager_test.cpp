@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/contrast.h"
 #include "support/menu_world.h"
 
 namespace tandrel::testing {
@@ -27,6 +28,12 @@ TileLook LookOf(const MenuWorld& w, int i) {
 
 const Color kTemplateLock{1, 1, 1, 1};
 
+// The theme's lock: its background colour made to stand out (3:1) from a faded photo on it.
+Color ThemeLock() {
+    const Color bg = Core::BackgroundColor;
+    return ReadableOn(bg, {Over({0, 0, 0, 0.1f}, bg), Over({1, 1, 1, 0.1f}, bg)}, 3.0f);
+}
+
 TEST(LevelTiles, ReachedTilesAreBrightAndLockedOnesFaded) {
     struct Case {
         int Progress;
@@ -41,9 +48,8 @@ TEST(LevelTiles, ReachedTilesAreBrightAndLockedOnesFaded) {
         w.LaunchMenuOpen();
         w.Obj("CanvasMenu/PanelLevelsManager/LevelsMngPanel")->LocalPosition.Y = 0;
         w.F->Run(0.2);
-        const Color background = Core::BackgroundColor;
         EXPECT_EQ(LookOf(w, k.Reached), (TileLook{false, kTemplateLock, 1, true}));
-        EXPECT_EQ(LookOf(w, k.Locked), (TileLook{true, background, 0.1f, false}));
+        EXPECT_EQ(LookOf(w, k.Locked), (TileLook{true, ThemeLock(), 0.1f, false}));
     }
 }
 
@@ -56,7 +62,7 @@ TEST(LevelTiles, ComeBackUnlocksTheLevelOpenedByTheLastWin) {
     Core::LastPictureNumber = 26;  // the win of level 25
     w.TheMenu().CloseCurtains("Menu");
     w.F->Run(1.5);
-    EXPECT_EQ(LookOf(w, 26), (TileLook{false, Core::BackgroundColor, 1, true}));
+    EXPECT_EQ(LookOf(w, 26), (TileLook{false, ThemeLock(), 1, true}));
     EXPECT_FALSE(LookOf(w, 27).Pressable);
 }
 

@@ -2,16 +2,20 @@
 // broken level, teardown, leaving), the help nudge and the play-screen colour pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/contrast.h"
 #include "engine/widgets/animation.h"
 #include "engine/widgets/audio_source.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/effects.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "play/play_layout.h"
 #include "support/play_fixture.h"
 
 namespace tandrel {
@@ -22,6 +26,14 @@ using testing::PlayFixture;
 bool Interactable(const Object* o) { return o->GetComponent<Button>()->Interactable; }
 Color ImageColor(const Object* o) { return o->GetComponent<Image>()->Color; }
 Color TextColor(const Object* o) { return o->GetComponent<Text>()->Color; }
+// The hue of a colour in degrees (0 for greys).
+float Hue(Color c) {
+    const float hi = std::max({c.R, c.G, c.B});
+    const float d = hi - std::min({c.R, c.G, c.B});
+    if (d <= 0) return 0;
+    float h = hi == c.R ? std::fmod((c.G - c.B) / d + 6, 6.0f) : hi == c.G ? (c.B - c.R) / d + 2 : (c.R - c.G) / d + 4;
+    return h * 60;
+}
 
 TEST(GameplayLevelLabel, ShowsNumberOutOfAllAndMarksReplayMode) {
     struct Case {
@@ -96,33 +108,39 @@ TEST(GameplayStart, WaitsUntilTheScreenHasBeenMeasured) {
     EXPECT_NE(p.Level(), nullptr);
 }
 
-TEST(GameplayStart, ScalesTheLevelByTheScreenRatioAndPlacesTheBottomPanel) {
+TEST(GameplayStart, LaysTheLevelOutForTheScreenAndFollowsItWhenItChanges) {
     struct Case {
         int Width, Height;
-        float Scale;
     };
-    const Case cases[] = {
-        {1080, 1920, 1.0f},                    // ratio 1.78: taller than 1.77, kept
-        {1536, 2048, 2048.0f / 1536 / 1.25f},  // ratio 1.33: divided by ScaleCoefInternal
-        {1000, 1770, 1.77f / 1.25f},           // exactly 1.77 is divided
-        {1080, 2340, 1.0f},
+    const Case cases[] = {{1080, 1920}, {1536, 2048}, {1000, 1770}, {1080, 2340}, {1920, 1080}};
+    auto expectLaidOutFor = [](PlayFixture& p, int w, int h) {
+        const std::string name = std::to_string(w) + "x" + std::to_string(h);
+        PlayLayoutInput in;
+        in.Canvas = p.Scene("CanvasGameplay")->RectSize();
+        in.BottomPanelHeight = p.Scene("CanvasGameplay/PanelBottom")->Size.Y;
+        const PlayLayout layout = LayOutPlay(in);
+        EXPECT_FLOAT_EQ(p.Level()->LocalScale.X, layout.LevelScale) << name;
+        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Y, layout.LevelScale) << name;
+        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Z, 1);
+        EXPECT_EQ(p.InLevel("ScrollViewA")->LocalPosition.X, layout.CentreA.X) << name;
+        EXPECT_EQ(p.InLevel("ScrollViewA")->LocalPosition.Y, layout.CentreA.Y) << name;
+        EXPECT_EQ(p.InLevel("ScrollViewB")->LocalPosition.X, layout.CentreB.X) << name;
+        EXPECT_EQ(p.InLevel("ScrollViewB")->LocalPosition.Y, layout.CentreB.Y) << name;
+        EXPECT_EQ(Core::ScreenWidth, w);
+        EXPECT_EQ(Core::ScreenHeight, h);
     };
     for (const Case& c : cases) {
         PlayFixture p;
         p.F.Host.SetScreen(c.Width, c.Height);
         Core::ScreenWidth = c.Width;
         Core::ScreenHeight = c.Height;
-        Object* panel = p.Scene("CanvasGameplay/PanelBottom");
-        const float panelX = 540 + 40;
         p.StartLevel(0);
         ASSERT_NE(p.Level(), nullptr);
-        EXPECT_FLOAT_EQ(p.Level()->LocalScale.X, c.Scale) << c.Width << "x" << c.Height;
-        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Y, c.Scale);
-        EXPECT_FLOAT_EQ(p.Level()->LocalScale.Z, 1);
-        // The anchor stands 900 px below the canvas centre; the panel goes H / 1000 below it.
-        const float anchorY = static_cast<float>(c.Height) / 2 - 900;
-        EXPECT_NEAR(panel->WorldPosition().Y, anchorY - static_cast<float>(c.Height) / 1000, 1e-3);
-        EXPECT_NEAR(panel->WorldPosition().X, panelX + static_cast<float>(c.Width - 1080) / 2, 1e-3);
+        expectLaidOutFor(p, c.Width, c.Height);
+        // The window turns: the level in play is laid out again in the next frame.
+        p.F.Host.SetScreen(c.Height, c.Width);
+        p.F.Frames(1);
+        expectLaidOutFor(p, c.Height, c.Width);
     }
 }
 
@@ -363,48 +381,79 @@ TEST(GameplayColours, PaintThePlayScreenWithTheLevelColours) {
     ASSERT_EQ(Core::BKG_color, bkg);
     ASSERT_EQ(Core::ICO_color, ico);
 
+    // What each element takes: the level's colours as they are, the win panel's dim of the
+    // background, or, for a label whose icon colour would not read on its button, the icon
+    // colour's hue at a lightness that does.
+    enum Paint { Bkg, Ico, Dim, Clear, IcoLabelOnIco, IcoGlyphOnIco };
     struct Element {
         const char* Path;
         bool IsText;
-        bool Background;  // BKG_color, else ICO_color
+        Paint Takes;
     };
     const Element images[] = {
-        {"DiffIcon0", false, false},
-        {"DiffIcon4", false, false},
-        {"DiffIcon1/Mark", false, false},
-        {"PanelBackground", false, true},
-        {"PanelBottom", false, true},
-        {"PanelPictures", false, true},
-        {"ButtonExit", false, false},
-        {"ButtonExit/Image", false, false},
-        {"ButtonExitWin", false, false},
-        {"ButtonExitWin/Image", false, false},
-        {"ButtonZoom", false, false},
-        {"ButtonZoom/ImagePlus", false, false},
-        {"ButtonZoom/ImageMinus", false, false},
-        {"ButtonHelp", false, false},
-        {"ButtonHelp/Image", false, true},
-        {"PanelWin", false, true},
-        {"PanelGameWin", false, true},
-        {"TextCongratulations", true, false},
-        {"PanelWin/ButtonNext", false, false},
-        {"PanelWin/ButtonNext/Label", true, false},
-        {"PanelGameWin/ButtonRate", false, false},
-        {"PanelGameWin/ButtonRate/Text", true, false},
-        {"ButtonAchiveRate", false, true},
-        {"ButtonAchiveRate/Text", true, false},
-        {"PanelGameWin/ButtonNotRate", false, false},
-        {"PanelGameWin/ButtonNotRate/Text", true, false},
-        {"PanelGameWin/ButtonOkRate", false, false},
-        {"PanelGameWin/ButtonOkRate/Text", true, false},
-        {"TextLevelNumber", true, false},
-        {"StampCompleted", false, false},
-        {"TextBubblesCount", true, false},
+        {"DiffIcon0", false, Ico},
+        {"DiffIcon4", false, Ico},
+        {"DiffIcon1/Mark", false, Ico},
+        {"PanelBackground", false, Bkg},
+        {"PanelBottom", false, Bkg},
+        {"PanelPictures", false, Bkg},
+        {"ButtonExit", false, Ico},
+        {"ButtonExit/Image", false, IcoGlyphOnIco},
+        {"ButtonExitWin", false, Ico},
+        {"ButtonExitWin/Image", false, IcoGlyphOnIco},
+        {"ButtonZoom", false, Ico},
+        {"ButtonZoom/ImagePlus", false, IcoGlyphOnIco},
+        {"ButtonZoom/ImageMinus", false, IcoGlyphOnIco},
+        {"ButtonHelp", false, Ico},
+        {"ButtonHelp/Image", false, Bkg},
+        {"PanelWin", false, Dim},
+        {"PanelGameWin", false, Clear},
+        {"TextCongratulations", true, Ico},
+        {"PanelWin/ButtonNext", false, Ico},
+        {"PanelWin/ButtonNext/Label", true, IcoLabelOnIco},
+        {"PanelGameWin/ButtonRate", false, Ico},
+        {"PanelGameWin/ButtonRate/Text", true, IcoLabelOnIco},
+        {"ButtonAchiveRate", false, Bkg},
+        {"ButtonAchiveRate/Text", true, Ico},
+        {"PanelGameWin/ButtonNotRate", false, Ico},
+        {"PanelGameWin/ButtonNotRate/Text", true, IcoLabelOnIco},
+        {"PanelGameWin/ButtonOkRate", false, Ico},
+        {"PanelGameWin/ButtonOkRate/Text", true, IcoLabelOnIco},
+        {"TextLevelNumber", true, Ico},
+        {"StampCompleted", false, Ico},
+        {"TextBubblesCount", true, Ico},
     };
     for (const Element& e : images) {
         const Object* o = p.Scene(std::string("CanvasGameplay/") + e.Path);
         ASSERT_NE(o, nullptr) << e.Path;
-        EXPECT_EQ(e.IsText ? TextColor(o) : ImageColor(o), e.Background ? bkg : ico) << e.Path;
+        const Color got = e.IsText ? TextColor(o) : ImageColor(o);
+        switch (e.Takes) {
+            case Bkg:
+                EXPECT_EQ(got, bkg) << e.Path;
+                break;
+            case Ico:
+                EXPECT_EQ(got, ico) << e.Path;
+                break;
+            case Dim:
+                EXPECT_EQ(got, bkg.WithAlpha(0.85f)) << e.Path;
+                break;
+            case Clear:
+                EXPECT_EQ(got, bkg.WithAlpha(0)) << e.Path;
+                break;
+            case IcoGlyphOnIco:
+                // A glyph needs 3:1 to be made out on its button.
+                EXPECT_NEAR(Hue(got), Hue(ico), 2.0f) << e.Path;
+                EXPECT_GE(ContrastRatio(got, ico), 3.0f) << e.Path;
+                EXPECT_GE(ContrastRatio(got, {ico.R * 0.86f, ico.G * 0.86f, ico.B * 0.86f, 1}), 3.0f) << e.Path;
+                break;
+            case IcoLabelOnIco:
+                // Yellow on yellow: the label goes dark, still yellow, and reads on the whole face.
+                EXPECT_NEAR(Hue(got), Hue(ico), 2.0f) << e.Path;
+                EXPECT_LT(got.R + got.G + got.B, ico.R + ico.G + ico.B) << e.Path;
+                EXPECT_GE(ContrastRatio(got, ico), 4.5f) << e.Path;
+                EXPECT_GE(ContrastRatio(got, {ico.R * 0.86f, ico.G * 0.86f, ico.B * 0.86f, 1}), 4.5f) << e.Path;
+                break;
+        }
     }
     EXPECT_EQ(p.Scene("CanvasGameplay/StampCompleted")->GetComponent<Outline>()->EffectColor, bkg);
     // The found counter starts the level with every mark cleared.

@@ -37,7 +37,13 @@ TEST(ThemeRoad, TheMenuTakesTheThemePanelsColoursAndThePanelIsGone) {
     for (const char* target : {"ButtonPlay/Image", "ButtonMusic/ImageOn", "ButtonSound/ImageOff"}) {
         EXPECT_TRUE(SameColor(Obj(dump, target)["image"]["color"], kIcon)) << target;
     }
-    EXPECT_TRUE(SameColor(Obj(dump, "ButtonPolicy/Text")["textColor"], kIcon));
+    // Cream does not read on the orange button: the policy label is the cream's hue, darkened.
+    const Json policy = Obj(dump, "ButtonPolicy/Text")["textColor"];
+    ASSERT_TRUE(policy.is_array());
+    EXPECT_FALSE(SameColor(policy, kIcon));
+    EXPECT_LT(policy[0].get<double>() + policy[1].get<double>() + policy[2].get<double>(), 1.0);
+    EXPECT_GT(policy[0].get<double>(), policy[1].get<double>());
+    EXPECT_GT(policy[1].get<double>(), policy[2].get<double>());
     EXPECT_TRUE(SameColor(Obj(dump, "VersionText")["textColor"], kIcon));
     EXPECT_EQ(Obj(dump, "VersionText")["text"].get<std::string>().substr(0, 1), "v");
     EXPECT_TRUE(SameColor(Obj(dump, "PhotoThumb_0/PanelFrame/TextNumber")["textColor"], kText1));
@@ -61,10 +67,15 @@ TEST(ThemeRoad, ThePlayScreenTakesTheLevelsTwoColours) {
     for (const char* target : {"/CanvasGameplay/PanelBackground", "/CanvasGameplay/PanelBottom"}) {
         EXPECT_TRUE(SameColor(Obj(dump, target)["image"]["color"], background)) << target;
     }
-    for (const char* target :
-         {"ButtonExit", "ButtonExit/Image", "ButtonZoom", "ButtonHelp", "DiffIcon0", "StampCompleted", "ImageLine"}) {
+    for (const char* target : {"ButtonExit", "ButtonZoom", "ButtonHelp", "DiffIcon0", "StampCompleted", "ImageLine"}) {
         EXPECT_TRUE(SameColor(Obj(dump, target)["image"]["color"], icon)) << target;
     }
+    // The exit glyph on its button of the same pink: a darker pink that can be made out.
+    const Json glyph = Obj(dump, "ButtonExit/Image")["image"]["color"];
+    ASSERT_TRUE(glyph.is_array());
+    for (size_t i = 0; i < 3; ++i) EXPECT_LT(glyph[i].get<double>(), icon[i].get<double>()) << i;
+    EXPECT_GT(glyph[0].get<double>(), glyph[1].get<double>());
+    EXPECT_GT(glyph[1].get<double>(), glyph[2].get<double>());
     EXPECT_TRUE(SameColor(Obj(dump, "TextLevelNumber")["textColor"], icon));
     EXPECT_FALSE(Active(dump, "DiffIcon0/Mark")) << "the found counter starts empty";
 }

@@ -111,11 +111,16 @@ TEST(MissingContentRoad, ATileWithoutItsThumbnailShowsThePhotoOnce) {
     EXPECT_EQ(Obj(dump, "PhotoThumb_3/PanelFrame/ImageP")["image"]["picture"], "Photos/p_0003a");
     EXPECT_EQ(LogCount(dump, "error", "Подгружен полноразмер т.к. НЕТ ПРЕВЬЮШКИ  Photos/p_0003a"), 1);
     EXPECT_EQ(Obj(dump, "PhotoThumb_3/PanelFrame/ImageP")["button"]["interactable"], true);
-    // The next tile is locked: faded, its lock in the theme's background colour.
+    // The next tile is locked: faded, its lock in the theme's background hue, lighter, so that
+    // it stands out from the faded photo.
     EXPECT_EQ(Obj(dump, "PhotoThumb_4/PanelFrame/ImageP")["button"]["interactable"], false);
     EXPECT_TRUE(Active(dump, "PhotoThumb_4/PanelFrame/Lock"));
-    EXPECT_TRUE(
-        SameColor(Obj(dump, "PhotoThumb_4/PanelFrame/Lock")["image"]["color"], dump["core"]["BackgroundColor"]));
+    const Json lock = Obj(dump, "PhotoThumb_4/PanelFrame/Lock")["image"]["color"];
+    const Json background = dump["core"]["BackgroundColor"];
+    ASSERT_TRUE(lock.is_array());
+    for (size_t i = 0; i < 3; ++i) EXPECT_GT(lock[i].get<double>(), background[i].get<double>()) << i;
+    EXPECT_GT(lock[2].get<double>(), lock[1].get<double>());
+    EXPECT_GT(lock[1].get<double>(), lock[0].get<double>());
 }
 
 TEST(MissingContentRoad, AReachedTileStartsItsLevelAndPlayThenContinuesAtTheFurthest) {

@@ -31,5 +31,21 @@ TEST_P(MonkeyRoad, TheGameSettlesOnOneScreenAndKeepsItsProgress) {
 
 INSTANTIATE_TEST_SUITE_P(Road, MonkeyRoad, ::testing::Values(1, 2, 3, 4, 5, 6));
 
+// Long random play on the whole content, from a fresh start: the monkey keeps off every
+// button that would quit the app, also where another button's centre lies beneath one.
+class LongMonkeyRoad : public ::testing::TestWithParam<int> {};
+
+TEST_P(LongMonkeyRoad, NeverQuitsTheApp) {
+    if (!HaveBuiltContent()) GTEST_SKIP() << "needs the content the build paints";
+    const std::string seed = std::to_string(GetParam());
+    Road road(std::nullopt, testing::BuiltContentDir());
+    ROAD(road, "seed " + seed + "\nsettings int CCPAStatus 1\nlaunch\nrun 2.5\nmonkey 600 " + seed);
+    const auto dump = road.Dump();
+    EXPECT_EQ(dump["quit"], false);
+    EXPECT_GE(dump["t"].get<double>(), 600.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, LongMonkeyRoad, ::testing::Range(1, 9));
+
 }  // namespace
 }  // namespace tandrel::road

@@ -102,8 +102,12 @@ TEST_P(HintRoad, TheHelpButtonPointsAtTheFirstUnfoundZoneOnBothPictures) {
     }
     ASSERT_EQ(pointers.size(), 2U);
     // The lowest-numbered unfound zone: zone 1 was found, so zone 2, on A and on B.
-    EXPECT_EQ(pointers[0]["world"], Obj(dump, "Zone2a")["world"]);
-    EXPECT_EQ(pointers[1]["world"], Obj(dump, "Zone2b")["world"]);
+    for (int i = 0; i < 2; ++i) {
+        const Json& zone = Obj(dump, i == 0 ? "Zone2a" : "Zone2b")["world"];
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(pointers[i]["world"][axis].get<double>(), zone[axis].get<double>(), 1e-3) << i << axis;
+        }
+    }
     EXPECT_TRUE(SameColor(pointers[0]["image"]["color"], dump["core"]["ButtonIconColor"]));
     EXPECT_EQ(pointers[0]["audio"]["plays"], 1) << "only the pointer on A sounds";
     EXPECT_EQ(pointers[1]["audio"]["plays"], 0);

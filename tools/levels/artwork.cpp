@@ -315,23 +315,40 @@ void Badge(cairo_t* cr, int k) {
     cairo_fill(cr);
 }
 
+// A seal: a scalloped rim, a ring and a tick cut out of its face. Painted in white and greys,
+// so that the level's icon colour it is tinted with shows, and the tick shows what lies behind.
 void Stamp(cairo_t* cr) {
     cairo_translate(cr, 160, 160);
-    cairo_rotate(cr, -0.2);
-    Rgba(cr, 0.82, 0.12, 0.15, 0.92);
-    Circle(cr, 0, 0, 140);
-    Stroke(cr, 14);
-    Circle(cr, 0, 0, 112);
-    Stroke(cr, 5);
-    for (int i = 0; i < 24; ++i) {
-        const double a = i * 2 * kPi / 24;
-        Circle(cr, 126 * std::cos(a), 126 * std::sin(a), 3.5);
+    constexpr int kScallops = 24;
+    for (int i = 0; i <= kScallops * 2; ++i) {
+        const double a = i * kPi / kScallops;
+        const double r = i % 2 == 0 ? 152 : 138;
+        if (i == 0)
+            cairo_move_to(cr, r * std::cos(a), r * std::sin(a));
+        else
+            cairo_line_to(cr, r * std::cos(a), r * std::sin(a));
     }
+    cairo_close_path(cr);
+    White(cr);
     cairo_fill(cr);
-    cairo_move_to(cr, -58, 0);
-    cairo_line_to(cr, -16, 46);
-    cairo_line_to(cr, 66, -50);
-    Stroke(cr, 30);
+    Circle(cr, 0, 0, 118);
+    Rgba(cr, 0.78, 0.78, 0.8);
+    Stroke(cr, 8);
+    Circle(cr, 0, 0, 100);
+    Rgba(cr, 0.9, 0.9, 0.92);
+    Stroke(cr, 3);
+    for (int i = 0; i < 2; ++i) {
+        const double x = i == 0 ? -78 : 78;
+        Star(cr, x, -58, 14, 6, 5);
+    }
+    Rgba(cr, 0.78, 0.78, 0.8);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_move_to(cr, -52, 6);
+    cairo_line_to(cr, -14, 44);
+    cairo_line_to(cr, 58, -40);
+    Stroke(cr, 34);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
 // The logo: two photo frames side by side and a magnifier between them, on a round badge.
@@ -514,14 +531,15 @@ void Tutorial(cairo_t* cr) {
     cairo_fill(cr);
 }
 
+// The consent panel: a card with a shield at its top; the title and the text are the scene's.
 void ConsentPanel(cairo_t* cr) {
     RoundRect(cr, 8, 8, 632, 792, 36);
     White(cr);
     cairo_fill_preserve(cr);
     Rgba(cr, 0.75, 0.78, 0.85);
     Stroke(cr, 8);
-    cairo_translate(cr, 256, 90);
-    cairo_scale(cr, 1.0, 1.0);
+    cairo_translate(cr, 275, 20);
+    cairo_scale(cr, 0.7, 0.7);
     cairo_move_to(cr, 64, 12);
     cairo_line_to(cr, 118, 30);
     cairo_curve_to(cr, 118, 90, 96, 124, 64, 142);
@@ -534,11 +552,6 @@ void ConsentPanel(cairo_t* cr) {
     cairo_line_to(cr, 94, 52);
     White(cr);
     Stroke(cr, 12);
-    for (int i = 0; i < 6; ++i) {
-        RoundRect(cr, -200, 210 + i * 62, 320 - (i % 3) * 60, 234 + i * 62, 12);
-        Rgba(cr, 0.88, 0.9, 0.94);
-        cairo_fill(cr);
-    }
 }
 
 struct Plan {
@@ -565,9 +578,10 @@ const std::map<std::string, Plan>& Plans() {
                           Rgba(cr, 0.8, 0.8, 0.84);
                           Stroke(cr, 8);
                       }};
+        // A frame with a wider band below the photo, where the tile's number stands.
         m["tile_frame"] = {256, 224, [](cairo_t* cr) {
                                RoundRect(cr, 6, 6, 250, 218, 22);
-                               RoundRect(cr, 22, 22, 234, 202, 10);
+                               RoundRect(cr, 22, 22, 234, 166, 10);
                                cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
                                White(cr);
                                cairo_fill(cr);
@@ -643,6 +657,21 @@ NamedPicture PaintInterfacePicture(const std::string& name) {
     Canvas canvas(plan.W, plan.H);
     plan.Paint(*canvas);
     return {name, canvas.Finish()};
+}
+
+const std::vector<int>& AppIconSizes() {
+    static const std::vector<int> sizes{16, 22, 24, 32, 48, 64, 128, 256, 512};
+    return sizes;
+}
+
+Raster PaintAppIcon(int size) {
+    Canvas canvas(size, size);
+    cairo_t* cr = *canvas;
+    // The logo is drawn on 540 x 540.
+    const double scale = size / 540.0;
+    cairo_scale(cr, scale, scale);
+    Logo(cr);
+    return canvas.Finish();
 }
 
 Raster PaintEmoji(int number) {

@@ -22,4 +22,9 @@ const std::vector<std::string>& InterfacePictureNames();
 NamedPicture PaintInterfacePicture(const std::string& name);
 Raster PaintEmoji(int number);
 
+// The game's icon, the logo on its round badge, at the sizes of the desktop's icon themes
+// (16 to 512 pixels square): "Icons/tandrel_N.png".
+const std::vector<int>& AppIconSizes();
+Raster PaintAppIcon(int size);
+
 }  // namespace tandrel::levels

@@ -7,6 +7,8 @@
 #include <map>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/game_registration.h"
 #include "artwork.h"
@@ -22,6 +24,7 @@
 #include "level_template.h"
 #include "plan.h"
 #include "sounds.h"
+#include "state/game_config.h"
 #include "variety.h"
 
 namespace tandrel::levels {
@@ -35,6 +38,51 @@ constexpr int kMaxLevelsPerFamily = 40;
 // Pictures and sounds, and JSON files, larger than these are refused unread.
 constexpr uintmax_t kMaxMediaBytes = 64 * kMiB;
 constexpr uintmax_t kMaxJsonBytes = 16 * kMiB;
+
+// JSON nested deeper than this is refused before anything walks it. The game's loader takes
+// objects 64 deep; each object level is two JSON levels (the object and its "children"), and a
+// component's fields add a few more.
+constexpr int kMaxJsonDepth = 160;
+
+// How deep a JSON value nests, counted without recursion (a hostile file may nest thousands of
+// levels), stopping as soon as `limit` is passed.
+int JsonDepth(const Json& root, int limit) {
+    std::vector<std::pair<const Json*, int>> open{{&root, 1}};
+    int deepest = 0;
+    while (!open.empty()) {
+        const auto [node, depth] = open.back();
+        open.pop_back();
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) break;
+        if (node->is_structured()) {
+            for (const Json& child : *node) {
+                if (child.is_structured()) open.emplace_back(&child, depth + 1);
+            }
+        }
+    }
+    return deepest;
+}
+
+// A JSON file's document, or the problem that keeps it from being read further.
+Result<Json> ParseJsonFile(const std::string& text) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        // Parsed again with exceptions, for what is wrong and where.
+        try {
+            const Json again = Json::parse(text);
+            (void)again;
+        } catch (const Json::parse_error& e) {
+            return Failure{"$: malformed JSON at byte " + std::to_string(e.byte)};
+        } catch (const Json::out_of_range&) {
+            return Failure{"$: number out of range"};
+        } catch (const Json::exception&) {
+        }
+        return Failure{"$: not valid JSON"};
+    }
+    if (JsonDepth(doc, kMaxJsonDepth) > kMaxJsonDepth)
+        return Failure{"nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"};
+    return doc;
+}
 
 // The engine's log while templates load: what it reports is a problem of the file.
 class CollectingHost : public IHost {
@@ -146,6 +194,10 @@ private:
         }
         if (size->first > kMaxPictureSide || size->second > kMaxPictureSide) {
             out.push_back({file->string(), "larger than " + std::to_string(kMaxPictureSide) + " pixels a side"});
+        } else if (!PictureSizeAllowed(size->first, size->second)) {
+            out.push_back({file->string(), std::to_string(size->first) + "x" + std::to_string(size->second) +
+                                               " is larger than " + std::to_string(kMaxPicturePixels) +
+                                               " pixels in all"});
         }
         if (wantWidth > 0 && size->first != wantWidth) {
             out.push_back({file->string(), std::string(what) + " is " + std::to_string(size->first) +
@@ -165,14 +217,14 @@ private:
                 {File(templatePath).string() + ".json", "missing: the template of level " + std::to_string(n)});
         } else {
             const Result<std::string> text = ReadWholeFile(*templateFile, kMaxJsonBytes);
-            if (!text) {
-                out.push_back({templateFile->string(), text.error()});
+            const Result<Json> doc = text ? ParseJsonFile(*text) : Result<Json>(Failure{text.error()});
+            if (!doc) {
+                out.push_back({templateFile->string(), doc.error()});
             } else {
                 reading = ReadLevelTemplate(*text, n);
                 for (auto& p : reading.Problems) out.push_back({templateFile->string(), p});
                 haveTemplate = reading.Problems.empty();
-                const Json doc = Json::parse(*text, nullptr, false);
-                if (!doc.is_discarded()) CheckResources(doc, templateFile->string(), out);
+                CheckResources(*doc, templateFile->string(), out);
             }
         }
         const auto a = Decode("Photos/p_" + nnnn + "a", out, "picture A");
@@ -254,6 +306,8 @@ private:
         if (!file) return;  // reported with the level or not expected
         const Result<std::string> text = ReadWholeFile(*file, kMaxJsonBytes);
         if (!text) return;
+        // Too deep or no JSON at all: reported where the file is read for its resources.
+        if (!ParseJsonFile(*text)) return;
         host_.Errors.clear();
         auto result = LoadTree(engine_, resource, file->string(), *text);
         if (!result) {
@@ -276,6 +330,8 @@ private:
         for (int k = 0; k < kEmojiCount; ++k) CheckPictureHeader("Emoji/" + Digits4(k), out, "an emoji picture");
         for (const std::string& name : InterfacePictureNames())
             CheckPictureHeader("UI/" + name, out, "an interface picture");
+        for (const int size : AppIconSizes())
+            CheckPictureHeader("Icons/tandrel_" + std::to_string(size), out, "the game's icon", size);
         for (const std::string& name : SoundNames()) {
             const auto file = Resolve("Sounds/" + name, {".wav"});
             if (!file) {
@@ -300,12 +356,27 @@ private:
             std::sort(files.begin(), files.end());
             for (const auto& f : files) {
                 const std::string resource = std::string(folder) + "/" + f.stem().string();
-                LoadThroughEngine(resource, std::string(folder) == "scenes", out);
-                if (const Result<std::string> text = ReadWholeFile(f, kMaxJsonBytes)) {
-                    const Json doc = Json::parse(*text, nullptr, false);
-                    if (!doc.is_discarded()) CheckResources(doc, f.string(), out);
+                const Result<std::string> text = ReadWholeFile(f, kMaxJsonBytes);
+                const Result<Json> doc = text ? ParseJsonFile(*text) : Result<Json>(Failure{text.error()});
+                if (!doc) {
+                    out.push_back({f.string(), doc.error()});
+                    continue;
                 }
+                LoadThroughEngine(resource, std::string(folder) == "scenes", out);
+                CheckResources(*doc, f.string(), out);
             }
+        }
+        // The two scenes the game loads by name, and its settings file.
+        for (const char* scene : {"Loader", "Menu"}) {
+            const std::string resource = std::string("scenes/") + scene;
+            if (!Resolve(resource, {".json"}))
+                out.push_back({File(resource).string() + ".json", std::string("missing: the scene \"") + scene + "\""});
+        }
+        const GameConfig::Reading config = GameConfig::LoadFrom(o_.Dir);
+        if (!config.Status) {
+            const std::string file = File("config.json").string();
+            const std::string& message = config.Status.error();
+            out.push_back({file, message.starts_with(file + ": ") ? message.substr(file.size() + 2) : message});
         }
     }
 

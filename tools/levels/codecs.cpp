@@ -24,8 +24,10 @@ bool IsJpeg(std::string_view b) {
 }
 
 std::string TooLarge(uint32_t w, uint32_t h) {
-    return "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " +
-           std::to_string(kMaxPictureSide) + " pixels a side";
+    std::string what = "picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than ";
+    if (w > static_cast<uint32_t>(kMaxPictureSide) || h > static_cast<uint32_t>(kMaxPictureSide))
+        return what + std::to_string(kMaxPictureSide) + " pixels a side";
+    return what + std::to_string(kMaxPicturePixels) + " pixels in all";
 }
 
 // libjpeg reports faults through error_exit, which must not return: it jumps back to the call.
@@ -64,8 +66,7 @@ bool DecodeJpegInto(const unsigned char* data, unsigned long size, bool headerOn
     jpeg_read_header(&info, TRUE);
     *width = info.image_width;
     *height = info.image_height;
-    if (headerOnly || info.image_width > static_cast<uint32_t>(kMaxPictureSide) ||
-        info.image_height > static_cast<uint32_t>(kMaxPictureSide) || info.image_width == 0 || info.image_height == 0) {
+    if (headerOnly || !PictureSizeAllowed(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return true;
     }
@@ -106,8 +107,7 @@ Result<Raster> DecodeJpeg(std::string_view bytes) {
     if (!DecodeJpegInto(data, size, true, &w, &h, nullptr, message))
         return Failure{std::string("unreadable JPEG: ") + message};
     if (w == 0 || h == 0) return Failure{"JPEG without pixels"};
-    if (w > static_cast<uint32_t>(kMaxPictureSide) || h > static_cast<uint32_t>(kMaxPictureSide))
-        return Failure{TooLarge(w, h)};
+    if (!PictureSizeAllowed(w, h)) return Failure{TooLarge(w, h)};
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
     if (!DecodeJpegInto(data, size, false, &w, &h, &pixels, message))
         return Failure{std::string("unreadable JPEG: ") + message};
@@ -126,7 +126,7 @@ Result<Raster> DecodePng(std::string_view bytes) {
         png_image_free(&image);
         return failure;
     }
-    if (image.width > static_cast<uint32_t>(kMaxPictureSide) || image.height > static_cast<uint32_t>(kMaxPictureSide)) {
+    if (!PictureSizeAllowed(image.width, image.height)) {
         png_image_free(&image);
         return Failure{TooLarge(image.width, image.height)};
     }

@@ -9,14 +9,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/resources.h"
 #include "platform/result.h"
 #include "raster.h"
 
 namespace tandrel::levels {
 
-// Nothing larger is decoded: a picture header that claims more is refused before any pixel
+// Nothing larger than the game takes (kMaxPictureSide, kMaxPicturePixels of
+// engine/resources.h) is decoded: a picture header that claims more is refused before any pixel
 // memory is taken, so a hostile file cannot make the tool allocate gigabytes.
-inline constexpr int kMaxPictureSide = 8192;
 
 // A PNG or JPEG picture, recognised by its first bytes, as straight RGBA; or what is wrong with
 // it (without the file name).

@@ -186,6 +186,12 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
                 {{o.Out / "UI" / (name + ".png"), EncodePng(PaintInterfacePicture(name).Picture, false)}});
         });
     }
+    for (const int size : AppIconSizes()) {
+        tasks.emplace_back([&o, size] {
+            return WriteFilesAtomically({{o.Out / "Icons" / ("tandrel_" + std::to_string(size) + ".png"),
+                                          EncodePng(PaintAppIcon(size), false)}});
+        });
+    }
     std::vector<std::string> errors = RunTasks(tasks, std::max(1, o.Jobs));
     if (Result<void> copied = CopyHandWritten(o.HandWritten, o.Out); !copied) errors.push_back(copied.error());
     for (const std::string& e : errors) err << e << "\n";

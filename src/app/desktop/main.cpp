@@ -137,6 +137,10 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     if (!sdl.Ok) return Fail(std::string("cannot start SDL: ") + SDL_GetError());
     auto window = DesktopWindow::Open({options.Width, options.Height, options.FullScreen, false});
     if (!window) return Fail(window.error());
+    // A content folder without the icon (a hand-made one, say) leaves the window's default.
+    if (Result<void> icon = window->SetIcon((contentDir / "Icons" / "tandrel_64.png").string()); !icon) {
+        LogLine(LogLevel::Info, icon.error());
+    }
     const fs::path fontFile = options.FontFile.value_or(TANDREL_DEFAULT_FONT_FILE);
     auto opened = TextRenderer::Open(window->Renderer(), fontFile);
     if (!opened) return Fail(opened.error() + " (install fonts-dejavu-core, or give a font with --font FILE)");

@@ -16,9 +16,15 @@ namespace tandrel {
 namespace {
 
 // The panels the test looks at in its screenshots.
-constexpr std::string_view kReportedRects[] = {
-    "PanelGDPR",  "PanelWin",      "PanelGameWin", level_template::kPictureA, level_template::kPictureB,
-    "CanvasMenu", "CanvasGameplay"};
+constexpr std::string_view kReportedRects[] = {"PanelGDPR",
+                                               "PanelWin",
+                                               "PanelGameWin",
+                                               level_template::kPictureA,
+                                               level_template::kPictureB,
+                                               "CanvasMenu",
+                                               "CanvasGameplay",
+                                               "cL",
+                                               "cR"};
 
 // The object's name, or where names repeat (the level tiles' buttons), the shortest trailing
 // path of names that is not taken yet: "PhotoThumb_7/PanelFrame/ImageP".

@@ -209,6 +209,7 @@ void SimRunner::Execute(const Line& line, std::ostream& out) {
     if (command == "pinch") return Pinch(line);
     if (command == "touch") return TouchCommand(line);
     if (command == "key") return Key(line);
+    if (command == "wheel") return Wheel(line);
     if (command == "focus") return Focus(line);
     if (command == "ads") return AdsCommand(line);
     if (command == "call") return Call(line);
@@ -466,8 +467,32 @@ void SimRunner::TouchCommand(const Line& line) {
 }
 
 void SimRunner::Key(const Line& line) {
-    if (line.Count() != 2 || line[1] != "back") throw BadLine("usage: key back");
-    Launched("key").GetInput().QueueBack();
+    static constexpr const char* kUsage = "usage: key back|enter|page-up|page-down|home|end";
+    if (line.Count() != 2) throw BadLine(kUsage);
+    const std::string_view name = line[1];
+    if (name == "back") {
+        Launched("key").GetInput().QueueBack();
+        return;
+    }
+    const std::pair<std::string_view, NavigationKey> keys[] = {{"enter", NavigationKey::Submit},
+                                                               {"page-up", NavigationKey::PageUp},
+                                                               {"page-down", NavigationKey::PageDown},
+                                                               {"home", NavigationKey::Home},
+                                                               {"end", NavigationKey::End}};
+    for (const auto& [word, key] : keys) {
+        if (name == word) {
+            Launched("key").GetInput().QueueKey(key);
+            return;
+        }
+    }
+    throw BadLine(kUsage);
+}
+
+void SimRunner::Wheel(const Line& line) {
+    line.Expect(4, 4, "wheel X Y NOTCHES");
+    const Vec2 point{ParseCoordinate(line[1], "X"), ParseCoordinate(line[2], "Y")};
+    const float notches = ParseCoordinate(line[3], "NOTCHES");
+    Launched("wheel").GetInput().QueueWheel(point, notches);
 }
 
 void SimRunner::Focus(const Line& line) {
@@ -599,6 +624,9 @@ void SimRunner::Monkey(const Line& line) {
             const Vec2 p = TapPoint(o);
             if (p.X < 0 || p.Y < 0 || p.X > static_cast<float>(screen.Width) || p.Y > static_cast<float>(screen.Height))
                 return;
+            // The centre of a button may lie under another one that quits (a tile scrolled
+            // beneath the top panel): the tap reaches the topmost.
+            if (quitsThere(p)) return;
             points.push_back(p);
         });
         if (points.empty()) return std::nullopt;

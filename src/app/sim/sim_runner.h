@@ -35,10 +35,13 @@
 //                    random actions until at least SECONDS of game time have passed; the last
 //                    action runs to its end.
 // Commands that queue input for the next frame and run no frame themselves:
-//   touch down|move|up ID X Y, key back, focus lost, focus gained.
+//   touch down|move|up ID X Y, key back|enter|page-up|page-down|home|end (enter: the
+//   screen's main button), wheel X Y NOTCHES (the mouse wheel at a point; positive scrolls
+//   towards the top), focus lost, focus gained.
 // Commands that act at once, between frames, and run no frame:
 //   call, settings, ads, screen, culture, clock (after launch it sets the local date-time of
-//   the present moment), seed, dump.
+//   the present moment), seed, dump. After launch `screen W H` is a resize, as a window's:
+//   the game is told of it at the start of the next frame.
 // After every frame the recording analytics service completes the dependency checks asked
 // for so far, so an answer that the real service gives later arrives between two frames.
 // Once the game has asked to quit, no further frames run: the frame commands return at once
@@ -142,6 +145,7 @@ private:
     void Pinch(const Line& line);
     void TouchCommand(const Line& line);
     void Key(const Line& line);
+    void Wheel(const Line& line);
     void Focus(const Line& line);
     void AdsCommand(const Line& line);
     void Call(const Line& line);

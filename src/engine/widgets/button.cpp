@@ -8,6 +8,7 @@ namespace tandrel {
 const TypeInfo& Button::StaticType() {
     static const TypeInfo info = TypeBuilder<Button>("Button")
                                      .Field("Interactable", &Button::Interactable)
+                                     .Field("Default", &Button::Default)
                                      .Field("OnClick", &Button::OnClick)
                                      .Method("Click", &Button::Click)
                                      .Build();

@@ -12,6 +12,8 @@ class Button : public Component {
     TANDREL_COMPONENT(Button)
 public:
     bool Interactable = true;
+    // The screen's main button, pressed by Enter or Space on a keyboard.
+    bool Default = false;
     std::vector<PressAction> OnClick;
 
     // Runs the press actions (what a click does).

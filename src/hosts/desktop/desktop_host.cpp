@@ -1,5 +1,7 @@
 #include "hosts/desktop/desktop_host.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -48,6 +50,14 @@ double FramePacer::Begin(double now, int targetFrameRate) {
 }
 
 // ---------------------------------------------------------------------------------------------
+
+Result<void> DesktopWindow::SetIcon(const std::string& file) {
+    SDL_Surface* picture = IMG_Load(file.c_str());
+    if (picture == nullptr) return Failure{"no window icon " + file + ": " + IMG_GetError()};
+    SDL_SetWindowIcon(window_, picture);
+    SDL_FreeSurface(picture);
+    return {};
+}
 
 Result<DesktopWindow> DesktopWindow::Open(const Options& options) {
     if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

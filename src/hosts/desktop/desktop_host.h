@@ -66,6 +66,8 @@ public:
     [[nodiscard]] ScreenSize DrawableSize() const;
     // Window coordinates (mouse events) to drawable pixels.
     [[nodiscard]] float PixelsPerPoint() const;
+    // The window's icon from a picture file (PNG); the window keeps its own copy.
+    Result<void> SetIcon(const std::string& file);
     void ToggleFullScreen();
     void SetVSync(bool on);
     [[nodiscard]] std::string RendererName() const;

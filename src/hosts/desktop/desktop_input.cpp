@@ -105,8 +105,22 @@ void DesktopInput::Handle(const SDL_Event& event, double now) {
                 input_.QueueBack();
             } else if (key == SDLK_BACKSPACE) {
                 Backspace();
-            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-                if (InputField* field = FocusedField()) field->Focused = false;
+            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
+                // Enter ends typing in a field; otherwise Enter and Space press the main button
+                // (Space types itself into a focused field).
+                if (InputField* field = FocusedField()) {
+                    if (key != SDLK_SPACE) field->Focused = false;
+                } else if (event.key.repeat == 0) {
+                    input_.QueueKey(NavigationKey::Submit);
+                }
+            } else if (key == SDLK_PAGEUP) {
+                input_.QueueKey(NavigationKey::PageUp);
+            } else if (key == SDLK_PAGEDOWN) {
+                input_.QueueKey(NavigationKey::PageDown);
+            } else if (key == SDLK_HOME) {
+                input_.QueueKey(NavigationKey::Home);
+            } else if (key == SDLK_END) {
+                input_.QueueKey(NavigationKey::End);
             }
             break;
         }
@@ -119,7 +133,14 @@ void DesktopInput::Handle(const SDL_Event& event, double now) {
 }
 
 void DesktopInput::Wheel(const SDL_MouseWheelEvent& wheel, double now) {
-    if ((SDL_GetModState() & KMOD_CTRL) == 0 || wheel.y == 0) return;
+    if (wheel.y == 0) return;
+    if ((SDL_GetModState() & KMOD_CTRL) == 0) {
+        // The plain wheel scrolls what lies under the cursor.
+        const float notches =
+            wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(wheel.y) : static_cast<float>(wheel.y);
+        input_.QueueWheel(mouse_, notches);
+        return;
+    }
     const float steps =
         wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(wheel.y) : static_cast<float>(wheel.y);
     pinch_.LastWheel = now;

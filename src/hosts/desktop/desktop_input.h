@@ -1,7 +1,8 @@
 // Turns SDL's events into the engine's input: the mouse as the pointer, a touch screen's
-// fingers as touches, Ctrl + mouse wheel as a two-finger pinch about the cursor, Escape and
-// the Back button as the Back key, window focus as focus events, typed text into the focused
-// InputField. Positions become the engine's screen pixels (origin bottom-left, y up).
+// fingers as touches, the mouse wheel as scrolling (with Ctrl, a two-finger pinch about the
+// cursor), Page Up / Page Down / Home / End as scrolling keys and Enter or Space as the main
+// button, Escape and the Back button as the Back key, window focus as focus events, typed text
+// into the focused InputField. Positions become the engine's screen pixels (origin bottom-left, y up).
 #pragma once
 
 #include <SDL.h>

@@ -123,7 +123,7 @@ HouseAds::Layout HouseAds::LayoutFor(ScreenSize screen) {
     const auto h = static_cast<float>(screen.Height);
     const float button = std::max(48.0f, std::round(std::min(w, h) * 0.12f));
     const float margin = std::round(button * 0.3f);
-    const float banner = std::max(50.0f, std::round(h * 0.065f));
+    const float banner = std::round(BannerHeightPixels(h));
     return {Rect{0, 0, w, h}, Rect{w - margin - button, h - margin - button, w - margin, h - margin},
             Rect{0, 0, w, banner}};
 }

@@ -57,7 +57,7 @@ void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ad
     const int cx = panel.x + panel.w / 2;
     Fill(renderer, {panel.x + panel.w / 8, panel.y + panel.h / 4, panel.w * 3 / 4, panel.h / 3}, {40, 110, 140, 255});
     Label(renderer, text, "Tandrel", unit * 3, cx, panel.y + panel.h / 4 + panel.h / 6, {255, 255, 255, 255});
-    Label(renderer, text, "Two pictures. Five differences. 748 levels.", unit, cx, panel.y + panel.h * 2 / 3,
+    Label(renderer, text, "Two pictures. Three to five differences. 748 levels.", unit, cx, panel.y + panel.h * 2 / 3,
           {220, 235, 245, 255}, panel.w * 7 / 8);
 
     const int left = ads.SecondsLeft();

@@ -146,6 +146,38 @@ TEST_F(DesktopInputTest, CtrlWheelPinchesAboutTheCursorOverSeveralFrames) {
     EXPECT_EQ(f.E->GetInput().TouchCount(), 0) << "the wheel alone does not zoom";
 }
 
+TEST_F(DesktopInputTest, TheWheelScrollsUnderTheCursorAndKeysNavigate) {
+    SDL_SetModState(KMOD_NONE);
+    Frame({MouseButton(SDL_MOUSEBUTTONUP, 200, 100)});
+    const Input& in = Frame({Wheel(-2)});
+    ASSERT_EQ(in.FrameWheel().size(), 1u);
+    EXPECT_EQ(in.FrameWheel()[0].Notches, -2);
+    EXPECT_EQ(in.FrameWheel()[0].Position, (Vec2{200, 200}));
+    EXPECT_TRUE(Frame({}).FrameWheel().empty()) << "a notch is delivered once";
+
+    const std::vector<std::pair<SDL_Keycode, NavigationKey>> keys{
+        {SDLK_PAGEUP, NavigationKey::PageUp}, {SDLK_PAGEDOWN, NavigationKey::PageDown},
+        {SDLK_HOME, NavigationKey::Home},     {SDLK_END, NavigationKey::End},
+        {SDLK_RETURN, NavigationKey::Submit}, {SDLK_KP_ENTER, NavigationKey::Submit},
+        {SDLK_SPACE, NavigationKey::Submit},
+    };
+    for (const auto& [sdl, key] : keys) {
+        const Input& frame = Frame({Key(sdl)});
+        ASSERT_EQ(frame.FrameKeys().size(), 1u) << sdl;
+        EXPECT_EQ(frame.FrameKeys()[0], key) << sdl;
+    }
+
+    // While a field has the keyboard, Enter ends the typing and Space is a character: neither
+    // presses the main button.
+    Object& o = f.E->CreateRoot("Field");
+    auto& field = o.AddComponent<InputField>();
+    field.Focused = true;
+    EXPECT_TRUE(Frame({Key(SDLK_SPACE)}).FrameKeys().empty());
+    EXPECT_TRUE(field.Focused);
+    EXPECT_TRUE(Frame({Key(SDLK_RETURN)}).FrameKeys().empty());
+    EXPECT_FALSE(field.Focused);
+}
+
 TEST_F(DesktopInputTest, BackFocusAndQuit) {
     EXPECT_TRUE(Frame({Key(SDLK_ESCAPE)}).BackPressed());
     EXPECT_TRUE(Frame({Key(SDLK_AC_BACK)}).BackPressed());

@@ -1,0 +1,103 @@
+// The real scenes on screens of every shape, and on a screen that changes while the game runs:
+// the pictures fill the screen with nothing over them, the curtain covers the whole window when
+// closed and leaves it when open, and a level keeps what the player did through any resize.
+#include "road.h"
+
+namespace tandrel::road {
+namespace {
+
+struct Screen {
+    int Width;
+    int Height;
+};
+
+std::string Name(Screen s) { return std::to_string(s.Width) + "x" + std::to_string(s.Height); }
+std::string ScreenLine(Screen s) { return "screen " + std::to_string(s.Width) + " " + std::to_string(s.Height) + "\n"; }
+
+// rect: [left, bottom, right, top] in screen pixels.
+double Left(const Json& o) { return o["rect"][0].get<double>(); }
+double Bottom(const Json& o) { return o["rect"][1].get<double>(); }
+double Right(const Json& o) { return o["rect"][2].get<double>(); }
+double Top(const Json& o) { return o["rect"][3].get<double>(); }
+bool Overlap(const Json& a, const Json& b) {
+    const double e = 0.01;
+    return Left(a) < Right(b) - e && Left(b) < Right(a) - e && Bottom(a) < Top(b) - e && Bottom(b) < Top(a) - e;
+}
+
+const Screen kScreens[] = {{540, 960},   {720, 1280}, {1080, 1920}, {1080, 2340}, {1440, 3200}, {1536, 2048},
+                           {1200, 1920}, {1280, 720}, {1920, 1080}, {2560, 1080}, {3840, 2160}};
+
+// The play screen on `s`: both pictures inside the screen, at their share of its width, with
+// the header, the bottom panel and their buttons off them.
+void ExpectPlayLaidOutFor(Road& road, Screen s, double portraitShare = 0.85) {
+    const auto dump = road.Dump("ImagePictureA ImagePictureB PanelTop PanelBottom ButtonExit ButtonHelp ButtonZoom");
+    const double w = s.Width;
+    const double h = s.Height;
+    const Json& a = Obj(dump, "ImagePictureA");
+    const Json& b = Obj(dump, "ImagePictureB");
+    const bool landscape = s.Width > s.Height;
+    for (const Json* p : {&a, &b}) {
+        EXPECT_GE(Left(*p), -0.01) << Name(s);
+        EXPECT_LE(Right(*p), w + 0.01) << Name(s);
+        EXPECT_GE(Bottom(*p), -0.01) << Name(s);
+        EXPECT_LE(Top(*p), h + 0.01) << Name(s);
+        EXPECT_GE((Right(*p) - Left(*p)) / w, (landscape ? 0.40 : portraitShare) - 1e-4) << Name(s);
+        for (const char* other : {"PanelTop", "PanelBottom", "ButtonExit", "ButtonHelp", "ButtonZoom"}) {
+            EXPECT_FALSE(Overlap(*p, Obj(dump, other))) << Name(s) << ": " << other << " lies over a picture";
+        }
+    }
+    if (landscape) {
+        EXPECT_LE(Right(a), Left(b)) << Name(s) << ": A left of B";
+    } else {
+        EXPECT_GE(Bottom(a), Top(b)) << Name(s) << ": A above B";
+    }
+}
+
+TEST(ScreensRoad, EveryScreenOfTheTableGetsItsLayout) {
+    for (const Screen s : kScreens) {
+        Road road;
+        ROAD(road, ScreenLine(s) + kToMenuReturning + kPlay);
+        ExpectPlayLaidOutFor(road, s);
+    }
+}
+
+TEST(ScreensRoad, ALevelFollowsTheWindowThroughResizesAndKeepsWhatWasFound) {
+    Road road;
+    ROAD(road, std::string(kToMenuReturning) + kPlay + "solve 1\nrun 1\n");
+    const int found = road.Dump()["core"]["DiffCount"].get<int>();
+    ASSERT_EQ(found, 1);
+    // The banner the menu showed on the tall screen stays: on the squat tablet the pictures give
+    // it room (the menu shows no banner on screens that squat, so this only follows a resize).
+    for (const Screen s : {Screen{1920, 1080}, Screen{1080, 2340}, Screen{2560, 1080}, Screen{1536, 2048}}) {
+        ROAD(road, ScreenLine(s) + "frames 1\n");
+        ExpectPlayLaidOutFor(road, s, s.Width == 1536 ? 0.78 : 0.85);
+        EXPECT_EQ(road.Dump()["core"]["DiffCount"].get<int>(), found) << Name(s);
+        EXPECT_EQ(road.Dump()["core"]["ScreenWidth"].get<int>(), s.Width);
+    }
+    // The level is still playable on the last screen: the rest of its differences win it.
+    ROAD(road, "solve\nrun 2\n");
+    EXPECT_TRUE(road.Dump()["core"]["Win"].get<bool>());
+}
+
+// A resize in the middle of a curtain move: the move ends where it would have on that screen.
+TEST(ScreensRoad, ACurtainMovingDuringAResizeEndsInTheRightPlace) {
+    const Screen from{540, 960};
+    for (const Screen to : {Screen{1920, 1080}, Screen{1080, 1920}, Screen{2560, 1080}, Screen{200, 200}}) {
+        Road road;
+        // Half-way through the closing towards the level, then half-way through the opening.
+        ROAD(road, ScreenLine(from) + kToMenuReturning + "tap ButtonPlay\nframes 5\n" + ScreenLine(to) + "run 0.5\n");
+        auto dump = road.Dump("cL cR");
+        EXPECT_LE(Left(Obj(dump, "cL")), 0.0) << Name(to) << " closed";
+        EXPECT_GE(Right(Obj(dump, "cR")), to.Width) << Name(to);
+        EXPECT_GE(Right(Obj(dump, "cL")), Left(Obj(dump, "cR"))) << Name(to) << ": the halves meet";
+        EXPECT_LE(Bottom(Obj(dump, "cL")), 0.0) << Name(to);
+        EXPECT_GE(Top(Obj(dump, "cL")), to.Height) << Name(to);
+        ROAD(road, "run 1.6\n" + ScreenLine(from) + "frames 4\n" + ScreenLine(to) + "run 2\n");
+        dump = road.Dump("cL cR tag:Logo");
+        EXPECT_LE(Right(Obj(dump, "cL")), 0.0) << Name(to) << " open";
+        EXPECT_GE(Left(Obj(dump, "cR")), to.Width) << Name(to);
+    }
+}
+
+}  // namespace
+}  // namespace tandrel::road
