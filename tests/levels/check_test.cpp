@@ -75,6 +75,12 @@ TEST(Check, NamesEveryFaultWithItsFile) {
         {"short music",
          [](Dir d) { WriteFile(d / "Sounds/music.wav", WavFile(std::vector<float>(kSampleRate), kSampleRate)); },
          "Sounds/music.wav", "shorter than 60 s"},
+        {"a level that repeats another",
+         [](Dir d) {
+             std::filesystem::copy_file(d / "Photos/p_0000a.jpg", d / "Photos/p_0001a.jpg",
+                                        std::filesystem::copy_options::overwrite_existing);
+         },
+         "Photos/p_0001a", "looks like level 0's"},
         {"a picture a template names is gone", [](Dir d) { std::filesystem::remove(d / "UI/zone_mark.png"); },
          "Picture_0000.json", "names the picture \"UI/zone_mark\""},
         // Within the side limit, beyond the pixel count: the game refuses it too.

@@ -70,10 +70,16 @@ TEST(Generate, NeighbouringLevelsNeverShareATheme) {
     std::set<Theme> seen;
     for (int n = 0; n + 1 < kLevelCount; ++n) {
         ASSERT_NE(ThemeOf(n), ThemeOf(n + 1)) << n;
-        if (n < 12) seen.insert(ThemeOf(n));
+        if (n < kThemeCount) seen.insert(ThemeOf(n));
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(kThemeCount));
-    for (int n : {0, 5, 311, 747}) EXPECT_GE(PlanScene(n).Items.size(), 40u) << n;
+    // Busy, not cluttered: a dozen objects at first, a few more later, never over the cap.
+    for (int n : {0, 5, 311, 747}) {
+        EXPECT_GE(PlanScene(n).Items.size(), 10u) << n;
+        EXPECT_LE(PlanScene(n).Items.size(), static_cast<size_t>(kMaxObjects)) << n;
+    }
+    EXPECT_GT(PlanScene(747).Items.size() + PlanScene(746).Items.size(),
+              PlanScene(0).Items.size() + PlanScene(1).Items.size());
 }
 
 TEST(LevelTemplate, WrittenZonesAndColoursReadBackUnderTheContract) {

@@ -41,19 +41,41 @@ Zone ZoneOfBox(const Box& b) {
                       kPictureHeight);
 }
 
-void KeepInside(Item& it) {
-    const double halfW = it.Size * AspectOf(it.Kind) / 2 + 6;
-    const double halfH = it.Size / 2 + 6;
-    it.X = std::clamp(it.X, halfW, kPictureWidth - halfW);
-    it.Y = std::clamp(it.Y, halfH, kPictureHeight - halfH);
+void KeepInside(Item& it) { KeepInPicture(it); }
+
+// Whether a zone keeps kZoneEdgeMargin from every edge of the picture.
+bool WellInside(const Zone& z) {
+    return z.X >= kZoneEdgeMargin && z.Y >= kZoneEdgeMargin && z.X + z.W <= kPictureWidth - kZoneEdgeMargin &&
+           z.Y + z.H <= kPictureHeight - kZoneEdgeMargin;
 }
 
-Rgb Recoloured(Rgb c, Rng& r) {
+// A new colour for an object: lighter or darker by a step that shrinks as the game goes on
+// (subtler differences), and still well over the lightness step the proof asks for.
+Rgb Recoloured(Rgb c, double difficulty, Rng& r) {
     Hsl h = ToHsl(c);
-    h.L = h.L < 0.5 ? std::min(0.92, h.L + r.Uniform(0.32, 0.42)) : std::max(0.1, h.L - r.Uniform(0.32, 0.42));
+    const double lo = 0.32 - 0.1 * difficulty;
+    const double hi = 0.42 - 0.12 * difficulty;
+    h.L = h.L < 0.5 ? std::min(0.92, h.L + r.Uniform(lo, hi)) : std::max(0.1, h.L - r.Uniform(lo, hi));
     h.H += r.Uniform(40, 320);
     h.S = std::max(h.S, 0.45);
     return FromHsl(h);
+}
+
+// Pixels of the layer inside the zone whose lightness moves by kCompressionSpare more than the
+// proof asks: picture A is stored as JPEG, and the check proves the level again on the
+// compressed picture, whose pixels lie a few steps of lightness away from the painted ones.
+constexpr double kCompressionSpare = 5;
+int ClearlyVisible(const Raster& a, const Raster& layer, const Zone& z) {
+    int visible = 0;
+    for (int y = std::max(0, z.Y); y < std::min(layer.Height, z.Y + z.H); ++y) {
+        for (int x = std::max(0, z.X); x < std::min(layer.Width, z.X + z.W); ++x) {
+            const uint32_t top = layer.At(x, y);
+            if (Alpha(top) != 0 &&
+                std::fabs(Lightness(top) - Lightness(a.At(x, y))) >= kMinLightnessStep + kCompressionSpare)
+                ++visible;
+        }
+    }
+    return visible;
 }
 
 std::vector<ChangeKind> KindsFor(int level) {
@@ -74,8 +96,9 @@ std::optional<Change> PlanChange(const Scene& a, int level, Rng& r, const std::v
         if (c.Kind == ChangeKind::Add) {
             const bool sky = r.Chance(0.3);
             double size = minSize * r.Uniform(1.0, 1.45);
-            if (sky && a.Kind == Theme::Kitchen) size = std::min(size, 140.0);
-            const double bottom = sky ? SkyBottom(a, r, size) : r.Uniform(a.Back.Horizon + 30, kPictureHeight - 8);
+            if (sky && HasShelves(a)) size = std::min(size, 140.0);
+            const double bottom =
+                sky ? SkyBottom(a, r, size) : r.Uniform(GroundTop(a) + 10, kPictureHeight - kObjectMargin);
             c.After = MakeItem(a, r, r.Uniform(60, kPictureWidth - 60), bottom, size, sky);
             KeepInside(c.After);
             region = BoundsOf(c.After);
@@ -92,25 +115,29 @@ std::optional<Change> PlanChange(const Scene& a, int level, Rng& r, const std::v
                 case ChangeKind::Remove:
                     break;
                 case ChangeKind::Recolour:
-                    after.Body = Recoloured(before.Body, r);
+                    after.Body = Recoloured(before.Body, Difficulty(level), r);
                     break;
                 case ChangeKind::Resize: {
-                    const double f = r.Chance(0.5) ? r.Uniform(1.35, 1.5) : r.Uniform(0.55, 0.68);
+                    // Less of a change later in the game: from half as large again to a fifth.
+                    const double grow = 0.36 - 0.16 * Difficulty(level);
+                    const double f =
+                        r.Chance(0.5) ? 1 + r.Uniform(grow, grow + 0.1) : 1 - r.Uniform(grow - 0.05, grow + 0.03);
                     after.Size = before.Size * f;
                     after.Y = before.Y + before.Size / 2 - after.Size / 2;  // stays standing where it stood
                     KeepInside(after);
                     break;
                 }
                 case ChangeKind::Move: {
-                    const double w = before.Size * AspectOf(before.Kind);
-                    const double step = w * r.Uniform(0.6, 0.85) * (r.Chance(0.5) ? 1 : -1);
+                    const double w = before.Size * before.Aspect;
+                    const double reach = 0.85 - 0.3 * Difficulty(level);
+                    const double step = w * r.Uniform(reach - 0.25, reach) * (r.Chance(0.5) ? 1 : -1);
                     after.X = before.X + step;
                     KeepInside(after);
-                    if (std::fabs(after.X - before.X) < w * 0.45) {
+                    if (std::fabs(after.X - before.X) < w * (reach - 0.4)) {
                         after.X = before.X - step;
                         KeepInside(after);
                     }
-                    if (std::fabs(after.X - before.X) < w * 0.45) continue;
+                    if (std::fabs(after.X - before.X) < w * (reach - 0.4)) continue;
                     break;
                 }
                 case ChangeKind::Mirror:
@@ -130,8 +157,9 @@ std::optional<Change> PlanChange(const Scene& a, int level, Rng& r, const std::v
         const bool clear = std::none_of(chosen.begin(), chosen.end(), [&](const Change& o) {
             return (c.Index >= 0 && o.Index == c.Index) || box(o.Planned).Overlaps(box(c.Planned), 16);
         });
-        // Zones a third of the picture wide would give the difference away.
-        if (!clear || c.Planned.W > kPictureWidth / 3 || c.Planned.H > kPictureHeight / 2) continue;
+        // Zones a quarter of the picture wide would give the difference away.
+        if (!clear || c.Planned.W > kPictureWidth / 4 || c.Planned.H > kPictureHeight / 3) continue;
+        if (!WellInside(c.Planned)) continue;
         return c;
     }
     return std::nullopt;
@@ -191,7 +219,10 @@ Result<SpottedDifferences> ChooseDifferences(int level, const Scene& scene, cons
         for (const Change& c : changes) {
             const ZoneMeasure m = MeasureZone(a, out.Layer, c.Planned);
             if (m.Changed == 0 || m.Groups != 1 || m.Visible < minVisible) continue;
+            if (ClearlyVisible(a, out.Layer, c.Planned) < kMinVisiblePixels) continue;
             const Zone z = ZoneAround(m.X0, m.Y0, m.X1, m.Y1, kPictureWidth, kPictureHeight);
+            // The zone, a little larger than the change, must not reach another change.
+            if (!WellInside(z) || MeasureZone(a, out.Layer, z).Groups != 1) continue;
             if (std::any_of(zones.begin(), zones.end(), [&](const Zone& o) { return o.Overlaps(z); })) continue;
             zones.push_back(z);
             kept.push_back(c);

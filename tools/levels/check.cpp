@@ -5,12 +5,14 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/game_registration.h"
 #include "artwork.h"
+#include "changes.h"
 #include "codecs.h"
 #include "commands.h"
 #include "differences.h"
@@ -20,13 +22,18 @@
 #include "level_files.h"
 #include "level_maker.h"
 #include "level_template.h"
+#include "plan.h"
 #include "sounds.h"
 #include "state/game_config.h"
+#include "variety.h"
 
 namespace tandrel::levels {
 namespace {
 
 using Json = nlohmann::json;
+
+// No family may have more levels than this: a player should not meet one backdrop too often.
+constexpr int kMaxLevelsPerFamily = 40;
 
 // Pictures and sounds, and JSON files, larger than these are refused unread.
 constexpr uintmax_t kMaxMediaBytes = 64 * kMiB;
@@ -115,6 +122,7 @@ public:
         std::vector<Problem> all;
         const int count = o_.Levels.Last - o_.Levels.First + 1;
         std::vector<std::vector<Problem>> perLevel(static_cast<size_t>(count));
+        hashes_.assign(static_cast<size_t>(count), std::nullopt);
         std::atomic<int> next{0};
         auto worker = [&] {
             for (int i = next++; i < count; i = next++)
@@ -132,8 +140,12 @@ public:
             all.insert(all.end(), p.begin(), p.end());
         }
         CheckShared(all);
+        CheckVariety(all);
         return all;
     }
+
+    // What the check measured of the levels' variety, for its report.
+    std::vector<std::string> VarietyReport;
 
 private:
     std::filesystem::path File(const std::string& relative) const { return o_.Dir / relative; }
@@ -193,7 +205,7 @@ private:
         }
     }
 
-    std::vector<Problem> CheckLevelFiles(int n) const {
+    std::vector<Problem> CheckLevelFiles(int n) {
         std::vector<Problem> out;
         const std::string nnnn = Digits4(n);
         const std::string templatePath = "Pictures/Picture_" + nnnn;
@@ -227,6 +239,18 @@ private:
             const auto layerFile = Resolve("Photos/p_" + nnnn + "b", {".png", ".jpg"});
             for (auto& p : ProveLevel(*a, *layer, reading.Level.Zones, nullptr))
                 out.push_back({layerFile->string(), p});
+            for (size_t i = 0; i < reading.Level.Zones.size(); ++i) {
+                const Zone& z = reading.Level.Zones[i];
+                if (z.X < kZoneEdgeMargin || z.Y < kZoneEdgeMargin || z.X + z.W > a->Width - kZoneEdgeMargin ||
+                    z.Y + z.H > a->Height - kZoneEdgeMargin) {
+                    out.push_back({templateFile->string(), "zone " + std::to_string(i + 1) + " lies closer than " +
+                                                               std::to_string(kZoneEdgeMargin) +
+                                                               " pixels to the picture's edge"});
+                }
+            }
+            if (layer->Width == a->Width && layer->Height == a->Height) {
+                hashes_[static_cast<size_t>(n - o_.Levels.First)] = Hashes{HashOf(*a), HashOf(Composite(*a, *layer))};
+            }
         }
         return out;
     }
@@ -356,6 +380,72 @@ private:
         }
     }
 
+    // The families of the planned levels, and levels whose pictures A look alike: any two whose
+    // hashes differ in fewer than kNearDuplicateCells cells. Each level's own picture B (the same
+    // picture with its few changes) shows how near "the same picture" comes.
+    void CheckVariety(std::vector<Problem>& out) {
+        std::map<Theme, int> perFamily;
+        for (int n = o_.Levels.First; n <= o_.Levels.Last; ++n) {
+            ++perFamily[ThemeOf(n)];
+            if (n > o_.Levels.First && ThemeOf(n) == ThemeOf(n - 1)) {
+                out.push_back({File("Pictures/Picture_" + Digits4(n)).string() + ".json",
+                               std::string("level ") + std::to_string(n) + " has the family of the level before it (" +
+                                   ThemeName(ThemeOf(n)) + ")"});
+            }
+        }
+        int most = 0;
+        Theme busiest = Theme::Meadow;
+        for (const auto& [family, levels] : perFamily) {
+            if (levels > most) {
+                most = levels;
+                busiest = family;
+            }
+        }
+        if (most > kMaxLevelsPerFamily) {
+            out.push_back({o_.Dir.string(), std::string("the family ") + ThemeName(busiest) + " has " +
+                                                std::to_string(most) + " levels, more than " +
+                                                std::to_string(kMaxLevelsPerFamily)});
+        }
+        VarietyReport.push_back("families " + std::to_string(perFamily.size()) + ", at most " + std::to_string(most) +
+                                " levels of one (" + ThemeName(busiest) + ")");
+
+        int nearest = static_cast<int>(PictureHash{}.size()) + 1, nearA = -1, nearB = -1, duplicates = 0, ownB = 0;
+        for (size_t i = 0; i < hashes_.size(); ++i) {
+            if (!hashes_[i]) continue;
+            ownB = std::max(ownB, HashDistance(hashes_[i]->A, hashes_[i]->B));
+            for (size_t j = i + 1; j < hashes_.size(); ++j) {
+                if (!hashes_[j]) continue;
+                const int d = HashDistance(hashes_[i]->A, hashes_[j]->A);
+                const int li = o_.Levels.First + static_cast<int>(i);
+                const int lj = o_.Levels.First + static_cast<int>(j);
+                if (d < nearest) {
+                    nearest = d;
+                    nearA = li;
+                    nearB = lj;
+                }
+                if (d < kNearDuplicateCells) {
+                    ++duplicates;
+                    out.push_back({File("Photos/p_" + Digits4(lj) + "a").string(),
+                                   "picture A looks like level " + std::to_string(li) + "'s (their hashes differ in " +
+                                       std::to_string(d) + " cells, fewer than " + std::to_string(kNearDuplicateCells) +
+                                       ")"});
+                }
+            }
+        }
+        if (nearA >= 0) {
+            VarietyReport.push_back("picture hashes: the nearest two levels " + std::to_string(nearA) + " and " +
+                                    std::to_string(nearB) + " differ in " + std::to_string(nearest) +
+                                    " cells, a level and its own picture B in at most " + std::to_string(ownB) + "; " +
+                                    std::to_string(duplicates) + " near duplicates (under " +
+                                    std::to_string(kNearDuplicateCells) + " cells)");
+        }
+    }
+
+    struct Hashes {
+        PictureHash A{};
+        PictureHash B{};
+    };
+    std::vector<std::optional<Hashes>> hashes_;
     const CheckOptions& o_;
     CollectingHost host_;
     Engine engine_;
@@ -374,6 +464,7 @@ int Check(const CheckOptions& o, std::ostream& out, std::ostream& err) {
     Checker checker(o);
     const std::vector<Problem> problems = checker.Run();
     for (const Problem& p : problems) err << p.File << ": " << p.What << "\n";
+    for (const std::string& line : checker.VarietyReport) out << "variety: " << line << "\n";
     out << "check " << o.Dir.string() << ": levels " << o.Levels.First << "-" << o.Levels.Last << ", "
         << (problems.empty() ? "no problems" : std::to_string(problems.size()) + " problems") << "\n";
     return problems.empty() ? 0 : 1;

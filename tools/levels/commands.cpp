@@ -99,7 +99,73 @@ const char* const kUsage =
     "       tandrel-levels build --original FILE --edited FILE --number N --out DIR [--preview FILE]\n"
     "                            [--only 1,3,4] [--min-change N] [--noise-factor F] [--gap PX] [--min-pixels N]\n"
     "                            [--cell-share S]\n"
-    "       tandrel-levels check DIR [--levels A-B] [--jobs N]\n";
+    "       tandrel-levels check DIR [--levels A-B] [--jobs N]\n"
+    "       tandrel-levels sheet DIR --out FILE.png [--levels A-B]\n";
+
+// The thumbnails of a content folder side by side, kSheetColumns to a row in level order, into
+// one PNG: the whole game at a glance.
+constexpr int kSheetColumns = 24;
+constexpr int kSheetGap = 4;
+
+int Sheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::filesystem::path dir;
+    std::filesystem::path file;
+    LevelRange levels;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--out" || a == "--levels") && i + 1 >= args.size()) {
+            err << "tandrel-levels sheet: " << a << " needs a value\n" << kUsage;
+            return 2;
+        }
+        if (a == "--out") {
+            file = args[++i];
+        } else if (a == "--levels") {
+            const Result<LevelRange> range = ParseLevelRange(args[++i]);
+            if (!range) {
+                err << "tandrel-levels sheet: " << range.error() << "\n" << kUsage;
+                return 2;
+            }
+            levels = *range;
+        } else if (dir.empty() && !a.empty() && a[0] != '-') {
+            dir = a;
+        } else {
+            err << "tandrel-levels sheet: unknown argument \"" << a << "\"\n" << kUsage;
+            return 2;
+        }
+    }
+    if (dir.empty() || file.empty()) {
+        err << "tandrel-levels sheet: the content folder and --out are required\n" << kUsage;
+        return 2;
+    }
+    const int count = levels.Last - levels.First + 1;
+    const int columns = std::min(kSheetColumns, count);
+    const int rows = (count + columns - 1) / columns;
+    const int cellW = kThumbWidth + kSheetGap;
+    const int cellH = kThumbWidth * 3 / 4 + kSheetGap;
+    Raster sheet(columns * cellW + kSheetGap, rows * cellH + kSheetGap, 0xFF202020u);
+    for (int i = 0; i < count; ++i) {
+        const std::filesystem::path thumb = dir / "Thumbs_128" / ("p_" + Digits4(levels.First + i) + "a.jpg");
+        Result<std::string> bytes = ReadWholeFile(thumb, kMaxInputBytes);
+        Result<Raster> picture = bytes ? DecodePicture(*bytes) : Result<Raster>(Failure{bytes.error()});
+        if (!picture) {
+            err << thumb.string() << ": " << picture.error() << "\n";
+            return 1;
+        }
+        const int x0 = kSheetGap + (i % columns) * cellW;
+        const int y0 = kSheetGap + (i / columns) * cellH;
+        for (int y = 0; y < std::min(picture->Height, cellH - kSheetGap); ++y) {
+            for (int x = 0; x < std::min(picture->Width, cellW - kSheetGap); ++x)
+                sheet.At(x0 + x, y0 + y) = picture->At(x, y) | 0xFF000000u;
+        }
+    }
+    if (Result<void> written = WriteFilesAtomically({{file, EncodePng(sheet, true)}}); !written) {
+        err << written.error() << "\n";
+        return 1;
+    }
+    out << "sheet of levels " << levels.First << "-" << levels.Last << " (" << columns << " to a row) into "
+        << file.string() << "\n";
+    return 0;
+}
 
 }  // namespace
 
@@ -272,6 +338,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         return 2;
     }
     const std::string& command = args[0];
+    if (command == "sheet") return Sheet(args, out, err);
     auto bad = [&](const std::string& why) {
         err << "tandrel-levels " << command << ": " << why << "\n" << kUsage;
         return 2;

@@ -14,8 +14,34 @@ namespace tandrel::levels {
 inline constexpr int kPictureWidth = 1024;
 inline constexpr int kPictureHeight = 768;
 
-enum class Theme : uint8_t { Meadow, Street, Harbour, Kitchen, Reef, NightSky };
-inline constexpr int kThemeCount = 6;
+// The scene families: each a backdrop of its own and its own kinds of objects.
+enum class Theme : uint8_t {
+    Meadow,
+    Street,
+    Harbour,
+    Kitchen,
+    Reef,
+    NightSky,
+    Beach,
+    ForestDusk,
+    Market,
+    WinterVillage,
+    ToyRoom,
+    GardenParty,
+    SpaceStation,
+    Farm,
+    Library,
+    DesertCaravan,
+    Mountains,
+    Jungle,
+    Bakery,
+    Workshop,
+    Pond,
+    Fairground,
+    Arctic,
+    Castle,
+};
+inline constexpr int kThemeCount = 24;
 
 inline const char* ThemeName(Theme theme) {
     switch (theme) {
@@ -31,6 +57,42 @@ inline const char* ThemeName(Theme theme) {
             return "reef";
         case Theme::NightSky:
             return "night sky";
+        case Theme::Beach:
+            return "beach";
+        case Theme::ForestDusk:
+            return "forest at dusk";
+        case Theme::Market:
+            return "market";
+        case Theme::WinterVillage:
+            return "winter village";
+        case Theme::ToyRoom:
+            return "toy room";
+        case Theme::GardenParty:
+            return "garden party";
+        case Theme::SpaceStation:
+            return "space station";
+        case Theme::Farm:
+            return "farm";
+        case Theme::Library:
+            return "library";
+        case Theme::DesertCaravan:
+            return "desert caravan";
+        case Theme::Mountains:
+            return "mountains";
+        case Theme::Jungle:
+            return "jungle";
+        case Theme::Bakery:
+            return "bakery";
+        case Theme::Workshop:
+            return "workshop";
+        case Theme::Pond:
+            return "pond";
+        case Theme::Fairground:
+            return "fairground";
+        case Theme::Arctic:
+            return "arctic";
+        case Theme::Castle:
+            return "castle";
     }
     return "?";
 }
@@ -75,8 +137,21 @@ enum class Shape : uint8_t {
     Owl,
     Planet,
     Moon,
+    // Drawn from parameters, so that one drawing makes many kinds of object.
+    Vessel,
+    Chest,
+    Plant,
+    Creature,
+    Tower,
+    Cart,
+    Disc,
+    Pole,
+    Radial,
+    Figure,
+    Stack,
+    Cone,
 };
-inline constexpr int kShapeCount = static_cast<int>(Shape::Moon) + 1;
+inline constexpr int kShapeCount = static_cast<int>(Shape::Cone) + 1;
 
 // Whether a table indexed by Theme or Shape holds one row for each of the `count` values, each
 // row at its own value's place.
@@ -90,9 +165,12 @@ constexpr bool OneRowEach(const Row (&rows)[N], int count) {
 
 struct Item {
     Shape Kind = Shape::Rock;
-    double X = 0;     // centre, picture pixels from the left
-    double Y = 0;     // centre, picture pixels from the top
-    double Size = 0;  // height in pixels; the width follows the shape's proportions
+    int Variety = 0;         // the object's kind among its family's kinds
+    double Aspect = 1;       // width over height
+    float P[3] = {0, 0, 0};  // the drawing's parameters, from 0 to 1, for shapes drawn from them
+    double X = 0;            // centre, picture pixels from the left
+    double Y = 0;            // centre, picture pixels from the top
+    double Size = 0;         // height in pixels; the width follows the shape's proportions
     Rgb Body;
     Rgb Accent;
     bool Mirror = false;
@@ -121,7 +199,14 @@ struct Backdrop {
     double Horizon = 0;
     double SunX = 0;
     uint64_t Seed = 0;
+    int TimeOfDay = 0;      // 0 day, 1 dusk, 2 night (outdoors)
+    int Variant = 0;        // the backdrop's own variation: which far shapes, which floor
+    Rgb Shade;              // the light of the hour that objects take on...
+    double ShadeShare = 0;  // ...this much of
 };
+
+// Where a beach's sand or a pond's bank begins, in front of the water: ground objects stand below it.
+inline double ShoreOf(const Backdrop& b) { return b.Horizon + (kPictureHeight - b.Horizon) * (0.3 + 0.08 * b.Variant); }
 
 struct Scene {
     Theme Kind = Theme::Meadow;

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -625,50 +626,604 @@ void DrawMoon(const Pen& p, const Item& it) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Shapes drawn from parameters: P[0..2] (0 to 1) choose the parts and proportions, so that one
+// drawing gives a family several kinds of its own (a jug and a teapot, a tent and a rocket).
+
+// Which of `n` choices a parameter picks.
+int Choice(float p, int n) { return std::min(n - 1, static_cast<int>(p * static_cast<float>(n))); }
+
+void DrawVessel(const Pen& p, const Item& it) {
+    const double hw = it.Aspect / 2;
+    const Rgb line = Dark(it.Body, 0.55);
+    const double neckW = hw * (0.3 + 0.35 * it.P[1]);
+    const int feature = Choice(it.P[2], 3);
+    if (feature == 0) {  // a handle
+        cairo_new_sub_path(p.cr);
+        cairo_arc(p.cr, hw * 0.6, 0.1, hw * 0.3, -kPi / 2, kPi / 2);
+        p.Stroke(line, 0.05);
+    } else if (feature == 1) {  // a spout
+        p.Poly({{-hw * 0.7, 0.0}, {-hw * 1.0, -0.25}, {-hw * 0.95, -0.3}, {-hw * 0.55, -0.1}});
+        p.FillOutline(it.Body, line);
+    }
+    p.RoundRect(-neckW, -0.42, neckW, 0.0, 0.03);
+    p.FillOutline(Dark(it.Body, 0.1), line);
+    p.Ellipse(0, 0.16, hw * (0.7 + 0.25 * it.P[0]), 0.32);
+    p.FillOutline(it.Body, line);
+    if (feature == 2) {  // a lid with a knob
+        p.Ellipse(0, -0.42, neckW * 1.3, 0.05);
+        p.FillOutline(Light(it.Body, 0.2), line);
+        p.Circle(0, -0.47, 0.03);
+        p.Fill(line);
+    }
+    p.Ellipse(-hw * 0.3, 0.05, hw * 0.12, 0.1);
+    p.Fill(kWhite, 0.35);
+    if (it.Detail) {
+        cairo_save(p.cr);
+        p.Ellipse(0, 0.16, hw * (0.7 + 0.25 * it.P[0]), 0.32);
+        cairo_clip(p.cr);
+        cairo_rectangle(p.cr, -hw, 0.12, 2 * hw, 0.13);
+        p.Fill(it.Accent);
+        cairo_restore(p.cr);
+    }
+}
+
+void DrawChest(const Pen& p, const Item& it) {
+    const double hw = it.Aspect / 2 - 0.02;
+    const Rgb line = Dark(it.Body, 0.55);
+    const int lid = Choice(it.P[1], 3);
+    const double top = lid == 2 ? -0.46 : -0.28;
+    p.RoundRect(-hw, top, hw, 0.48, 0.04);
+    p.FillOutline(it.Body, line);
+    if (lid == 0) {
+        p.RoundRect(-hw - 0.01, -0.42, hw + 0.01, -0.26, 0.03);
+        p.FillOutline(Dark(it.Body, 0.15), line);
+    } else if (lid == 1) {
+        cairo_new_sub_path(p.cr);
+        cairo_save(p.cr);
+        cairo_translate(p.cr, 0, -0.28);
+        cairo_scale(p.cr, hw, 0.2);
+        cairo_arc(p.cr, 0, 0, 1, kPi, 2 * kPi);
+        cairo_restore(p.cr);
+        cairo_close_path(p.cr);
+        p.FillOutline(Dark(it.Body, 0.15), line);
+    }
+    const Rgb dark = Dark(it.Body, 0.4);
+    switch (Choice(it.P[2], 4)) {
+        case 0:  // drawers
+            for (int i = 1; i < 3; ++i) {
+                const double y = top + (0.48 - top) * i / 3;
+                cairo_move_to(p.cr, -hw, y);
+                cairo_line_to(p.cr, hw, y);
+            }
+            p.Stroke(dark, 0.02);
+            for (int i = 0; i < 3; ++i) p.Circle(0, top + (0.48 - top) * (i + 0.5) / 3, 0.03);
+            p.Fill(dark);
+            break;
+        case 1:  // a screen or a window
+            p.RoundRect(-hw * 0.7, top + 0.08, hw * 0.7, 0.28, 0.04);
+            p.FillOutline({0.2, 0.26, 0.32}, line);
+            break;
+        case 2:  // a ribbon
+            cairo_rectangle(p.cr, -0.05, top, 0.1, 0.48 - top);
+            cairo_rectangle(p.cr, -hw, 0.05, 2 * hw, 0.1);
+            p.Fill(Light(it.Body, 0.45));
+            break;
+        default:  // boards
+            for (int i = 1; - hw + 0.16 * i < hw - 0.08; ++i) {
+                cairo_move_to(p.cr, -hw + 0.16 * i, top + 0.02);
+                cairo_line_to(p.cr, -hw + 0.16 * i, 0.46);
+            }
+            p.Stroke(dark, 0.02);
+            break;
+    }
+    if (it.Detail) {
+        p.RoundRect(-0.11, 0.0, 0.11, 0.22, 0.03);
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.5));
+    }
+}
+
+void DrawPlant(const Pen& p, const Item& it) {
+    const double hw = it.Aspect / 2;
+    const bool pot = it.P[2] > 0.5;
+    const double ground = pot ? 0.22 : 0.48;
+    const Rgb line = Dark(it.Body, 0.55);
+    switch (Choice(it.P[0], 3)) {
+        case 0:  // a column with arms, like a cactus
+            p.RoundRect(-0.1, -0.44, 0.1, ground, 0.1);
+            p.RoundRect(-hw * 0.8, -0.2, -hw * 0.8 + 0.12, 0.02, 0.06);
+            p.RoundRect(hw * 0.8 - 0.12, -0.3, hw * 0.8, -0.06, 0.06);
+            cairo_rectangle(p.cr, -hw * 0.8 + 0.06, -0.04, hw * 0.8 - 0.06, 0.1);
+            cairo_rectangle(p.cr, 0, -0.12, hw * 0.8 - 0.06, 0.1);
+            p.FillOutline(it.Body, line);
+            break;
+        case 1: {  // a fan of long leaves
+            // The outer leaves lean no further than the box is wide.
+            const double length = 0.84 * (ground + 0.5);
+            const double lean = std::asin(std::min(1.0, (hw - 0.08) / length)) / 3;
+            for (int i = 0; i < 7; ++i) {
+                cairo_save(p.cr);
+                cairo_translate(p.cr, 0, ground);
+                cairo_rotate(p.cr, (i - 3) * lean);
+                p.Ellipse(0, -length / 2, 0.07, length / 2);
+                cairo_restore(p.cr);
+            }
+            p.FillOutline(it.Body, line);
+            break;
+        }
+        default:  // reeds or stalks
+            for (int i = 0; i < 5; ++i) {
+                const double x = -hw * 0.7 + i * hw * 0.35;
+                cairo_move_to(p.cr, x * 0.3, ground);
+                cairo_curve_to(p.cr, x * 0.5, 0.0, x, -0.2, x, -0.4 + 0.06 * (i % 2));
+            }
+            p.Stroke(it.Body, 0.06);
+            break;
+    }
+    const int bloom = Choice(it.P[1], 3);
+    const Rgb flower = it.Detail ? Light(it.Accent, 0.1) : it.Accent;
+    if (bloom > 0 || it.Detail) {
+        const std::pair<double, double> at[] = {{0.0, -0.42}, {-hw * 0.6, -0.22}, {hw * 0.6, -0.3}};
+        const int n = it.Detail ? 3 : 1;
+        for (int i = 0; i < n; ++i) {
+            if (bloom == 2)
+                p.StarPath(at[i].first, at[i].second, 0.1, 0.05, 5, 0);
+            else
+                p.Circle(at[i].first, at[i].second, 0.08);
+        }
+        p.FillOutline(flower, Dark(flower, 0.5));
+    }
+    if (pot) {
+        p.Poly({{-hw * 0.6, 0.2}, {hw * 0.6, 0.2}, {hw * 0.45, 0.48}, {-hw * 0.45, 0.48}});
+        p.FillOutline({0.72, 0.38, 0.22}, {0.4, 0.2, 0.1});
+    }
+}
+
+void DrawCreature(const Pen& p, const Item& it) {
+    const double hw = it.Aspect / 2;
+    const Rgb line = Dark(it.Body, 0.6);
+    const bool fourLegs = it.P[2] < 0.5;
+    const double bodyW = hw * 0.62;
+    const double bodyY = fourLegs ? 0.02 : 0.1;
+    // Legs and tail, behind the body.
+    const Rgb legs = Dark(it.Body, 0.3);
+    if (fourLegs) {
+        for (double x : {-bodyW * 0.7, -bodyW * 0.35, bodyW * 0.35, bodyW * 0.7})
+            cairo_rectangle(p.cr, x - 0.035, bodyY, 0.07, 0.48 - bodyY);
+    } else {
+        for (double x : {-0.08, 0.08}) cairo_rectangle(p.cr, x - 0.02, bodyY + 0.2, 0.04, 0.28 - bodyY);
+    }
+    p.Fill(legs);
+    cairo_move_to(p.cr, -bodyW * 0.9, bodyY - 0.05);
+    cairo_curve_to(p.cr, -hw, bodyY - 0.2, -hw * 0.95, bodyY - 0.3, -hw * 0.85, bodyY - 0.35);
+    p.Stroke(it.Body, 0.06);
+    p.Ellipse(0, bodyY, bodyW, fourLegs ? 0.22 : 0.3);
+    p.FillOutline(it.Body, line);
+    if (it.Detail) {
+        for (const auto& [x, y] : {std::pair{-0.4, -0.05}, {0.0, 0.06}, {0.3, -0.06}, {-0.2, 0.1}})
+            p.Circle(x * bodyW * 2, bodyY + y, 0.07);
+        p.Fill(it.Accent);
+    }
+    const double hx = bodyW * 0.95;
+    const double hy = -0.16;
+    switch (Choice(it.P[1], 3)) {
+        case 0:
+            p.Circle(hx - 0.1, hy - 0.14, 0.07);
+            p.Circle(hx + 0.1, hy - 0.14, 0.07);
+            break;
+        case 1:
+            p.Poly({{hx - 0.14, hy - 0.06}, {hx - 0.1, hy - 0.3}, {hx, hy - 0.1}});
+            p.Poly({{hx, hy - 0.1}, {hx + 0.1, hy - 0.3}, {hx + 0.14, hy - 0.06}});
+            break;
+        default:
+            p.Ellipse(hx - 0.06, hy - 0.2, 0.04, 0.12);
+            p.Ellipse(hx + 0.06, hy - 0.2, 0.04, 0.12);
+            break;
+    }
+    p.FillOutline(Dark(it.Body, 0.1), line);
+    p.Circle(hx, hy, 0.16);
+    p.FillOutline(it.Body, line);
+    p.Circle(hx + 0.06, hy - 0.03, 0.035);
+    p.Fill(kBlack);
+    p.Ellipse(hx + 0.14, hy + 0.05, 0.05, 0.035);
+    p.Fill(Dark(it.Accent, 0.2));
+}
+
+void DrawTower(const Pen& p, const Item& it) {
+    const double hw = it.Aspect / 2 - 0.02;
+    const Rgb line = Dark(it.Body, 0.55);
+    const int roof = Choice(it.P[0], 4);
+    const double top = roof == 2 ? -0.4 : -0.12;
+    cairo_rectangle(p.cr, -hw, top, 2 * hw, 0.48 - top);
+    p.FillOutline(it.Body, line);
+    const Rgb roofColour = Dark(it.Accent, 0.1);
+    if (roof == 0) {
+        p.Poly({{-hw - 0.04, -0.1}, {0, -0.48}, {hw + 0.04, -0.1}});
+        p.FillOutline(roofColour, Dark(roofColour, 0.5));
+    } else if (roof == 1) {
+        cairo_new_sub_path(p.cr);
+        cairo_arc(p.cr, 0, -0.1, hw, kPi, 2 * kPi);
+        cairo_close_path(p.cr);
+        p.FillOutline(roofColour, Dark(roofColour, 0.5));
+    } else if (roof == 2) {
+        for (int i = 0; i < 3; ++i) {
+            const double x0 = -hw + i * hw * 0.8;
+            cairo_rectangle(p.cr, x0, -0.48, hw * 0.4, 0.09);
+        }
+        p.FillOutline(it.Body, line);
+    } else {
+        p.Poly({{-hw, -0.12}, {0, -0.48}, {hw, -0.12}});
+        p.FillOutline(roofColour, Dark(roofColour, 0.5));
+    }
+    const Rgb glass = it.Detail ? Rgb{1.0, 0.86, 0.35} : Rgb{0.2, 0.24, 0.32};
+    const int rows = 1 + Choice(it.P[1], 2);
+    for (int r = 0; r < rows; ++r) {
+        const double y = top + 0.08 + r * 0.16;
+        if (y > 0.2) break;
+        cairo_rectangle(p.cr, -hw * 0.6, y, hw * 0.4, 0.1);
+        cairo_rectangle(p.cr, hw * 0.2, y, hw * 0.4, 0.1);
+    }
+    p.FillOutline(glass, line);
+    cairo_new_sub_path(p.cr);
+    cairo_arc(p.cr, 0, 0.32, hw * 0.28, kPi, 2 * kPi);
+    cairo_line_to(p.cr, hw * 0.28, 0.48);
+    cairo_line_to(p.cr, -hw * 0.28, 0.48);
+    cairo_close_path(p.cr);
+    p.FillOutline(Dark(it.Body, 0.45), line);
+}
+
+void DrawCart(const Pen& p, const Item& it) {
+    const double hw = it.Aspect / 2 - 0.02;
+    const Rgb line = Dark(it.Body, 0.55);
+    const int topKind = Choice(it.P[2], 3);
+    if (topKind == 0) {
+        p.Poly({{hw * 0.35, -0.05}, {hw * 0.3, -0.4}, {hw * 0.6, -0.4}, {hw * 0.55, -0.05}});
+        p.FillOutline(Dark(it.Body, 0.35), line);
+    } else if (topKind == 2) {
+        cairo_new_sub_path(p.cr);
+        cairo_save(p.cr);
+        cairo_translate(p.cr, -hw * 0.25, -0.02);
+        cairo_scale(p.cr, hw * 0.6, 0.3);
+        cairo_arc(p.cr, 0, 0, 1, kPi, 2 * kPi);
+        cairo_restore(p.cr);
+        cairo_close_path(p.cr);
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.5));
+    }
+    if (it.P[0] < 0.5) {
+        cairo_rectangle(p.cr, hw * 0.1, -0.3, hw * 0.85, 0.3);
+    } else {
+        cairo_new_sub_path(p.cr);
+        cairo_arc(p.cr, hw * 0.55, 0.0, hw * 0.42, kPi, 1.5 * kPi);
+        cairo_line_to(p.cr, hw * 0.55, 0.0);
+        cairo_close_path(p.cr);
+    }
+    p.FillOutline(Light(it.Body, 0.15), line);
+    p.RoundRect(-hw, -0.05, hw, 0.3, 0.05);
+    p.FillOutline(it.Body, line);
+    if (topKind == 1) {
+        for (int i = 0; i < 3; ++i) cairo_rectangle(p.cr, -hw * 0.85 + i * hw * 0.45, -0.0, hw * 0.3, 0.12);
+        p.FillOutline({0.7, 0.85, 0.95}, line);
+    }
+    if (it.Detail) {
+        cairo_rectangle(p.cr, -hw, 0.16, 2 * hw, 0.07);
+        p.Fill(it.Accent);
+    }
+    const int wheels = 2 + Choice(it.P[1], 2);
+    for (int i = 0; i < wheels; ++i) {
+        const double x = -hw * 0.7 + i * (hw * 1.4) / (wheels - 1);
+        p.Circle(x, 0.34, 0.13);
+    }
+    p.Fill({0.15, 0.15, 0.17});
+    for (int i = 0; i < wheels; ++i) p.Circle(-hw * 0.7 + i * (hw * 1.4) / (wheels - 1), 0.34, 0.05);
+    p.Fill({0.75, 0.75, 0.78});
+}
+
+void DrawDisc(const Pen& p, const Item& it) {
+    const bool stand = it.P[1] > 0.6;
+    const double r = stand ? 0.36 : 0.46;
+    const double cy = stand ? -0.1 : 0;
+    const Rgb line = Dark(it.Body, 0.55);
+    if (stand) {
+        p.Poly({{-0.05, cy + r}, {0.05, cy + r}, {0.08, 0.42}, {-0.08, 0.42}});
+        p.Fill(line);
+        p.RoundRect(-0.22, 0.4, 0.22, 0.48, 0.03);
+        p.Fill(line);
+    }
+    p.Circle(0, cy, r);
+    p.FillOutline(it.Body, line, 2.0);
+    const Rgb second = it.P[2] > 0.5 ? Light(it.Body, 0.5) : Dark(it.Body, 0.3);
+    switch (Choice(it.P[0], 4)) {
+        case 0:
+            p.Circle(0, cy, r * 0.66);
+            p.Circle(0, cy, r * 0.4);
+            cairo_set_fill_rule(p.cr, CAIRO_FILL_RULE_EVEN_ODD);
+            p.Fill(second);
+            cairo_set_fill_rule(p.cr, CAIRO_FILL_RULE_WINDING);
+            break;
+        case 1:
+            for (int i = 0; i < 8; ++i) {
+                cairo_move_to(p.cr, 0, cy);
+                cairo_line_to(p.cr, r * 0.9 * std::cos(i * kPi / 4), cy + r * 0.9 * std::sin(i * kPi / 4));
+            }
+            p.Stroke(second, 0.03);
+            break;
+        case 2:
+            for (int i = 0; i < 6; i += 2) {
+                cairo_move_to(p.cr, 0, cy);
+                cairo_arc(p.cr, 0, cy, r * 0.97, i * kPi / 3, (i + 1) * kPi / 3);
+                cairo_close_path(p.cr);
+            }
+            p.Fill(second);
+            break;
+        default:
+            for (const auto& [x, y] : {std::pair{-0.4, -0.3}, {0.3, -0.4}, {0.45, 0.15}, {-0.3, 0.4}, {0.0, 0.05}})
+                p.Circle(x * r, cy + y * r, r * 0.13);
+            p.Fill(second);
+            break;
+    }
+    p.Circle(0, cy, r * (it.Detail ? 0.28 : 0.08));
+    p.FillOutline(it.Detail ? it.Accent : line, line);
+}
+
+void DrawPole(const Pen& p, const Item& it) {
+    const Rgb wood = Dark(it.Body, 0.35);
+    cairo_rectangle(p.cr, -0.03, -0.3, 0.06, 0.76);
+    p.Fill(wood);
+    p.RoundRect(-0.1, 0.42, 0.1, 0.48, 0.02);
+    p.Fill(wood);
+    const double hw = it.Aspect / 2;
+    switch (Choice(it.P[0], 4)) {
+        case 0:
+            p.Poly({{0.03, -0.46}, {hw, -0.38}, {0.03, -0.26}});
+            p.FillOutline(it.Body, Dark(it.Body, 0.5));
+            break;
+        case 1:
+            p.RoundRect(-0.1, -0.46, 0.1, -0.26, 0.03);
+            p.FillOutline(it.Detail ? Rgb{1, 0.88, 0.4} : it.Body, wood);
+            break;
+        case 2:
+            p.Circle(0, -0.37, 0.11);
+            p.FillOutline(it.Body, Dark(it.Body, 0.5));
+            break;
+        default:
+            p.Poly({{-hw, -0.46}, {hw * 0.7, -0.46}, {hw, -0.37}, {hw * 0.7, -0.28}, {-hw, -0.28}});
+            p.FillOutline(it.Body, Dark(it.Body, 0.5));
+            break;
+    }
+    if (it.Detail) {
+        p.RoundRect(-0.1, -0.12, 0.1, 0.08, 0.02);
+        p.FillOutline(it.Accent, Dark(it.Accent, 0.5));
+    }
+}
+
+void DrawRadial(const Pen& p, const Item& it) {
+    const int points = 4 + Choice(it.P[0], 6);
+    const Rgb line = Dark(it.Body, 0.5);
+    if (it.P[2] > 0.5) {
+        for (int i = 0; i < points; ++i) {
+            const double a = i * 2 * kPi / points;
+            p.Circle(0.27 * std::cos(a), 0.27 * std::sin(a), 0.19);
+        }
+        p.FillOutline(it.Body, line);
+    } else {
+        p.StarPath(0, 0, 0.48, 0.48 * (0.3 + 0.4 * it.P[1]), points, 0);
+        p.FillOutline(it.Body, line);
+    }
+    p.Circle(0, 0, it.Detail ? 0.2 : 0.1);
+    p.FillOutline(it.Detail ? it.Accent : Light(it.Body, 0.4), line);
+}
+
+void DrawFigure(const Pen& p, const Item& it) {
+    const Rgb line = Dark(it.Body, 0.55);
+    const bool round = it.P[1] < 0.5;
+    cairo_move_to(p.cr, -0.18, 0.05);
+    cairo_line_to(p.cr, -0.3, -0.12);
+    cairo_move_to(p.cr, 0.18, 0.05);
+    cairo_line_to(p.cr, 0.3, -0.12);
+    p.Stroke(Dark(it.Accent, 0.4), 0.04);
+    if (round) {
+        p.Circle(0, 0.28, 0.2);
+        p.Circle(0, 0.02, 0.16);
+    } else {
+        p.RoundRect(-0.19, -0.1, 0.19, 0.34, 0.04);
+        cairo_rectangle(p.cr, -0.14, 0.34, 0.1, 0.14);
+        cairo_rectangle(p.cr, 0.04, 0.34, 0.1, 0.14);
+    }
+    p.FillOutline(it.Body, line);
+    const double headY = round ? -0.2 : -0.22;
+    if (it.P[0] < 0.5)
+        p.Circle(0, headY, 0.12);
+    else
+        p.RoundRect(-0.12, headY - 0.11, 0.12, headY + 0.11, 0.03);
+    p.FillOutline(Light(it.Body, 0.1), line);
+    for (double x : {-0.05, 0.05}) p.Circle(x, headY - 0.01, 0.022);
+    p.Fill(kBlack);
+    switch (Choice(it.P[2], 3)) {
+        case 1:
+            cairo_rectangle(p.cr, -0.09, headY - 0.27, 0.18, 0.15);
+            cairo_rectangle(p.cr, -0.14, headY - 0.13, 0.28, 0.03);
+            p.Fill({0.15, 0.14, 0.16});
+            break;
+        case 2:
+            p.Poly({{-0.12, headY - 0.09}, {0, headY - 0.28}, {0.12, headY - 0.09}});
+            p.FillOutline(it.Accent, Dark(it.Accent, 0.5));
+            break;
+        default:
+            break;
+    }
+    if (it.Detail) {
+        cairo_rectangle(p.cr, -0.15, -0.1, 0.3, 0.06);
+        p.Fill(it.Accent);
+        for (double y : {0.08, 0.2}) p.Circle(0, y, 0.03);
+        p.Fill(Dark(it.Accent, 0.3));
+    }
+}
+
+void DrawStack(const Pen& p, const Item& it) {
+    const int layers = 2 + Choice(it.P[0], 4);
+    const double hw = it.Aspect / 2 - 0.02;
+    const double h = 0.8 / layers;
+    const Rgb line = Dark(it.Body, 0.55);
+    for (int i = 0; i < layers; ++i) {
+        const double w = hw * (1 - it.P[1] * 0.5 * i / layers);
+        const double y1 = 0.48 - i * h;
+        p.RoundRect(-w, y1 - h, w, y1, 0.05);
+        p.FillOutline(i % 2 == 0 ? it.Body : Light(it.Body, 0.3), line);
+    }
+    const double top = 0.48 - layers * h;
+    if (it.Detail) {
+        const double w = hw * (1 - it.P[1] * 0.5 * (layers - 1) / layers);
+        cairo_rectangle(p.cr, -w, top + 0.005, 2 * w, h * 0.35);
+        p.Fill(it.Accent);
+    }
+    switch (Choice(it.P[2], 3)) {
+        case 0:
+            p.Circle(0, top - 0.04, 0.05);
+            p.FillOutline({0.85, 0.1, 0.15}, {0.4, 0.05, 0.05});
+            break;
+        case 1:
+            cairo_rectangle(p.cr, -0.02, top - 0.1, 0.04, 0.1);
+            p.Fill({0.95, 0.92, 0.8});
+            p.Ellipse(0, top - 0.12, 0.02, 0.03);
+            p.Fill({1, 0.7, 0.2});
+            break;
+        default:
+            break;
+    }
+}
+
+void DrawCone(const Pen& p, const Item& it) {
+    const double hw = it.Aspect / 2 - 0.02;
+    const Rgb line = Dark(it.Body, 0.55);
+    const bool stripes = it.P[2] > 0.5;
+    auto stripe = [&](auto path) {
+        if (!stripes) return;
+        cairo_save(p.cr);
+        path();
+        cairo_clip(p.cr);
+        for (int i = 0; i < 5; ++i) cairo_rectangle(p.cr, -hw + i * hw / 2.5, -0.5, hw / 5, 1.0);
+        p.Fill(Light(it.Body, 0.5));
+        cairo_restore(p.cr);
+    };
+    switch (Choice(it.P[1], 3)) {
+        case 0: {  // standing on the ground: a tent, a peak
+            auto path = [&] { p.Poly({{-hw, 0.48}, {0, -0.46}, {hw, 0.48}}); };
+            path();
+            p.FillOutline(it.Body, line);
+            stripe(path);
+            p.Poly({{-0.08, 0.48}, {0, 0.22}, {0.08, 0.48}});
+            p.Fill(Dark(it.Body, 0.5));
+            if (it.Detail) {
+                cairo_rectangle(p.cr, 0, -0.46, 0.02, -0.02);
+                p.Poly({{0, -0.5}, {0.16, -0.45}, {0, -0.4}});
+                p.FillOutline(it.Accent, Dark(it.Accent, 0.5));
+            }
+            break;
+        }
+        case 1: {  // on a pole: a parasol
+            cairo_rectangle(p.cr, -0.02, -0.2, 0.04, 0.68);
+            p.Fill(Dark(it.Body, 0.4));
+            auto path = [&] {
+                cairo_new_sub_path(p.cr);
+                cairo_save(p.cr);
+                cairo_translate(p.cr, 0, -0.12);
+                cairo_scale(p.cr, hw, 0.34);
+                cairo_arc(p.cr, 0, 0, 1, kPi, 2 * kPi);
+                cairo_restore(p.cr);
+                cairo_close_path(p.cr);
+            };
+            path();
+            p.FillOutline(it.Body, line);
+            stripe(path);
+            if (it.Detail) {
+                p.Circle(0, -0.47, 0.04);
+                p.Fill(it.Accent);
+                for (double x : {-hw * 0.9, -hw * 0.3, hw * 0.3, hw * 0.9}) p.Circle(x, -0.09, 0.035);
+                p.Fill(it.Accent);
+            }
+            break;
+        }
+        default: {  // a rocket
+            const double bw = hw * 0.55;
+            p.Poly({{-bw, 0.2}, {-hw, 0.48}, {-bw, 0.42}});
+            p.Poly({{bw, 0.2}, {hw, 0.48}, {bw, 0.42}});
+            p.FillOutline(it.Accent, Dark(it.Accent, 0.5));
+            auto path = [&] {
+                cairo_move_to(p.cr, -bw, 0.42);
+                cairo_line_to(p.cr, -bw, -0.1);
+                cairo_curve_to(p.cr, -bw, -0.3, -bw * 0.3, -0.42, 0, -0.48);
+                cairo_curve_to(p.cr, bw * 0.3, -0.42, bw, -0.3, bw, -0.1);
+                cairo_line_to(p.cr, bw, 0.42);
+                cairo_close_path(p.cr);
+            };
+            path();
+            p.FillOutline(it.Body, line);
+            stripe(path);
+            p.Circle(0, -0.08, bw * 0.45);
+            p.FillOutline(it.Detail ? Rgb{1, 0.85, 0.35} : Rgb{0.55, 0.75, 0.9}, line);
+            break;
+        }
+    }
+}
+
 struct ShapeInfo {
+    double Aspect;      // width over height; for shapes drawn from parameters, at the parameter 0...
+    double AspectStep;  // ...and this much wider at the parameter 1
+    void (*Draw)(const Pen&, const Item&);
+    int AspectParameter;
     Shape Kind;
     bool Asymmetric;  // its mirror image differs from it
-    double Aspect;    // width over height
-    void (*Draw)(const Pen&, const Item&);
 };
 
 constexpr ShapeInfo kCatalogue[] = {
-    {Shape::Tree, true, 0.8, DrawTree},
-    {Shape::Pine, false, 0.68, DrawPine},
-    {Shape::Bush, true, 1.4, DrawBush},
-    {Shape::Flower, true, 0.5, DrawFlower},
-    {Shape::Rock, true, 1.0, DrawRock},
-    {Shape::Mushroom, false, 1.0, DrawMushroom},
-    {Shape::Butterfly, false, 1.2, DrawButterfly},
-    {Shape::Bird, true, 1.0, DrawBird},
-    {Shape::Cloud, true, 1.9, DrawCloud},
-    {Shape::Sheep, true, 1.3, DrawSheep},
-    {Shape::House, true, 0.95, DrawHouse},
-    {Shape::Lamp, false, 0.36, DrawLamp},
-    {Shape::Car, true, 1.0, DrawCar},
-    {Shape::Balloon, true, 0.7, DrawBalloon},
-    {Shape::Cat, true, 1.0, DrawCat},
-    {Shape::Sign, true, 0.8, DrawSign},
-    {Shape::Boat, true, 1.0, DrawBoat},
-    {Shape::Buoy, false, 0.7, DrawBuoy},
-    {Shape::Crate, false, 1.0, DrawCrate},
-    {Shape::Barrel, false, 0.8, DrawBarrel},
-    {Shape::Fish, true, 1.0, DrawFish},
-    {Shape::Coral, true, 0.85, DrawCoral},
-    {Shape::Seaweed, true, 0.42, DrawSeaweed},
-    {Shape::Shell, false, 1.2, DrawShell},
-    {Shape::Starfish, false, 1.0, DrawStarfish},
-    {Shape::Jellyfish, false, 0.7, DrawJellyfish},
-    {Shape::Cup, true, 1.0, DrawCup},
-    {Shape::Jar, false, 0.7, DrawJar},
-    {Shape::Fruit, true, 0.85, DrawFruit},
-    {Shape::Pot, false, 1.0, DrawPot},
-    {Shape::Plate, false, 1.0, DrawPlate},
-    {Shape::Bottle, false, 0.36, DrawBottle},
-    {Shape::Star, false, 1.0, DrawStar},
-    {Shape::Owl, false, 0.72, DrawOwl},
-    {Shape::Planet, true, 1.4, DrawPlanet},
-    {Shape::Moon, true, 1.0, DrawMoon},
+    {0.8, 0, DrawTree, 0, Shape::Tree, true},
+    {0.68, 0, DrawPine, 0, Shape::Pine, false},
+    {1.4, 0, DrawBush, 0, Shape::Bush, true},
+    {0.5, 0, DrawFlower, 0, Shape::Flower, true},
+    {1.0, 0, DrawRock, 0, Shape::Rock, true},
+    {1.0, 0, DrawMushroom, 0, Shape::Mushroom, false},
+    {1.2, 0, DrawButterfly, 0, Shape::Butterfly, false},
+    {1.0, 0, DrawBird, 0, Shape::Bird, true},
+    {1.9, 0, DrawCloud, 0, Shape::Cloud, true},
+    {1.3, 0, DrawSheep, 0, Shape::Sheep, true},
+    {0.95, 0, DrawHouse, 0, Shape::House, true},
+    {0.36, 0, DrawLamp, 0, Shape::Lamp, false},
+    {1.0, 0, DrawCar, 0, Shape::Car, true},
+    {0.7, 0, DrawBalloon, 0, Shape::Balloon, true},
+    {1.0, 0, DrawCat, 0, Shape::Cat, true},
+    {0.8, 0, DrawSign, 0, Shape::Sign, true},
+    {1.0, 0, DrawBoat, 0, Shape::Boat, true},
+    {0.7, 0, DrawBuoy, 0, Shape::Buoy, false},
+    {1.0, 0, DrawCrate, 0, Shape::Crate, false},
+    {0.8, 0, DrawBarrel, 0, Shape::Barrel, false},
+    {1.0, 0, DrawFish, 0, Shape::Fish, true},
+    {0.85, 0, DrawCoral, 0, Shape::Coral, true},
+    {0.42, 0, DrawSeaweed, 0, Shape::Seaweed, true},
+    {1.2, 0, DrawShell, 0, Shape::Shell, false},
+    {1.0, 0, DrawStarfish, 0, Shape::Starfish, false},
+    {0.7, 0, DrawJellyfish, 0, Shape::Jellyfish, false},
+    {1.0, 0, DrawCup, 0, Shape::Cup, true},
+    {0.7, 0, DrawJar, 0, Shape::Jar, false},
+    {0.85, 0, DrawFruit, 0, Shape::Fruit, true},
+    {1.0, 0, DrawPot, 0, Shape::Pot, false},
+    {1.0, 0, DrawPlate, 0, Shape::Plate, false},
+    {0.36, 0, DrawBottle, 0, Shape::Bottle, false},
+    {1.0, 0, DrawStar, 0, Shape::Star, false},
+    {0.72, 0, DrawOwl, 0, Shape::Owl, false},
+    {1.4, 0, DrawPlanet, 0, Shape::Planet, true},
+    {1.0, 0, DrawMoon, 0, Shape::Moon, true},
+    {0.6, 0.4, DrawVessel, 0, Shape::Vessel, false},
+    {0.8, 0.9, DrawChest, 0, Shape::Chest, false},
+    {0.6, 0.3, DrawPlant, 1, Shape::Plant, false},
+    {1.0, 0.5, DrawCreature, 0, Shape::Creature, true},
+    {0.45, 0.5, DrawTower, 2, Shape::Tower, false},
+    {1.3, 0.5, DrawCart, 0, Shape::Cart, true},
+    {1.0, 0, DrawDisc, 0, Shape::Disc, false},
+    {0.4, 0.2, DrawPole, 1, Shape::Pole, true},
+    {1.0, 0, DrawRadial, 0, Shape::Radial, false},
+    {0.65, 0, DrawFigure, 0, Shape::Figure, false},
+    {0.8, 0.3, DrawStack, 1, Shape::Stack, false},
+    {0.6, 0.6, DrawCone, 0, Shape::Cone, false},
 };
 
 static_assert(OneRowEach(kCatalogue, kShapeCount));
@@ -677,14 +1232,17 @@ const ShapeInfo& InfoOf(Shape s) { return kCatalogue[static_cast<size_t>(s)]; }
 
 }  // namespace
 
-double AspectOf(Shape shape) { return InfoOf(shape).Aspect; }
+double AspectOf(Shape shape, const float (&parameters)[3]) {
+    const ShapeInfo& info = InfoOf(shape);
+    return info.Aspect + info.AspectStep * parameters[info.AspectParameter];
+}
 bool IsAsymmetric(Shape shape) { return InfoOf(shape).Asymmetric; }
 
 Box BoundsOf(const Item& it) {
     // Shapes stay inside their unit box but for outlines and antialiasing; clouds reach a
     // little past their right edge.
     const double pad = 4 + 0.03 * it.Size;
-    const double halfW = it.Size * AspectOf(it.Kind) / 2;
+    const double halfW = it.Size * it.Aspect / 2;
     const double halfH = it.Size / 2;
     return {it.X - halfW - pad, it.Y - halfH - pad, it.X + halfW + pad, it.Y + halfH + pad};
 }

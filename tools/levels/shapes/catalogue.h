@@ -8,9 +8,9 @@ namespace tandrel::levels {
 
 struct Pen;
 
-// Proportions (width over height) of a shape, whether its mirror image differs from it, and
+// Proportions (width over height) of a shape with its parameters, whether its mirror image differs from it, and
 // the box an object is painted in (antialiasing and outlines included).
-double AspectOf(Shape shape);
+double AspectOf(Shape shape, const float (&parameters)[3]);
 bool IsAsymmetric(Shape shape);
 Box BoundsOf(const Item& item);
 

@@ -1,0 +1,29 @@
+#include "variety.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+
+namespace tandrel::levels {
+
+PictureHash HashOf(const Raster& picture) {
+    PictureHash hash{};
+    if (picture.Empty()) return hash;
+    const Raster small = Downscale(picture, kHashColumns, kHashRows);
+    for (int y = 0; y < kHashRows; ++y) {
+        for (int x = 0; x < kHashColumns; ++x)
+            hash[static_cast<size_t>(y) * kHashColumns + static_cast<size_t>(x)] =
+                static_cast<uint8_t>(std::lround(Lightness(small.At(x, y))));
+    }
+    return hash;
+}
+
+int HashDistance(const PictureHash& a, const PictureHash& b) {
+    int cells = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])) >= kHashLightnessStep) ++cells;
+    }
+    return cells;
+}
+
+}  // namespace tandrel::levels
