@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) != 0;
     if (!ready) __builtin_trap();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto picture = tandrel::ReadPictureSize(bytes);
+    const auto picture = tandrel::ReadPictureSize(bytes, size);
     if (!picture) return 0;  // refused before any decoder sees it
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     SDL_Surface* surface = IMG_Load_RW(stream, 1);

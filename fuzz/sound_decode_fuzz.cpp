@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "engine/resources.h"
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto length = tandrel::ReadWavLength(bytes, size);
     if (!length) return 0;  // refused before the mixer sees it
-    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    // As the desktop's mixer loads a clip: made to claim no more than it holds.
+    std::string fitted(bytes);
+    if (!tandrel::FitWavSizesToFile(fitted)) return 0;
+    SDL_RWops* stream = SDL_RWFromConstMem(fitted.data(), static_cast<int>(fitted.size()));
     Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);
     if (chunk == nullptr) return 0;  // a broken clip: an error line in the game
     Mix_FreeChunk(chunk);

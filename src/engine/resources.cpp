@@ -56,13 +56,25 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file, size_t li
 
 }  // namespace
 
-std::optional<PictureSize> ReadPictureSize(std::string_view b) {
+std::optional<PictureSize> ReadPictureSize(std::string_view b, uint64_t totalSize) {
     static constexpr char kPng[] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
     if (b.size() >= 24 && b.substr(0, 8) == std::string_view(kPng, 8)) {
         if (b.substr(12, 4) != "IHDR" || BigEndian32(b, 8) != 13) return std::nullopt;
         const uint32_t w = BigEndian32(b, 16);
         const uint32_t h = BigEndian32(b, 20);
         if (!PictureSizeAllowed(w, h)) return std::nullopt;
+        if (totalSize > 0) {
+            // Every chunk we can see after the header's (length, type, data, CRC) ends inside
+            // the file.
+            const uint64_t end = std::max<uint64_t>(totalSize, b.size());
+            uint64_t at = 8 + 12 + 13;
+            while (at + 8 <= b.size()) {
+                const uint64_t length = BigEndian32(b, static_cast<size_t>(at));
+                if (length > 0x7FFFFFFFu || at + 12 + length > end) return std::nullopt;
+                if (b.substr(static_cast<size_t>(at) + 4, 4) == "IEND") break;
+                at += 12 + length;
+            }
+        }
         return PictureSize{static_cast<int>(w), static_cast<int>(h)};
     }
     if (b.size() >= 4 && static_cast<uint8_t>(b[0]) == 0xFF && static_cast<uint8_t>(b[1]) == 0xD8) {
@@ -119,6 +131,28 @@ std::optional<double> ReadWavLength(std::string_view b, uint64_t totalSize) {
     return std::nullopt;
 }
 
+bool FitWavSizesToFile(std::string& bytes) {
+    const std::string_view b = bytes;
+    if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return false;
+    auto put32 = [&](size_t at, uint64_t value) {
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const uint32_t size = LittleEndian32(b, at + 4);
+        const size_t body = at + 8;
+        if (b.substr(at, 4) == "data") {
+            const uint64_t held = std::min<uint64_t>(size, b.size() - body);
+            put32(at + 4, held);
+            put32(4, body + held - 8);
+            return true;
+        }
+        if (size > b.size() - body) return false;
+        at = body + size + (size & 1);
+    }
+    return false;
+}
+
 bool IsConfinedPath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.back() == '/') return false;
     if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
@@ -164,7 +198,9 @@ std::shared_ptr<Picture> ResourceStore::LoadPicture(std::string_view path) {
     const auto file = Resolve(path, {".png", ".jpg"});
     if (!file) return nullptr;
     const auto header = ReadFile(*file, size_t{64} * 1024);
-    const auto size = header ? ReadPictureSize(*header) : std::nullopt;
+    std::error_code ec;
+    const uint64_t fileSize = std::filesystem::file_size(*file, ec);
+    const auto size = header && !ec ? ReadPictureSize(*header, fileSize) : std::nullopt;
     if (!size) {
         engine_.LogError("broken picture " + file->string());
         return nullptr;

@@ -85,11 +85,16 @@ constexpr bool PictureSizeAllowed(int64_t width, int64_t height) {
            width * height <= kMaxPicturePixels;
 }
 // Reads a PNG or JPEG picture's size from its header without decoding pixels; nullopt when the
-// bytes are not a well-formed header.
-std::optional<PictureSize> ReadPictureSize(std::string_view bytes);
+// bytes are not a well-formed header. With the file's size, a PNG whose chunks (as far as the
+// bytes go) claim more than the file holds is refused too: decoders spin on such lies.
+std::optional<PictureSize> ReadPictureSize(std::string_view bytes, uint64_t totalSize = 0);
 // Reads the length in seconds of a PCM WAV file from its header (the file's first bytes; the
 // file is `totalSize` bytes long, which bounds the data chunk).
 std::optional<double> ReadWavLength(std::string_view bytes, uint64_t totalSize = 0);
+// A whole WAV file made to claim no more data than it holds (a cut file plays what it has): the
+// data chunk's and the RIFF's sizes are lowered to fit. Decoders trust them and would ask for
+// the claimed gigabytes. False when it is no WAV with a data chunk.
+bool FitWavSizesToFile(std::string& bytes);
 
 // Whether a resource path stays inside the content folder: relative, no "..", no empty or
 // "." segments, no backslashes or NUL.

@@ -96,6 +96,51 @@ TEST(PictureHeaders, RejectBrokenHeaders) {
     for (const auto& [name, bytes] : cases) EXPECT_FALSE(ReadPictureSize(bytes)) << name;
 }
 
+// A file's chunks may claim more than the file holds; decoders trust the claim and spin or take
+// gigabytes. The header reader refuses such a picture; a clip is made to claim what it holds.
+TEST(PictureHeaders, RefuseAPngWhoseChunksClaimMoreThanTheFile) {
+    const std::string iend = Be32(0) + "IEND" + Be32(0);
+    const std::string whole = Png(64, 64) + Be32(1) + "sRGB" + std::string(1, '\0') + Be32(0) + iend;
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        uint64_t FileSize;
+        bool Taken;
+    };
+    const Case cases[] = {
+        {"a sound file", whole, whole.size(), true},
+        {"only its header read, the file whole", whole.substr(0, 33), whole.size(), true},
+        {"no file size: the header alone", whole.substr(0, 24), 0, true},
+        {"a chunk claiming 14 MB in a 622-byte file",
+         Png(128, 128) + Be32(0x00AECE1C) + "sRGB" + std::string(589 - 8, 'x'), 622, false},
+        {"the file cut inside a chunk", whole.substr(0, 45), 45, false},
+        {"a chunk length beyond 2^31", Png(8, 8) + Be32(0x80000000u) + "IDAT" + iend, 1u << 20, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadPictureSize(c.Bytes, c.FileSize).has_value(), c.Taken) << c.Name;
+}
+
+TEST(SoundHeaders, AClipIsMadeToClaimNoMoreThanItHolds) {
+    std::string cut = Wav(8000, 16000).substr(0, 44 + 600);
+    ASSERT_TRUE(FitWavSizesToFile(cut));
+    EXPECT_EQ(cut.substr(40, 4), Le32(600)) << "the data chunk holds 600 bytes";
+    EXPECT_EQ(cut.substr(4, 4), Le32(36 + 600)) << "and so does the RIFF";
+    EXPECT_NEAR(*ReadWavLength(cut), 600.0 / 8000, 1e-9);
+
+    std::string claiming = Wav(8000, 100);
+    claiming.replace(40, 4, Le32(0xFFFFFF8Du));  // "about 4 GB of data"
+    ASSERT_TRUE(FitWavSizesToFile(claiming));
+    EXPECT_EQ(claiming.substr(40, 4), Le32(100));
+
+    std::string whole = Wav(8000, 100);
+    const std::string before = whole;
+    ASSERT_TRUE(FitWavSizesToFile(whole));
+    EXPECT_EQ(whole, before) << "a sound file is left as it is";
+
+    for (std::string bad : {std::string("not a wav"), std::string("RIFF....WAVEfmt ") + Le32(1000) + "xx"}) {
+        EXPECT_FALSE(FitWavSizesToFile(bad)) << bad;
+    }
+}
+
 TEST(SoundHeaders, ReadThePlayingTimeOfPcmWav) {
     EXPECT_NEAR(*ReadWavLength(Wav(8000, 4000)), 0.5, 1e-9);
     // A header read alone: the file's size bounds the data.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,15 +191,40 @@ MixerAudioSink::~MixerAudioSink() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// A clip's file, whole; nothing over 64 MB (the game's longest music is a few MB).
+std::optional<std::string> ReadClipFile(const std::filesystem::path& file) {
+    constexpr std::streamsize kLimit = std::streamsize{64} * 1024 * 1024;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes(static_cast<size_t>(kLimit) + 1, '\0');
+    in.read(bytes.data(), kLimit + 1);
+    if (in.gcount() > kLimit) return std::nullopt;
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
+}
+
+}  // namespace
+
 Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
     auto* sounds = static_cast<ClipSounds*>(clip.HostData.get());
     if (sounds == nullptr || sounds->MixerAlive.expired()) {
         auto made = std::make_shared<ClipSounds>();
         made->MixerAlive = alive_;
-        made->Base = Mix_LoadWAV(clip.File().c_str());
+        // Read whole and made to claim no more than it holds: the decoder trusts the header's
+        // sizes and would take the gigabytes a damaged one claims.
+        std::optional<std::string> bytes = ReadClipFile(clip.File());
+        const bool fitted = bytes && FitWavSizesToFile(*bytes);
+        if (fitted) {
+            const std::string& wav = *bytes;
+            SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+            made->Base = Mix_LoadWAV_RW(stream, 1);
+        }
         if (made->Base == nullptr) {
             made->Failed = true;
-            if (log_) log_(LogLevel::Error, "broken sound clip " + clip.File().string() + ": " + Mix_GetError());
+            const std::string why = bytes ? Mix_GetError() : "cannot be read, or larger than 64 MB";
+            if (log_) log_(LogLevel::Error, "broken sound clip " + clip.File().string() + ": " + why);
         }
         clip.HostData = made;
         sounds = made.get();

@@ -205,14 +205,16 @@ TEST_F(SceneRendererTest, PicturesBecomeTexturesFreedWithThePicture) {
 
 TEST_F(SceneRendererTest, BrokenPictureIsDrawnAsMissingAndReportedOnce) {
     testing::WritePng(content.Path() / "Photos" / "good.png", 64, 64, {0, 255, 0, 255});
-    // A good header over broken pixel data: the store takes it, the decoder does not.
+    // Good headers and chunk lengths over broken pixel data: the store takes it, the decoder
+    // does not.
     std::string bytes;
     {
         std::ifstream in(content.Path() / "Photos" / "good.png", std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
-    bytes.resize(40);
-    bytes += std::string(64, '\x5a');
+    const size_t data = bytes.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    for (size_t i = data + 4; i < data + 12 && i < bytes.size(); ++i) bytes[i] = '\x5a';
     content.Write("Photos/broken.png", bytes);
 
     Object& canvas = NewCanvas();
