@@ -5,7 +5,10 @@
 # zones are (--print-zones); xdotool clicks them; every step leaves a screenshot, checked for
 # what must be on it, in the output folder. With xprop at hand, the window's icon is checked too.
 #
-#   e2e_test.sh TANDREL SHOT_CHECK CONTENT_DIR OUT_DIR
+#   e2e_test.sh TANDREL SHOT_CHECK CONTENT_DIR OUT_DIR [WIDTHxHEIGHT]
+#
+# The window is 540×960 unless a size is given (1080x1920, 1920x1080: the screenshots of every
+# screen at that size are kept in OUT_DIR).
 #
 # Exits 77 (skipped) while the content has no scenes yet, or without Xvfb, xdotool or import.
 set -euo pipefail
@@ -14,6 +17,9 @@ tandrel=$1
 shot_check=$2
 content=$3
 out=$4
+size=${5:-540x960}
+w=${size%x*}
+h=${size#*x}
 
 if [ ! -f "$content/scenes/Loader.json" ]; then
   echo "skip: $content/scenes/Loader.json does not exist yet"
@@ -47,13 +53,13 @@ fail() {
 
 # A display of our own: Xvfb picks a free number and tells us.
 exec 3> "$out/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$((w > 1280 ? w + 40 : 1280))x$((h > 1024 ? h + 40 : 1024))x24" -nolisten tcp >"$out/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
 [ -s "$out/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$out/display")"
 
-SDL_AUDIODRIVER=dummy "$tandrel" --content "$content" --data "$out/data" --size 540x960 --print-zones \
+SDL_AUDIODRIVER=dummy "$tandrel" --content "$content" --data "$out/data" --size "$size" --print-zones \
   >"$zones" 2>"$log" &
 game=$!
 pids+=("$game")
@@ -124,7 +130,7 @@ wait_for "the menu" in_scene Menu
 wait_for "the Play button" has_button ButtonPlay
 wait_for "a still menu" settled
 shot 02-menu
-check 02-menu not-blank varied 0,0,540,960 changed "$out/01-consent.png" 0,0,540,960
+check 02-menu not-blank varied "0,0,$w,$h" changed "$out/01-consent.png" "0,0,$w,$h"
 
 
 # 3. Play: the level's two pictures.
@@ -138,7 +144,9 @@ a=$(rect ImagePictureA)
 b=$(rect ImagePictureB)
 check 03-level not-blank varied "$a" varied "$b" alike "$a" "$b" changed "$out/02-menu.png" "$a"
 
-# 4. Every difference, one after the other; each find marks its zone.
+# 4. Every difference, one after the other; each find marks its zone (looked for in a square
+# that grows with the screen, as the marks do).
+r=$(((w < h ? w : h) * 30 / 540))
 previous=03-level
 n=0
 while [ -n "$(zones_left)" ]; do
@@ -149,7 +157,7 @@ while [ -n "$(zones_left)" ]; do
   wait_for "$zone to be found" bash -c "! tail -n 1 '$zones' | grep -q '\"$zone\"'"
   sleep 0.5  # the find's explosion and mark
   shot "04-find-$n"
-  check "04-find-$n" changed "$out/$previous.png" "$((x - 30)),$((y - 30)),$((x + 30)),$((y + 30))"
+  check "04-find-$n" changed "$out/$previous.png" "$((x - r)),$((y - r)),$((x + r)),$((y + r))"
   previous="04-find-$n"
   [ "$n" -le 5 ] || fail "more than five differences"
 done
