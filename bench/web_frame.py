@@ -84,6 +84,13 @@ try:
     driver.get(URL)
     first = wait(lambda: driver.execute_script("return window.tandrel && window.tandrel.firstFrameAt"))
     print("first frame: %.0f ms after the page's load began (bound 2000 ms)" % first)
+    loaded = driver.execute_script("""
+        const first = window.tandrel.firstFrameAt;
+        let bytes = performance.getEntriesByType('navigation')[0].encodedBodySize;
+        for (const r of performance.getEntriesByType('resource'))
+            if (r.responseEnd <= first) bytes += r.encodedBodySize;
+        return bytes;""")
+    print("loaded before the first frame: %.2f MB (bound 5 MB)" % (loaded / 1e6))
     wait(lambda: report().get("buttons", {}).get("ButtonAccepted"))
     measure("consent panel")
     tap("ButtonAccepted")
@@ -92,5 +99,8 @@ try:
     tap("ButtonPlay")
     wait(lambda: report().get("zones") and report()["buttons"].get("ButtonExit"))
     measure("level 1")
+    later = driver.execute_script(
+        "return performance.getEntriesByType('resource').reduce((a, r) => a + r.encodedBodySize, 0)")
+    print("loaded by the end of level 1's start: %.2f MB" % (later / 1e6))
 finally:
     driver.quit()
