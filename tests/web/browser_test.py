@@ -5,8 +5,9 @@
 
 For a phone (412x915 CSS pixels, device pixel ratio 2.625, touch) and a desktop window
 (1280x800, the mouse), each with a fresh browser profile: the consent panel, accept, the menu,
-Play, a tap on every difference of the level, the win panel, Next and the next level, then a
-reload of the page, which must come back without the consent panel and with the progress kept.
+Play, a tap on every difference of the level, the win panel, Next and the next level, the
+browser's back button (back to the menu), then a reload of the page, which must come back without the consent panel and with the progress kept;
+then settings damaged in localStorage: reported, kept aside, and a fresh start.
 The page tells where the game's buttons and unfound zones are (window.tandrel.zones(), CSS
 pixels); every step leaves a screenshot in OUT_DIR, checked with SHOT_CHECK for what must be on
 it. Any JavaScript error on the console fails the test. Exits 77 (skipped) without Chromium,
@@ -66,7 +67,7 @@ class Page:
                  deviceScaleFactor=viewport["ratio"], mobile=viewport["touch"])
         self.cdp("Emulation.setTouchEmulationEnabled", enabled=viewport["touch"], maxTouchPoints=5)
         self.console = []
-        self.shots = 0
+        self.expected_errors = []  # parts of error lines a step provokes on purpose
 
     def cdp(self, command, **args):
         return self.driver.execute_cdp_cmd(command, args)
@@ -79,6 +80,8 @@ class Page:
         for entry in self.driver.get_log("browser"):
             self.console.append(entry)
             if entry["level"] == "SEVERE":
+                if any(part in entry["message"] for part in self.expected_errors):
+                    continue
                 raise Failed("JavaScript error: " + entry["message"])
 
     def report(self):
@@ -223,7 +226,14 @@ def play(viewport):
         if progress is None:
             raise Failed("no progress stored after the win: " + json.dumps(page.settings()))
 
-        # 6. A reload: no consent panel again, and the progress kept.
+        # 6. The browser's back button: the game goes back to the menu, the page stays.
+        page.driver.back()
+        page.wait_for("the menu after the browser's back", lambda: page.report().get("scene") == "Menu" and
+                      page.button("ButtonPlay"))
+        if not page.driver.current_url.startswith(URL):
+            raise Failed("the browser's back left the page for " + page.driver.current_url)
+
+        # 7. A reload: no consent panel again, and the progress kept.
         page.driver.refresh()
         page.wait_for("the first frame after the reload",
                       lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
@@ -243,6 +253,34 @@ def play(viewport):
         page.close()
 
 
+def damaged_settings(viewport):
+    """Settings that no longer read back: reported, kept aside, and the game starts afresh."""
+    page = Page(viewport, OUT)
+    try:
+        page.driver.get(URL)
+        page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
+        broken = '{"Progress": 7, "Music'
+        page.driver.execute_script("localStorage.setItem('tandrel.settings', arguments[0])", broken)
+        page.expected_errors = ["are damaged"]
+        page.driver.refresh()
+        page.wait_for("the consent panel of a fresh start", lambda: page.button("ButtonAccepted"))
+        page.drain_console()
+        if not any("are damaged" in e["message"] and e["level"] == "SEVERE" for e in page.console):
+            raise Failed("no error line about the damaged settings")
+        aside = page.driver.execute_script("return localStorage.getItem('tandrel.settings.damaged')")
+        if aside != broken:
+            raise Failed("the damaged settings were not kept aside: %r" % aside)
+        if page.settings() != {}:
+            raise Failed("the settings did not start afresh: %r" % page.settings())
+        page.press("ButtonAccepted")
+        page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+        if not page.settings():
+            raise Failed("nothing stored after the fresh start's consent")
+        print("%s: damaged settings reported, kept aside, and a fresh start" % viewport["name"])
+    finally:
+        page.close()
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     failed = False
@@ -253,6 +291,11 @@ def main():
         except Failed as e:
             print("%s: FAIL: %s" % (viewport["name"], e))
             failed = True
+    try:
+        damaged_settings(VIEWPORTS[1])
+    except Failed as e:
+        print("damaged settings: FAIL: %s" % e)
+        failed = True
     return 1 if failed else 0
 
 

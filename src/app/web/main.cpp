@@ -114,6 +114,10 @@ void Frame() {
 }  // namespace
 
 extern "C" {
+// The browser's back button or gesture, as the page sees it: the game's Back key.
+EMSCRIPTEN_KEEPALIVE void tandrel_back() {
+    if (g_page != nullptr && g_page->Input) g_page->Input->Key("Escape", false);
+}
 // What the zone report last said: the buttons and unfound zones in CSS pixels.
 EMSCRIPTEN_KEEPALIVE const char* tandrel_zones() { return g_page != nullptr ? g_page->LastZones.c_str() : "{}"; }
 // The mean time of the last frames the game ran (update and drawing), in milliseconds.
