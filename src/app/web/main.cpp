@@ -34,8 +34,8 @@ void DrawHouseAds(const HouseAds& ads, ScreenSize screen) {
         WebRenderer::Fill(b.Left, top(b), b.Width(), b.Height(), {0.094f, 0.243f, 0.329f, 1});
         WebRenderer::Fill(b.Left, top(b), b.Width(), 2, {1, 0.77f, 0.25f, 1});
         WebRenderer::Label("Tandrel \xC2\xB7 748 pictures, find every difference",
-                           std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))), (b.Left + b.Right) / 2,
-                           top(b) + b.Height() / 2, {1, 1, 1, 1});
+                           std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))),
+                           (b.Left + b.Right) / 2, top(b) + b.Height() / 2, {1, 1, 1, 1});
     }
     const auto& showing = ads.FullScreen();
     if (!showing) return;
