@@ -34,7 +34,7 @@ struct Engine::TimedCall {
 };
 
 namespace detail {
-void ArmWait(RoutineTask& task, std::coroutine_handle<> current, WaitKind kind, double seconds) {
+void ArmWait(RoutineTask& task, co::coroutine_handle<> current, WaitKind kind, double seconds) {
     task.Owner->ArmWait(task, current, kind, seconds);
 }
 }  // namespace detail
@@ -350,7 +350,7 @@ bool Engine::IsRoutineRunning(const Component& owner, std::string_view name) con
     });
 }
 
-void Engine::ArmWait(RoutineTask& task, std::coroutine_handle<> current, WaitKind kind, double seconds) {
+void Engine::ArmWait(RoutineTask& task, co::coroutine_handle<> current, WaitKind kind, double seconds) {
     task.Current = current;
     task.Wait = kind;
     task.WakeTime = time_ + seconds;

@@ -2,7 +2,6 @@
 // loads scenes, and gives components the platform's services.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "engine/coroutine.h"
 
 #include "engine/component.h"
 #include "engine/handle.h"
@@ -128,7 +128,7 @@ private:
     friend class Object;
     friend class Component;
     friend class Body2D;
-    friend void detail::ArmWait(RoutineTask& task, std::coroutine_handle<> current, WaitKind kind, double seconds);
+    friend void detail::ArmWait(RoutineTask& task, co::coroutine_handle<> current, WaitKind kind, double seconds);
 
     // Object and Component.
     void OnAttached(Object& object);       // an object joined a live tree
@@ -140,7 +140,7 @@ private:
     HandleTable::Id Register(void* target) { return handles_.Acquire(target); }
     void Unregister(HandleTable::Id id) { handles_.Release(id); }
     // The routine awaitables, through detail::ArmWait.
-    void ArmWait(RoutineTask& task, std::coroutine_handle<> current, WaitKind kind, double seconds);
+    void ArmWait(RoutineTask& task, co::coroutine_handle<> current, WaitKind kind, double seconds);
     // Body2D: bodies moved by the physics step (step 7) enrol themselves when they start.
     void EnrolBody(Component& body) { bodies_.push_back(body.Handle()); }
 

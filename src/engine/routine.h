@@ -12,10 +12,10 @@
 // stopped by name, and its coroutine frame is destroyed with it.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include "engine/coroutine.h"
 
 namespace tandrel {
 
@@ -27,18 +27,18 @@ enum class WaitKind : uint8_t { None, Seconds, NextFrame, EndOfFrame };
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        RoutineTask* Task = nullptr;           // the top-level task this frame runs for
-        std::coroutine_handle<> Continuation;  // the routine that awaits this one, if any
+        RoutineTask* Task = nullptr;          // the top-level task this frame runs for
+        co::coroutine_handle<> Continuation;  // the routine that awaits this one, if any
         std::exception_ptr Error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
 
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
                 auto next = h.promise().Continuation;
-                return next ? next : std::noop_coroutine();
+                return next ? next : co::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -46,7 +46,7 @@ public:
         void return_void() {}
         void unhandled_exception() { Error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -67,7 +67,7 @@ public:
 
     // Awaiting a routine runs it inside the awaiting one; it shares the awaiting routine's task.
     bool await_ready() const noexcept { return Done(); }
-    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
+    co::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
         handle_.promise().Continuation = awaiting;
         handle_.promise().Task = awaiting.promise().Task;
         return handle_;
@@ -87,7 +87,7 @@ private:
 // The scheduler's record of one running routine.
 struct RoutineTask {
     Engine* Owner = nullptr;
-    std::coroutine_handle<> Current;  // the innermost suspended frame, resumed next
+    co::coroutine_handle<> Current;  // the innermost suspended frame, resumed next
     WaitKind Wait = WaitKind::None;
     double WakeTime = 0;      // for Seconds
     uint64_t ArmedFrame = 0;  // the frame in which the wait began
@@ -96,7 +96,7 @@ struct RoutineTask {
 
 namespace detail {
 // Records the wait in the task; implemented by the engine (engine.cpp).
-void ArmWait(RoutineTask& task, std::coroutine_handle<> current, WaitKind kind, double seconds);
+void ArmWait(RoutineTask& task, co::coroutine_handle<> current, WaitKind kind, double seconds);
 }  // namespace detail
 
 struct Seconds {

@@ -1,0 +1,172 @@
+// The game in a browser page. Composes the engine, the web host and its services, the house
+// ads and the game's components, and runs a frame on each of the page's animation frames.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/desktop/zone_report.h"
+#include "app/game_registration.h"
+#include "engine/engine.h"
+#include "hosts/desktop/house_ads.h"
+#include "hosts/web/web_host.h"
+#include "state/game_config.h"
+
+using namespace tandrel;
+
+namespace {
+
+constexpr const char* kContentDir = "/content";  // the content packed beside the page
+constexpr const char* kFirstScene = "Loader";
+
+// The house ads' banner and full-screen ad, over the game.
+void DrawHouseAds(const HouseAds& ads, ScreenSize screen) {
+    if (screen.Width <= 0 || screen.Height <= 0) return;
+    const auto h = static_cast<float>(screen.Height);
+    const HouseAds::Layout layout = HouseAds::LayoutFor(screen);
+    const int unit = std::max(12, std::min(screen.Width, screen.Height) / 18);
+    auto top = [h](const Rect& r) { return h - r.Top; };
+    if (ads.BannerVisible() && !ads.FullScreen()) {
+        const Rect& b = layout.Banner;
+        WebRenderer::Fill(b.Left, top(b), b.Width(), b.Height(), {0.094f, 0.243f, 0.329f, 1});
+        WebRenderer::Fill(b.Left, top(b), b.Width(), 2, {1, 0.77f, 0.25f, 1});
+        WebRenderer::Label("Tandrel \xC2\xB7 748 pictures, find every difference",
+                           std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))),
+                           (b.Left + b.Right) / 2, top(b) + b.Height() / 2, {1, 1, 1, 1});
+    }
+    const auto& showing = ads.FullScreen();
+    if (!showing) return;
+    const Rect& p = layout.Panel;
+    const float cx = (p.Left + p.Right) / 2;
+    WebRenderer::Fill(p.Left, top(p), p.Width(), p.Height(), {0.07f, 0.157f, 0.227f, 1});
+    WebRenderer::Fill(p.Left + p.Width() / 8, top(p) + p.Height() / 4, p.Width() * 3 / 4, p.Height() / 3,
+                      {0.157f, 0.431f, 0.549f, 1});
+    WebRenderer::Label("Tandrel", unit * 3, cx, top(p) + p.Height() / 4 + p.Height() / 6, {1, 1, 1, 1});
+    WebRenderer::Label("Two pictures. Five differences. 748 levels.", unit, cx, top(p) + p.Height() * 2 / 3,
+                       {0.86f, 0.92f, 0.96f, 1}, p.Width() * 7 / 8);
+    const int left = ads.SecondsLeft();
+    std::string status;
+    if (showing->Kind == AdType::Rewarded) {
+        status = showing->Rewarded || left == 0 ? "Reward earned" : "Reward in " + std::to_string(left) + " s";
+    } else {
+        status = left > 0 ? "Ad \xC2\xB7 " + std::to_string(left) : "Ad";
+    }
+    WebRenderer::Label(status, unit, cx, top(p) + p.Height() * 5 / 6, {1, 0.77f, 0.25f, 1});
+    if (ads.CanClose()) {
+        const Rect& c = layout.Close;
+        WebRenderer::Fill(c.Left, top(c), c.Width(), c.Height(), {0, 0, 0, 0.63f});
+        WebRenderer::Label("\xC3\x97", static_cast<int>(c.Height() * 3 / 4), (c.Left + c.Right) / 2,
+                           top(c) + c.Height() / 2, {1, 1, 1, 1});
+    }
+}
+
+// Everything the page runs, alive until the page is closed.
+struct Page {
+    WebHost Host;
+    WebSettingsStore Settings;
+    WebAnalyticsOutbox Analytics;
+    WebNotificationSchedule Reminders;
+    WebBrowser Browser;
+    WebAudioSink Audio;
+    WebRenderer Renderer;
+    std::unique_ptr<HouseAds> Ads;
+    std::unique_ptr<Engine> Game;
+    std::unique_ptr<WebInput> Input;
+    std::ostringstream ZoneLines;
+    std::optional<ZoneReport> Zones;
+    std::string LastZones;
+    double FrameMs[60] = {};
+    int Frames = 0;
+    bool Started = false;
+};
+
+Page* g_page = nullptr;
+
+void Frame() {
+    Page& page = *g_page;
+    page.Host.UpdateScreen();
+    if (!page.Host.FrameDue(WebNowSeconds())) return;
+    const double start = emscripten_get_now();
+    page.Game->RunFrame();
+    page.Ads->Update();
+    page.FrameMs[page.Frames % 60] = emscripten_get_now() - start;
+    ++page.Frames;
+    page.Zones->SetPixelsPerPoint(WebPixelRatio());
+    page.Zones->Tick(*page.Game, page.Host.Screen().Height);
+    if (const std::string lines = page.ZoneLines.str(); !lines.empty()) {
+        const size_t end = lines.find_last_not_of('\n');
+        const size_t begin = lines.rfind('\n', end);
+        page.LastZones = lines.substr(begin == std::string::npos ? 0 : begin + 1, end + 1 - (begin + 1));
+        page.ZoneLines.str({});
+    }
+    if (!page.Started) {
+        page.Started = true;
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    }
+    if (page.Host.QuitRequested() || page.Game->QuitRequested()) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+extern "C" {
+// The browser's back button or gesture, as the page sees it: the game's Back key.
+EMSCRIPTEN_KEEPALIVE void tandrel_back() {
+    if (g_page != nullptr && g_page->Input) g_page->Input->Key("Escape", false);
+}
+// What the zone report last said: the buttons and unfound zones in CSS pixels.
+EMSCRIPTEN_KEEPALIVE const char* tandrel_zones() { return g_page != nullptr ? g_page->LastZones.c_str() : "{}"; }
+// The mean time of the last frames the game ran (update and drawing), in milliseconds.
+EMSCRIPTEN_KEEPALIVE double tandrel_frame_ms() {
+    if (g_page == nullptr || g_page->Frames == 0) return 0;
+    const int n = std::min(g_page->Frames, 60);
+    double sum = 0;
+    for (int i = 0; i < n; ++i) sum += g_page->FrameMs[i];
+    return sum / n;
+}
+}
+
+int main() {
+    try {
+        g_page = new Page();  // NOLINT(cppcoreguidelines-owning-memory): lives as long as the page
+        Page& page = *g_page;
+        WebLog(LogLevel::Info,
+               std::string("tandrel ") + TANDREL_VERSION + " in the browser, culture " + page.Host.CultureName());
+        const GameConfig::Reading configRead = GameConfig::LoadFrom(kContentDir);
+        if (!configRead.Status) WebLog(LogLevel::Error, configRead.Status.error());
+        const GameConfig& config = configRead.Config;
+        page.Ads = std::make_unique<HouseAds>(HouseAds::Config{config.HouseAdsCpm, config.HouseAdsPriceAccuracy},
+                                              WebNowSeconds, [](bool gained) {
+                                                  if (g_page->Game) g_page->Game->GetInput().QueueFocus(gained);
+                                              });
+        Platform platform{&page.Host, &page.Settings, page.Ads.get(), &page.Analytics, &page.Reminders, &page.Browser};
+        page.Game = std::make_unique<Engine>(platform, kContentDir);
+        RegisterGameComponents(page.Game->Types());
+        page.Game->SetAudioSink(&page.Audio);
+        page.Input = std::make_unique<WebInput>(
+            page.Game->GetInput(),
+            WebInput::Hooks{
+                .Overlay = [&page](const PointerEvent& e) { return page.Ads->HandlePointer(e, page.Host.Screen()); },
+                .OverlayBack = [&page] { return page.Ads->HandleBack(); }});
+        page.Input->Install();
+        page.Zones.emplace(page.ZoneLines, WebPixelRatio());
+        page.Host.SetEventPump([&page] { page.Input->EndEvents(WebNowSeconds()); });
+        page.Game->SetDrawHook([&page] {
+            page.Renderer.Draw(*page.Game, page.Host.Screen());
+            DrawHouseAds(*page.Ads, page.Host.Screen());
+        });
+        if (!page.Game->LoadSceneNow(kFirstScene)) {
+            WebLog(LogLevel::Error, std::string("the content has no usable scene \"") + kFirstScene + "\"");
+            return 1;
+        }
+        emscripten_set_main_loop(Frame, 0, 0);
+    } catch (const std::exception& e) {
+        WebLog(LogLevel::Error, std::string("stopped: ") + e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,845 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/resources.h"
+#include "engine/widgets/canvas.h"
+#include "engine/widgets/effects.h"
+#include "engine/widgets/image.h"
+#include "engine/widgets/mask.h"
+#include "engine/widgets/text.h"
+
+// The page's side: the canvas, the pictures the browser decoded, Web Audio, localStorage.
+// Pictures and clips are known by a number; their bytes are read from the content the page
+// was given and decoded by the browser, and they are drawn once decoded.
+// NOLINTBEGIN: the JavaScript below is not C++
+// clang-format off
+EM_JS(void, tandrel_js_init, (), {
+    const page = globalThis.tandrelPage = globalThis.tandrelPage || {};
+    page.canvas = document.getElementById("canvas");
+    page.ctx = page.canvas.getContext("2d", {alpha : false});
+    page.pictures = new Map();
+    page.tinted = new Map();
+    page.clips = new Map();
+    page.voices = new Map();
+    page.audio = null;
+    page.measures = new Map();
+    const startAudio = () => {
+        if (!page.audio) {
+            try {
+                page.audio = new AudioContext();
+            } catch (e) {
+                console.warn("no Web Audio: " + e);
+                return;
+            }
+        }
+        if (page.audio.state === "suspended") page.audio.resume();
+    };
+    for (const type of["touchstart", "touchend", "mousedown", "keydown"])
+        window.addEventListener(type, startAudio, {capture : true, passive : true});
+});
+
+EM_JS(int, tandrel_js_canvas_size, (int* width, int* height, float* ratio), {
+    const page = globalThis.tandrelPage;
+    const dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(page.canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(page.canvas.clientHeight * dpr));
+    if (page.canvas.width !== w) page.canvas.width = w;
+    if (page.canvas.height !== h) page.canvas.height = h;
+    HEAP32[width >> 2] = w;
+    HEAP32[height >> 2] = h;
+    HEAPF32[ratio >> 2] = dpr;
+    return 1;
+});
+
+EM_JS(void, tandrel_js_log, (int error, const char* text), {
+    const line = UTF8ToString(text);
+    if (error)
+        console.error(line);
+    else
+        console.log(line);
+});
+
+EM_JS(void, tandrel_js_culture, (char* out, int size), {
+    const name = (navigator.language || "en-US").replace("-", "_");
+    stringToUTF8(name, out, size);
+});
+
+EM_JS(void, tandrel_js_picture_load, (int id, const char* file), {
+    const page = globalThis.tandrelPage;
+    const path = UTF8ToString(file);
+    const entry = {bitmap : null, failed : false};
+    page.pictures.set(id, entry);
+    let bytes;
+    try {
+        bytes = FS.readFile(path);
+    } catch (e) {
+        entry.failed = true;
+        console.error("broken picture " + path + ": cannot be read");
+        return;
+    }
+    const type = path.endsWith(".png") ? "image/png" : "image/jpeg";
+    createImageBitmap(new Blob([bytes],
+                               {
+                                   type:
+                                       type
+                               }))
+        .then(bitmap =>
+                       {
+                           if (page.pictures.get(id) === entry)
+                               entry.bitmap = bitmap;
+                           else
+                               bitmap.close();
+                       })
+        .catch(e => {
+            entry.failed = true;
+            console.error("broken picture " + path + ": " + e);
+        });
+});
+
+EM_JS(void, tandrel_js_picture_free, (int id), {
+    const page = globalThis.tandrelPage;
+    const entry = page.pictures.get(id);
+    if (entry && entry.bitmap) entry.bitmap.close();
+    page.pictures.delete(id);
+    for (const key of page.tinted.keys())
+        if (key.startsWith(id + ":")) page.tinted.delete(key);
+});
+
+EM_JS(void, tandrel_js_begin, (int width, int height), {
+    const ctx = globalThis.tandrelPage.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = "#000";
+    ctx.fillRect(0, 0, width, height);
+});
+
+EM_JS(void, tandrel_js_clip_push, (float x, float y, float w, float h), {
+    const ctx = globalThis.tandrelPage.ctx;
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    ctx.rect(x, y, w, h);
+    ctx.clip();
+});
+
+EM_JS(void, tandrel_js_clip_pop, (), { globalThis.tandrelPage.ctx.restore(); });
+
+// A quad in local units (lo..hi, y up) through the canvas transform (a..f); a picture, or a
+// plain colour when id is 0 or the picture is not decoded (yet).
+EM_JS(void, tandrel_js_quad,
+      (int id, float a, float b, float c, float d, float e, float f, float x0, float y0, float x1, float y1, float r,
+       float g, float bl, float alpha),
+      {
+          const page = globalThis.tandrelPage;
+          const ctx = page.ctx;
+          ctx.setTransform(a, b, c, d, e, f);
+          ctx.globalAlpha = alpha;
+          if (id === 0) {
+              ctx.fillStyle =
+                  "rgb(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(bl * 255) + ")";
+              ctx.fillRect(x0, -y1, x1 - x0, y1 - y0);
+              return;
+          }
+          const entry = page.pictures.get(id);
+          if (!entry || !entry.bitmap) return;
+          let source = entry.bitmap;
+          if (r < 0.999 || g < 0.999 || bl < 0.999) {
+              // A tint multiplies the picture"s colours: made once per picture and colour.
+              const key = id + ":" + Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(bl * 255);
+              let tinted = page.tinted.get(key);
+              if (!tinted) {
+                  tinted = new OffscreenCanvas(source.width, source.height);
+                  const t = tinted.getContext("2d");
+                  t.drawImage(source, 0, 0);
+                  t.globalCompositeOperation = "multiply";
+                  t.fillStyle =
+                      "rgb(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(bl * 255) + ")";
+                  t.fillRect(0, 0, source.width, source.height);
+                  t.globalCompositeOperation = "destination-in";
+                  t.drawImage(source, 0, 0);
+                  page.tinted.set(key, tinted);
+              }
+              source = tinted;
+          }
+          ctx.drawImage(source, x0, -y1, x1 - x0, y1 - y0);
+      });
+
+// A text in a box of (x0..x1, y0..y1) canvas pixels relative to the transform, wrapped at the
+// box"s width, aligned -1 left, 0 centre, 1 right, centred vertically.
+EM_JS(void, tandrel_js_text,
+      (const char* value, int px, int align, float a, float b, float c, float d, float e, float f, float x0, float y0,
+       float x1, float y1, float r, float g, float bl, float alpha),
+      {
+          const page = globalThis.tandrelPage;
+          const ctx = page.ctx;
+          const text = UTF8ToString(value);
+          ctx.setTransform(a, b, c, d, e, f);
+          ctx.globalAlpha = alpha;
+          ctx.font = px + "px DejaVu Sans, Verdana, sans-serif";
+          ctx.fillStyle = "rgb(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(bl * 255) + ")";
+          ctx.textBaseline = "middle";
+          const width = x1 - x0;
+          const lines = [];
+          for (const paragraph of text.split("\n")) {
+              let line = "";
+              for (const word of paragraph.split(" ")) {
+                  const next = line ? line + " " + word : word;
+                  if (line && width > 0 && ctx.measureText(next).width > width) {
+                      lines.push(line);
+                      line = word;
+                  } else {
+                      line = next;
+                  }
+              }
+              lines.push(line);
+          }
+          const lineHeight = Math.round(px * 1.17);
+          const top = -(y0 + y1) / 2 - (lines.length * lineHeight) / 2;
+          ctx.textAlign = align < 0 ? "left" : align > 0 ? "right" : "center";
+          const x = align < 0 ? x0 : align > 0 ? x1 : (x0 + x1) / 2;
+          for (let i = 0; i < lines.length; ++i) ctx.fillText(lines[i], x, top + (i + 0.5) * lineHeight);
+      });
+
+EM_JS(int, tandrel_js_storage_get, (const char* key, char** out), {
+    let value = null;
+    try {
+        value = window.localStorage.getItem(UTF8ToString(key));
+    } catch (e) {
+        console.error("localStorage cannot be read: " + e);
+        return -1;
+    }
+    if (value === null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(value, buffer, size);
+    HEAP32[out >> 2] = buffer;
+    return 1;
+});
+
+EM_JS(int, tandrel_js_storage_set, (const char* key, const char* value), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 1;
+    } catch (e) {
+        console.error("localStorage cannot be written: " + e);
+        return 0;
+    }
+});
+
+EM_JS(void, tandrel_js_open_tab, (const char* address),
+      { window.open(UTF8ToString(address), "_blank", "noopener,noreferrer"); });
+
+EM_JS(void, tandrel_js_sound_play, (int id, const char* file, float volume, float pitch, int loop, float at), {
+    const page = globalThis.tandrelPage;
+    if (!page.audio || page.audio.state !== "running") return;  // no touch yet: silence
+    const path = UTF8ToString(file);
+    const start = buffer => {
+        const old = page.voices.get(id);
+        if (old) try {
+                old.source.stop();
+            } catch (e) {
+            }
+        const source = page.audio.createBufferSource();
+        source.buffer = buffer;
+        source.loop = !!loop;
+        source.playbackRate.value = pitch;
+        const gain = page.audio.createGain();
+        gain.gain.value = volume;
+        source.connect(gain).connect(page.audio.destination);
+        source.start(0, Math.max(0, at));
+        const voice = {source : source, gain : gain};
+        source.onended = () => {
+            if (page.voices.get(id) === voice) page.voices.delete(id);
+        };
+        page.voices.set(id, voice);
+    };
+    let clip = page.clips.get(path);
+    if (clip && clip.buffer) return start(clip.buffer);
+    if (clip) return;  // still decoding: this play is skipped
+    clip = {buffer : null};
+    page.clips.set(path, clip);
+    let bytes;
+    try {
+        bytes = FS.readFile(path);
+    } catch (e) {
+        console.error("broken sound " + path + ": cannot be read");
+        return;
+    }
+    page.audio.decodeAudioData(bytes.slice().buffer)
+        .then(buffer =>
+                       {
+                           clip.buffer = buffer;
+                           start(buffer);
+                       })
+        .catch(e => console.error("broken sound " + path + ": " + e));
+});
+
+EM_JS(void, tandrel_js_sound_stop, (int id), {
+    const page = globalThis.tandrelPage;
+    const voice = page.voices.get(id);
+    if (voice) try {
+            voice.source.stop();
+        } catch (e) {
+        }
+    page.voices.delete(id);
+});
+
+EM_JS(void, tandrel_js_sound_change, (int id, float volume, float pitch), {
+    const voice = globalThis.tandrelPage.voices.get(id);
+    if (!voice) return;
+    voice.gain.gain.value = volume;
+    voice.source.playbackRate.value = pitch;
+});
+// clang-format on
+// NOLINTEND
+
+namespace tandrel {
+namespace {
+
+bool Usable(const Component* c) { return c != nullptr && c->Enabled(); }
+
+// What a picture keeps in its HostData: its number on the page.
+struct PagePicture {
+    int Id;
+    explicit PagePicture(int id) : Id(id) {}
+    PagePicture(const PagePicture&) = delete;
+    PagePicture& operator=(const PagePicture&) = delete;
+    ~PagePicture() { tandrel_js_picture_free(Id); }
+};
+
+int PictureId(Picture& picture) {
+    static int next = 0;
+    if (auto* made = static_cast<PagePicture*>(picture.HostData.get())) return made->Id;
+    const int id = ++next;
+    tandrel_js_picture_load(id, picture.File().c_str());
+    picture.HostData = std::make_shared<PagePicture>(id);
+    return id;
+}
+
+std::optional<std::string> StorageGet(const char* key) {
+    char* value = nullptr;
+    if (tandrel_js_storage_get(key, &value) != 1 || value == nullptr) return std::nullopt;
+    std::string text(value);
+    std::free(value);  // NOLINT(cppcoreguidelines-no-malloc): the page's _malloc made it
+    return text;
+}
+
+}  // namespace
+
+ScreenSize WebCanvasSize() {
+    int w = 0;
+    int h = 0;
+    float ratio = 1;
+    tandrel_js_canvas_size(&w, &h, &ratio);
+    return {w, h};
+}
+
+float WebPixelRatio() {
+    int w = 0;
+    int h = 0;
+    float ratio = 1;
+    tandrel_js_canvas_size(&w, &h, &ratio);
+    return ratio > 0 ? ratio : 1;
+}
+
+double WebNowSeconds() { return emscripten_get_now() / 1000.0; }
+
+void WebLog(LogLevel level, std::string_view text) {
+    const std::string line(text);
+    tandrel_js_log(level == LogLevel::Error ? 1 : 0, line.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+WebHost::WebHost()
+    : random_(static_cast<uint64_t>(emscripten_get_now() * 1000.0) ^ static_cast<uint64_t>(std::time(nullptr))) {
+    tandrel_js_init();
+    char culture[64] = {};
+    tandrel_js_culture(culture, sizeof culture);
+    culture_ = culture;
+    if (culture_.empty()) culture_ = "en_US";
+    UpdateScreen();
+}
+
+bool WebHost::FrameDue(double now) {
+    if (targetFrameRate_ <= 0 || due_ < 0) return true;
+    // A little early counts as on time: animation frames come at the display's rate.
+    return now >= due_ - 0.25 / targetFrameRate_;
+}
+
+double WebHost::AdvanceFrame(int targetFrameRate) {
+    const double now = WebNowSeconds();
+    const double period = targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
+    const double step = last_ >= 0 ? std::clamp(now - last_, 0.0, 1.0 / 3.0) : (period > 0 ? period : 1.0 / 60);
+    last_ = now;
+    due_ = (due_ < 0 || now - due_ >= period) ? now + period : due_ + period;
+    if (pump_) pump_();
+    return step;
+}
+
+LocalDateTime WebHost::LocalNow() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+std::string WebHost::Version() const { return TANDREL_VERSION; }
+
+float WebHost::RandomFloat(float a, float b) {
+    if (!(a < b)) return a;
+    std::uniform_real_distribution<float> draw(a, std::nextafter(b, std::numeric_limits<float>::max()));
+    return std::min(draw(random_), b);
+}
+
+int WebHost::RandomInt(int a, int b) {
+    if (b <= a) return a;
+    std::uniform_int_distribution<int> draw(a, b - 1);
+    return draw(random_);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+WebSettingsStore::WebSettingsStore(std::string key) : key_(std::move(key)) {
+    const std::optional<std::string> stored = StorageGet(key_.c_str());
+    if (!stored) return;
+    nlohmann::json parsed = nlohmann::json::parse(*stored, nullptr, false);
+    bool good = parsed.is_object();
+    if (good) {
+        for (const auto& [name, value] : parsed.items()) {
+            if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                value.get<int64_t>() <= std::numeric_limits<int>::max()) {
+                values_[name] = {true, value.get<int>(), {}};
+            } else if (value.is_string()) {
+                values_[name] = {false, 0, value.get<std::string>()};
+            } else {
+                good = false;
+            }
+        }
+    }
+    if (good) return;
+    const std::string aside = key_ + ".damaged";
+    WebLog(LogLevel::Error, "the settings in localStorage \"" + key_ + "\" are damaged: kept as \"" + aside +
+                                "\", starting with fresh settings");
+    tandrel_js_storage_set(aside.c_str(), stored->c_str());
+    values_.clear();
+    Write();
+}
+
+bool WebSettingsStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int WebSettingsStore::GetInt(std::string_view key, int fallback) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && it->second.IsInt ? it->second.Int : fallback;
+}
+
+std::string WebSettingsStore::GetString(std::string_view key, std::string_view fallback) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && !it->second.IsInt ? it->second.String : std::string(fallback);
+}
+
+void WebSettingsStore::SetInt(std::string_view key, int value) {
+    values_[std::string(key)] = {true, value, {}};
+    Write();
+}
+
+void WebSettingsStore::SetString(std::string_view key, std::string_view value) {
+    values_[std::string(key)] = {false, 0, std::string(value)};
+    Write();
+}
+
+void WebSettingsStore::Delete(std::string_view key) {
+    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    Write();
+}
+
+void WebSettingsStore::Clear() {
+    values_.clear();
+    Write();
+}
+
+void WebSettingsStore::Write() {
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& [name, value] : values_) {
+        if (value.IsInt) {
+            all[name] = value.Int;
+        } else {
+            all[name] = value.String;
+        }
+    }
+    const std::string text = all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (tandrel_js_storage_set(key_.c_str(), text.c_str()) != 1) {
+        WebLog(LogLevel::Error, "the settings could not be stored in localStorage \"" + key_ + "\"");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+void Append(const char* key, const nlohmann::json& line) {
+    std::string all = StorageGet(key).value_or("");
+    all += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    all += '\n';
+    if (tandrel_js_storage_set(key, all.c_str()) != 1) {
+        WebLog(LogLevel::Error, std::string("could not store in localStorage \"") + key + "\"");
+    }
+}
+}  // namespace
+
+void WebAnalyticsOutbox::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+    if (done) done(DependencyStatus::Available);
+}
+
+void WebAnalyticsOutbox::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+    if (!enabled_) return;
+    nlohmann::json params = nlohmann::json::object();
+    for (const AnalyticsParameter& p : parameters) {
+        std::visit([&](const auto& v) { params[p.Name] = v; }, p.Value);
+    }
+    Append(kKey, {{"time", std::time(nullptr)}, {"event", name}, {"parameters", params}});
+}
+
+void WebNotificationSchedule::RegisterChannel(const NotificationChannel& channel) {
+    Append(kKey, {{"channel", channel.Id}, {"name", channel.Name}});
+}
+
+void WebNotificationSchedule::Send(const Notification& n, const std::string& channelId) {
+    const LocalDateTime& t = n.FireTime;
+    Append(kKey, {{"channel", channelId},
+                  {"title", n.Title},
+                  {"text", n.Text},
+                  {"fire", {t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second}}});
+}
+
+void WebNotificationSchedule::CancelAll() { Append(kKey, {{"cancel_all", true}}); }
+
+void WebBrowser::Open(const std::string& address) {
+    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) {
+        WebLog(LogLevel::Error, "not opening \"" + address + "\": only http and https addresses are opened");
+        return;
+    }
+    tandrel_js_open_tab(address.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+// A source is its own voice while it lives (wasm addresses fit an int).
+int VoiceId(AudioSource& source) { return static_cast<int>(reinterpret_cast<uintptr_t>(&source)); }
+}  // namespace
+
+void WebAudioSink::Play(AudioSource& source) {
+    if (!source.Clip) return;
+    tandrel_js_sound_play(VoiceId(source), source.Clip->File().c_str(), source.Volume, source.Pitch,
+                          source.Loop ? 1 : 0, source.GetTime());
+}
+
+void WebAudioSink::Stop(AudioSource& source) { tandrel_js_sound_stop(VoiceId(source)); }
+
+void WebAudioSink::Changed(AudioSource& source) {
+    tandrel_js_sound_change(VoiceId(source), source.Volume, source.Pitch);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void WebRenderer::Draw(const Engine& engine, ScreenSize screen) {
+    height_ = static_cast<float>(screen.Height);
+    tandrel_js_begin(screen.Width, screen.Height);
+    struct Layer {
+        int Order;
+        size_t Index;
+        const Object* Root;
+    };
+    std::vector<Layer> layers;
+    const auto& roots = engine.Roots();
+    for (size_t i = 0; i < roots.size(); ++i) {
+        const Object& root = *roots[i];
+        if (!root.ActiveInHierarchy()) continue;
+        const auto* canvas = root.GetComponent<Canvas>();
+        if (!Usable(canvas)) continue;
+        layers.push_back({canvas->SortOrder, i, &root});
+    }
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.Order < b.Order; });
+    for (const Layer& layer : layers) DrawTree(*layer.Root);
+}
+
+void WebRenderer::Fill(float x, float y, float w, float h, Color colour) {
+    tandrel_js_quad(0, 1, 0, 0, 1, 0, 0, x, -(y + h), x + w, -y, colour.R, colour.G, colour.B, colour.A);
+}
+
+void WebRenderer::Label(const std::string& text, int px, float cx, float cy, Color colour, float wrap) {
+    const float half = wrap > 0 ? wrap / 2 : 4000;
+    tandrel_js_text(text.c_str(), px, 0, 1, 0, 0, 1, 0, 0, cx - half, -cy, cx + half, -cy, colour.R, colour.G, colour.B,
+                    colour.A);
+}
+
+void WebRenderer::DrawTree(const Object& object) {
+    if (!object.ActiveSelf()) return;
+    DrawObject(object);
+    if (object.Children().empty()) return;
+    const bool masked = Usable(object.GetComponent<Mask>());
+    if (masked) {
+        const Rect r = object.ScreenRect();
+        tandrel_js_clip_push(std::floor(r.Left), std::floor(height_ - r.Top), std::ceil(r.Right) - std::floor(r.Left),
+                             std::ceil(r.Top) - std::floor(r.Bottom));
+    }
+    for (const auto& child : object.Children()) DrawTree(*child);
+    if (masked) tandrel_js_clip_pop();
+}
+
+void WebRenderer::DrawObject(const Object& object) {
+    const auto* image = object.GetComponent<Image>();
+    const auto* text = object.GetComponent<Text>();
+    const bool drawImage = Usable(image);
+    const bool drawText = Usable(text) && !text->Value.empty();
+    if (!drawImage && !drawText) return;
+    const Rect r = object.ScreenRect();
+    if (r.Right < -4 || r.Top < -4 || r.Bottom > height_ + 4) return;  // off screen
+
+    const auto* shadow = object.GetComponent<Shadow>();
+    const auto* outline = object.GetComponent<Outline>();
+    auto withEffects = [&](Color own, const auto& draw) {
+        if (own.A <= 0) return;
+        if (Usable(shadow)) draw(shadow->EffectDistance, shadow->EffectColor.WithAlpha(shadow->EffectColor.A * own.A));
+        if (Usable(outline)) {
+            const Vec2 d = outline->EffectDistance;
+            const Color c = outline->EffectColor.WithAlpha(outline->EffectColor.A * own.A);
+            for (const Vec2 offset : {Vec2{d.X, d.Y}, Vec2{d.X, -d.Y}, Vec2{-d.X, d.Y}, Vec2{-d.X, -d.Y}})
+                draw(offset, c);
+        }
+        draw(Vec2{}, own);
+    };
+    if (drawImage) {
+        withEffects(image->Color,
+                    [&](Vec2 offset, Color tint) { DrawImage(object, *image, offset.X, offset.Y, tint); });
+    }
+    if (drawText) {
+        withEffects(text->Color, [&](Vec2 offset, Color tint) { DrawText(object, *text, offset.X, offset.Y, tint); });
+    }
+}
+
+void WebRenderer::DrawImage(const Object& object, const Image& image, float ox, float oy, Color tint) {
+    const int id = image.Picture ? PictureId(*image.Picture) : 0;
+    const Vec2 size = object.RectSize();
+    Vec2 lo{-object.Pivot.X * size.X, -object.Pivot.Y * size.Y};
+    Vec2 hi{lo.X + size.X, lo.Y + size.Y};
+    if (id != 0 && image.PreserveAspect && image.Picture->Width() > 0 && image.Picture->Height() > 0 && size.X > 0 &&
+        size.Y > 0) {
+        const float pictureAspect =
+            static_cast<float>(image.Picture->Width()) / static_cast<float>(image.Picture->Height());
+        const Vec2 centre{(lo.X + hi.X) / 2, (lo.Y + hi.Y) / 2};
+        const Vec2 fit = pictureAspect > size.X / size.Y ? Vec2{size.X, size.X / pictureAspect}
+                                                         : Vec2{size.Y * pictureAspect, size.Y};
+        lo = {centre.X - fit.X / 2, centre.Y - fit.Y / 2};
+        hi = {centre.X + fit.X / 2, centre.Y + fit.Y / 2};
+    }
+    // Local (x, y up) to canvas pixels (y down): the local y is drawn as -y.
+    const Affine m = object.LocalToWorld();
+    tandrel_js_quad(id, m.A, -m.B, -m.C, m.D, m.E + ox, height_ - (m.F + oy), lo.X, lo.Y, hi.X, hi.Y, tint.R, tint.G,
+                    tint.B, std::clamp(tint.A, 0.0f, 1.0f));
+}
+
+void WebRenderer::DrawText(const Object& object, const Text& text, float ox, float oy, Color tint) {
+    const Affine m = object.LocalToWorld();
+    const float scale = std::sqrt(std::fabs(m.A * m.D - m.B * m.C));
+    if (scale < 1e-4f) return;
+    const Vec2 size = object.RectSize();
+    const int align = text.Alignment.find("left") != std::string::npos    ? -1
+                      : text.Alignment.find("right") != std::string::npos ? 1
+                                                                          : 0;
+    const int px = static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale));
+    if (px <= 0) return;
+    const Vec2 lo{-object.Pivot.X * size.X * scale, -object.Pivot.Y * size.Y * scale};
+    const Vec2 hi{lo.X + size.X * scale, lo.Y + size.Y * scale};
+    const float s = 1 / scale;
+    tandrel_js_text(text.Value.c_str(), px, align, m.A * s, -m.B * s, -m.C * s, m.D * s, m.E + ox, height_ - (m.F + oy),
+                    lo.X, lo.Y, hi.X, hi.Y, tint.R, tint.G, tint.B, std::clamp(tint.A, 0.0f, 1.0f));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+WebInput* g_input = nullptr;  // the one input the page's callbacks feed
+
+PointerEvent::Kind KindOf(int type) {
+    switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            return PointerEvent::Kind::Down;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            return PointerEvent::Kind::Move;
+        default:
+            return PointerEvent::Kind::Up;
+    }
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* /*data*/) {
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (t.isChanged == 0) continue;
+        g_input->Touch(KindOf(type), t.identifier, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
+    }
+    return EM_TRUE;  // no mouse events made up from the touch, no scrolling of the page
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* /*data*/) {
+    if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    g_input->Mouse(KindOf(type), static_cast<float>(e->targetX), static_cast<float>(e->targetY));
+    return EM_TRUE;
+}
+
+EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* e, void* /*data*/) {
+    if (e->deltaY == 0) return EM_TRUE;
+    // One notch per 100 pixels (a line is about 33), and at least one.
+    double notches = e->deltaMode == DOM_DELTA_PIXEL  ? e->deltaY / 100.0
+                     : e->deltaMode == DOM_DELTA_LINE ? e->deltaY / 3.0
+                                                      : e->deltaY;
+    if (std::fabs(notches) < 1) notches = notches < 0 ? -1 : 1;
+    g_input->Wheel(static_cast<float>(e->mouse.targetX), static_cast<float>(e->mouse.targetY),
+                   static_cast<float>(-notches), e->mouse.ctrlKey != 0, WebNowSeconds());
+    return EM_TRUE;  // Ctrl+wheel must not zoom the page
+}
+
+EM_BOOL OnKey(int /*type*/, const EmscriptenKeyboardEvent* e, void* /*data*/) {
+    const std::string key = e->key;
+    g_input->Key(key, e->repeat != 0);
+    return key == "Escape" || key == "PageUp" || key == "PageDown" || key == "Home" || key == "End" || key == " "
+               ? EM_TRUE
+               : EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* /*data*/) {
+    g_input->Focus(e->hidden == 0);
+    return EM_FALSE;
+}
+
+}  // namespace
+
+WebInput::WebInput(Input& input, Hooks hooks) : input_(input), hooks_(std::move(hooks)) {}
+
+void WebInput::Pointer(PointerEvent::Kind kind, int pointer, Vec2 position) {
+    if (hooks_.Overlay && hooks_.Overlay(PointerEvent{kind, pointer, position})) return;
+    if (pointer == kMousePointer) {
+        input_.QueuePointer(kind, position);
+    } else {
+        input_.QueueTouch(kind, pointer, position);
+    }
+}
+
+void WebInput::Install() {
+    g_input = this;
+    const char* canvas = "#canvas";
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_FALSE, OnMouse);
+    emscripten_set_wheel_callback(canvas, nullptr, EM_FALSE, OnWheel);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+}
+
+Vec2 WebInput::FromCss(float x, float y) const {
+    const float ratio = WebPixelRatio();
+    const ScreenSize screen = WebCanvasSize();
+    return {x * ratio, static_cast<float>(screen.Height) - y * ratio};
+}
+
+int WebInput::Slot(long identifier, bool allocate) {
+    if (auto it = fingers_.find(identifier); it != fingers_.end()) return it->second;
+    if (!allocate) return -1;
+    int slot = 0;
+    for (bool taken = true; taken; ++slot) {
+        taken = false;
+        for (const auto& [known, used] : fingers_) taken = taken || used == slot;
+        if (!taken) break;
+    }
+    fingers_.emplace(identifier, slot);
+    return slot;
+}
+
+void WebInput::Touch(PointerEvent::Kind kind, long identifier, float cssX, float cssY) {
+    const int slot = Slot(identifier, kind == PointerEvent::Kind::Down);
+    if (slot < 0) return;
+    Pointer(kind, slot, FromCss(cssX, cssY));
+    if (kind == PointerEvent::Kind::Up) fingers_.erase(identifier);
+}
+
+void WebInput::Mouse(PointerEvent::Kind kind, float cssX, float cssY) {
+    mouse_ = FromCss(cssX, cssY);
+    Pointer(kind, kMousePointer, mouse_);
+}
+
+void WebInput::Wheel(float cssX, float cssY, float notches, bool ctrl, double now) {
+    mouse_ = FromCss(cssX, cssY);
+    if (!ctrl) {
+        input_.QueueWheel(mouse_, notches);
+        return;
+    }
+    pinch_.LastWheel = now;
+    if (pinch_.Active) {
+        pinch_.PendingSteps += notches;
+        return;
+    }
+    pinch_ = {true, true, mouse_, kPinchStartDistance, notches, now};
+    const Vec2 half{pinch_.Distance / 2, 0};
+    Pointer(PointerEvent::Kind::Down, kPinchFingerA, pinch_.Centre - half);
+    Pointer(PointerEvent::Kind::Down, kPinchFingerB, pinch_.Centre + half);
+}
+
+void WebInput::EndEvents(double now) {
+    if (!pinch_.Active) return;
+    if (pinch_.WentDown) {
+        pinch_.WentDown = false;
+        return;
+    }
+    const Vec2 half{pinch_.Distance / 2, 0};
+    if (pinch_.PendingSteps != 0) {
+        pinch_.Distance = std::clamp(pinch_.Distance * std::pow(kPinchStepFactor, pinch_.PendingSteps), 10.0f, 4000.0f);
+        pinch_.PendingSteps = 0;
+        const Vec2 spread{pinch_.Distance / 2, 0};
+        Pointer(PointerEvent::Kind::Move, kPinchFingerA, pinch_.Centre - spread);
+        Pointer(PointerEvent::Kind::Move, kPinchFingerB, pinch_.Centre + spread);
+        return;
+    }
+    if (now - pinch_.LastWheel >= kPinchRestSeconds) {
+        Pointer(PointerEvent::Kind::Up, kPinchFingerA, pinch_.Centre - half);
+        Pointer(PointerEvent::Kind::Up, kPinchFingerB, pinch_.Centre + half);
+        pinch_.Active = false;
+    }
+}
+
+void WebInput::Key(const std::string& key, bool repeat) {
+    if (key == "Escape" || key == "GoBack" || key == "BrowserBack") {
+        if (repeat || (hooks_.OverlayBack && hooks_.OverlayBack())) return;
+        input_.QueueBack();
+    } else if ((key == "Enter" || key == " ") && !repeat) {
+        input_.QueueKey(NavigationKey::Submit);
+    } else if (key == "PageUp") {
+        input_.QueueKey(NavigationKey::PageUp);
+    } else if (key == "PageDown") {
+        input_.QueueKey(NavigationKey::PageDown);
+    } else if (key == "Home") {
+        input_.QueueKey(NavigationKey::Home);
+    } else if (key == "End") {
+        input_.QueueKey(NavigationKey::End);
+    }
+}
+
+}  // namespace tandrel

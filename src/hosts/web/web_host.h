@@ -1,0 +1,200 @@
+// The web host: the game in a browser page. The clock is the page's animation frames, the
+// screen the canvas's drawable size (its CSS size times the device pixel ratio), pictures are
+// decoded by the browser and drawn on a Canvas 2D, touches and the mouse become the engine's
+// input, Escape is Back and the page's visibility is focus. Settings, the analytics outbox and
+// the reminder schedule live in the page's localStorage; sound goes through Web Audio.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "engine/input.h"
+#include "engine/widgets/audio_source.h"
+#include "platform/analytics.h"
+#include "platform/browser.h"
+#include "platform/host.h"
+#include "platform/notifications.h"
+#include "platform/settings_store.h"
+
+namespace tandrel {
+
+class Engine;
+class Object;
+class Image;
+class Text;
+struct Affine;
+
+// The canvas's drawable size now: its CSS size times the device pixel ratio. Resizes the
+// canvas's backing store to match, so a rotated or resized page is drawn sharp.
+ScreenSize WebCanvasSize();
+// How many canvas pixels make one CSS pixel.
+float WebPixelRatio();
+double WebNowSeconds();
+void WebLog(LogLevel level, std::string_view text);
+
+class WebHost : public IHost {
+public:
+    WebHost();
+    void SetEventPump(std::function<void()> pump) { pump_ = std::move(pump); }
+    [[nodiscard]] bool QuitRequested() const { return quit_; }
+
+    double AdvanceFrame(int targetFrameRate) override;
+    [[nodiscard]] LocalDateTime LocalNow() const override;
+    [[nodiscard]] ScreenSize Screen() const override { return screen_; }
+    [[nodiscard]] std::string CultureName() const override { return culture_; }
+    [[nodiscard]] std::string Version() const override;
+    void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
+    void SetVSyncCount(int /*count*/) override {}        // the browser paces frames to the display
+    void SetNeverSleep(bool /*neverSleep*/) override {}  // a page cannot keep the screen on
+    void Quit() override { quit_ = true; }
+    float RandomFloat(float a, float b) override;
+    int RandomInt(int a, int b) override;
+    void Log(LogLevel level, std::string_view text) override { WebLog(level, text); }
+
+    // Reads the canvas size; called before each frame.
+    void UpdateScreen() { screen_ = WebCanvasSize(); }
+    // Whether this animation frame is due at the game's frame rate.
+    bool FrameDue(double now);
+
+private:
+    std::function<void()> pump_;
+    std::string culture_;
+    std::mt19937_64 random_;
+    ScreenSize screen_{};
+    int targetFrameRate_ = 60;
+    double last_ = -1;
+    double due_ = -1;
+    bool quit_ = false;
+};
+
+// Settings as one JSON object under one localStorage key, written whole on every change
+// (localStorage writes are synchronous: the value is stored when the call returns). A value
+// that does not read back as an object is reported, moved aside under a ".damaged" key and
+// replaced by fresh settings.
+class WebSettingsStore : public ISettingsStore {
+public:
+    static constexpr const char* kKey = "tandrel.settings";
+    explicit WebSettingsStore(std::string key = kKey);
+    [[nodiscard]] bool Has(std::string_view key) const override;
+    [[nodiscard]] int GetInt(std::string_view key, int fallback) const override;
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback) const override;
+    void SetInt(std::string_view key, int value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    void Delete(std::string_view key) override;
+    void Clear() override;
+
+private:
+    void Write();
+    struct Value {
+        bool IsInt = false;
+        int Int = 0;
+        std::string String;
+    };
+    std::string key_;
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+// Analytics events appended as JSON lines to a localStorage outbox.
+class WebAnalyticsOutbox : public IAnalyticsService {
+public:
+    static constexpr const char* kKey = "tandrel.analytics";
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
+    void SetCollectionEnabled(bool enabled) override { enabled_ = enabled; }
+    void LogEvent(const std::string& name) override { LogEvent(name, {}); }
+    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+
+private:
+    bool enabled_ = true;
+};
+
+// The reminder channels and schedule kept in localStorage (a page cannot raise notifications
+// while it is closed; the schedule is kept as the desktop keeps it).
+class WebNotificationSchedule : public INotificationService {
+public:
+    static constexpr const char* kKey = "tandrel.reminders";
+    void RegisterChannel(const NotificationChannel& channel) override;
+    void Send(const Notification& notification, const std::string& channelId) override;
+    void CancelAll() override;
+};
+
+// Opens http and https addresses in a new tab; anything else is refused with an error line.
+class WebBrowser : public IBrowser {
+public:
+    void Open(const std::string& address) override;
+};
+
+// Sound through Web Audio: clips decoded by the browser from the content, started once the
+// page has had its first touch, click or key (browsers keep audio off until then).
+class WebAudioSink : public AudioSink {
+public:
+    void Play(AudioSource& source) override;
+    void Stop(AudioSource& source) override;
+    void Changed(AudioSource& source) override;
+};
+
+// Draws the engine's canvases on the page's Canvas 2D.
+class WebRenderer {
+public:
+    void Draw(const Engine& engine, ScreenSize screen);
+    // Over the game, in canvas pixels (origin top-left): a filled box and a centred label.
+    static void Fill(float x, float y, float w, float h, Color colour);
+    static void Label(const std::string& text, int px, float cx, float cy, Color colour, float wrap = 0);
+
+private:
+    void DrawTree(const Object& object);
+    void DrawObject(const Object& object);
+    void DrawImage(const Object& object, const Image& image, float ox, float oy, Color tint);
+    void DrawText(const Object& object, const Text& text, float ox, float oy, Color tint);
+    float height_ = 0;
+};
+
+// Browser input into the engine: touches (every finger), the mouse, the wheel (with Ctrl a
+// pinch about the cursor, as on the desktop), keys and the page's visibility.
+class WebInput {
+public:
+    static constexpr float kPinchStartDistance = 200;
+    static constexpr float kPinchStepFactor = 1.15f;
+    static constexpr double kPinchRestSeconds = 0.25;
+    static constexpr int kPinchFingerA = 100;
+    static constexpr int kPinchFingerB = 101;
+
+    struct Hooks {
+        // Something drawn over the game (a full-screen ad) sees pointer events first and
+        // returns true for those it takes; the Back key likewise.
+        std::function<bool(const PointerEvent&)> Overlay;
+        std::function<bool()> OverlayBack;
+    };
+    WebInput(Input& input, Hooks hooks);
+    void Install();
+    // After each frame's events: moves or lifts the wheel's pinch.
+    void EndEvents(double now);
+
+    void Touch(PointerEvent::Kind kind, long identifier, float cssX, float cssY);
+    void Mouse(PointerEvent::Kind kind, float cssX, float cssY);
+    void Wheel(float cssX, float cssY, float notches, bool ctrl, double now);
+    void Key(const std::string& key, bool repeat);
+    void Focus(bool gained) { input_.QueueFocus(gained); }
+
+private:
+    [[nodiscard]] Vec2 FromCss(float x, float y) const;
+    void Pointer(PointerEvent::Kind kind, int pointer, Vec2 position);
+    int Slot(long identifier, bool allocate);
+    Input& input_;
+    Hooks hooks_;
+    std::map<long, int> fingers_;
+    Vec2 mouse_;
+    struct Pinch {
+        bool Active = false;
+        bool WentDown = false;
+        Vec2 Centre;
+        float Distance = kPinchStartDistance;
+        float PendingSteps = 0;
+        double LastWheel = 0;
+    } pinch_;
+};
+
+}  // namespace tandrel

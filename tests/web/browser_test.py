@@ -1,0 +1,303 @@
+#!/usr/bin/env python3
+"""The browser build end to end, in Debian's headless Chromium, as a new player sees it.
+
+    browser_test.py URL SHOT_CHECK OUT_DIR
+
+For a phone (412x915 CSS pixels, device pixel ratio 2.625, touch) and a desktop window
+(1280x800, the mouse), each with a fresh browser profile: the consent panel, accept, the menu,
+Play, a tap on every difference of the level, the win panel, Next and the next level, the
+browser's back button (back to the menu), then a reload of the page, which must come back without the consent panel and with the progress kept;
+then settings damaged in localStorage: reported, kept aside, and a fresh start.
+The page tells where the game's buttons and unfound zones are (window.tandrel.zones(), CSS
+pixels); every step leaves a screenshot in OUT_DIR, checked with SHOT_CHECK for what must be on
+it. Any JavaScript error on the console fails the test. Exits 77 (skipped) without Chromium,
+its driver or Selenium.
+"""
+import base64
+import json
+import os
+import shutil
+import sys
+import tempfile
+import time
+import subprocess
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+except ImportError:
+    print("skip: python3-selenium is not installed (scripts/setup installs it)")
+    sys.exit(77)
+
+DRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
+BROWSER = shutil.which("chromium") or "/usr/bin/chromium"
+if not (os.path.exists(DRIVER) and os.path.exists(BROWSER)):
+    print("skip: chromium and chromium-driver are not installed (scripts/setup installs them)")
+    sys.exit(77)
+
+URL, SHOT_CHECK, OUT = sys.argv[1], sys.argv[2], sys.argv[3]
+
+VIEWPORTS = [
+    {"name": "phone", "width": 412, "height": 915, "ratio": 2.625, "touch": True},
+    {"name": "desktop", "width": 1280, "height": 800, "ratio": 1.0, "touch": False},
+]
+
+
+class Failed(Exception):
+    pass
+
+
+class Page:
+    def __init__(self, viewport, out):
+        self.viewport = viewport
+        self.out = out
+        self.profile = tempfile.mkdtemp(prefix="tandrel-browser-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = BROWSER
+        for flag in ["--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                     "--user-data-dir=" + self.profile, "--autoplay-policy=user-gesture-required",
+                     "--window-size=%d,%d" % (viewport["width"], viewport["height"])]:
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(DRIVER), options=options)
+        self.cdp("Emulation.setDeviceMetricsOverride", width=viewport["width"], height=viewport["height"],
+                 deviceScaleFactor=viewport["ratio"], mobile=viewport["touch"])
+        self.cdp("Emulation.setTouchEmulationEnabled", enabled=viewport["touch"], maxTouchPoints=5)
+        self.console = []
+        self.expected_errors = []  # parts of error lines a step provokes on purpose
+
+    def cdp(self, command, **args):
+        return self.driver.execute_cdp_cmd(command, args)
+
+    def close(self):
+        self.driver.quit()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def drain_console(self):
+        for entry in self.driver.get_log("browser"):
+            self.console.append(entry)
+            if entry["level"] == "SEVERE":
+                if any(part in entry["message"] for part in self.expected_errors):
+                    continue
+                raise Failed("JavaScript error: " + entry["message"])
+
+    def report(self):
+        text = self.driver.execute_script("return window.tandrel && window.tandrel.zones ? "
+                                          "JSON.stringify(window.tandrel.zones()) : '{}'")
+        return json.loads(text or "{}")
+
+    def wait_for(self, what, test, seconds=30):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.drain_console()
+            try:
+                if test():
+                    return
+            except Exception:  # the page is still loading
+                pass
+            time.sleep(0.1)
+        raise Failed("timed out waiting for " + what + "; last report: " + json.dumps(self.report()))
+
+    def settled(self):
+        before = self.report()
+        time.sleep(0.7)
+        return before == self.report()
+
+    def button(self, name):
+        return self.report().get("buttons", {}).get(name)
+
+    def zones_left(self):
+        return sorted(z for z in self.report().get("zones", {}) if z.endswith("a"))
+
+    def tap(self, x, y):
+        if self.viewport["touch"]:
+            self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+            time.sleep(0.05)
+            self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        else:
+            self.cdp("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y)
+            self.cdp("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", clickCount=1)
+            time.sleep(0.05)
+            self.cdp("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1)
+
+    def press(self, name):
+        at = self.button(name)
+        if not at:
+            raise Failed(name + " is not on screen")
+        self.tap(at[0], at[1])
+
+    def shot(self, name):
+        data = self.cdp("Page.captureScreenshot", format="png")["data"]
+        path = os.path.join(self.out, "%s-%s.png" % (self.viewport["name"], name))
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+        return path
+
+    def region(self, rect):
+        r = self.viewport["ratio"]
+        return ",".join(str(int(round(v * r))) for v in rect)
+
+    def passes(self, shot, *checks):
+        return subprocess.run([SHOT_CHECK, shot, *checks], capture_output=True).returncode == 0
+
+    def check(self, shot, *checks):
+        result = subprocess.run([SHOT_CHECK, shot, *checks], capture_output=True, text=True)
+        if result.returncode != 0:
+            raise Failed("screenshot %s does not show what it should:\n%s" % (shot, result.stdout + result.stderr))
+
+    def settings(self):
+        return json.loads(self.driver.execute_script("return localStorage.getItem('tandrel.settings') || '{}'"))
+
+
+def play(viewport):
+    page = Page(viewport, OUT)
+    name = viewport["name"]
+    try:
+        loaded = time.time()
+        page.driver.get(URL)
+        page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
+        # performance.now() counts from the start of the navigation.
+        first = page.driver.execute_script("return window.tandrel.firstFrameAt")
+        print("%s: first frame %.0f ms after the navigation began (%.1f s in the test)" %
+              (name, first, time.time() - loaded))
+        full = [0, 0, viewport["width"], viewport["height"]]
+
+        # 1. A new player: the consent panel.
+        page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
+        page.wait_for("a still screen", page.settled)
+        consent = page.shot("01-consent")
+        page.check(consent, "not-blank", "varied", page.region(page.report()["rects"]["PanelGDPR"]))
+
+        # 2. Accept: the menu.
+        page.press("ButtonAccepted")
+        page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+        page.wait_for("a still menu", page.settled)
+        menu = page.shot("02-menu")
+        page.check(menu, "not-blank", "varied", page.region(full), "changed", consent, page.region(full))
+
+        # 3. Play: the level's two pictures.
+        page.press("ButtonPlay")
+        page.wait_for("the level's zones", lambda: page.zones_left() and page.button("ButtonExit"))
+        page.wait_for("a still level", page.settled)
+        level = page.shot("03-level")
+        rects = page.report()["rects"]
+        a, b = page.region(rects["ImagePictureA"]), page.region(rects["ImagePictureB"])
+        page.check(level, "not-blank", "varied", a, "varied", b, "changed", menu, a)
+
+        # 4. A tap on every difference; each find marks its zone.
+        found = 0
+        previous = level
+        while page.zones_left():
+            zone = page.zones_left()[0]
+            x, y = page.report()["zones"][zone]
+            page.tap(x, y)
+            found += 1
+            page.wait_for(zone + " to be found", lambda: zone not in page.report().get("zones", {}))
+            time.sleep(0.5)  # the find's mark
+            shot = page.shot("04-find-%d" % found)
+            # The mark is a ring of the zone's size about its centre: one of these squares shows it.
+            if not any(page.passes(shot, "changed", previous, page.region([x - r, y - r, x + r, y + r]))
+                       for r in (20, 35, 50, 70)):
+                raise Failed("screenshot %s shows no mark about %s at (%d, %d)" % (shot, zone, x, y))
+            previous = shot
+            if found > 5:
+                raise Failed("more than five differences")
+        print("%s: found %d differences" % (name, found))
+
+        # 5. The win panel, then Next: the next level.
+        page.wait_for("the win panel", lambda: "PanelWin" in page.report().get("rects", {}) and
+                      page.button("ButtonNext"))
+        page.wait_for("a still win panel", page.settled)
+        win = page.shot("05-win")
+        panel = page.region(page.report()["rects"]["PanelWin"])
+        page.check(win, "not-blank", "varied", panel, "changed", previous, panel)
+        progress = page.settings().get("Progress")
+        page.press("ButtonNext")
+        page.wait_for("the next level", lambda: "PanelWin" not in page.report().get("rects", {}) and
+                      page.zones_left() and page.button("ButtonExit"), seconds=40)
+        page.wait_for("a still next level", page.settled)
+        following = page.shot("06-next-level")
+        rects = page.report()["rects"]
+        a = page.region(rects["ImagePictureA"])
+        page.check(following, "not-blank", "varied", a, "changed", level, a)
+        if progress is None:
+            raise Failed("no progress stored after the win: " + json.dumps(page.settings()))
+
+        # 6. The browser's back button: the game goes back to the menu, the page stays.
+        page.driver.back()
+        page.wait_for("the menu after the browser's back", lambda: page.report().get("scene") == "Menu" and
+                      page.button("ButtonPlay"))
+        if not page.driver.current_url.startswith(URL):
+            raise Failed("the browser's back left the page for " + page.driver.current_url)
+
+        # 7. A reload: no consent panel again, and the progress kept.
+        page.driver.refresh()
+        page.wait_for("the first frame after the reload",
+                      lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
+        page.wait_for("a screen after the reload", lambda: page.report().get("buttons"))
+        page.wait_for("a still screen after the reload", page.settled)
+        if page.button("ButtonAccepted"):
+            raise Failed("the consent panel came back after the reload")
+        kept = page.settings().get("Progress")
+        if kept != progress:
+            raise Failed("the progress was %r before the reload and is %r after it" % (progress, kept))
+        reloaded = page.shot("07-reloaded")
+        page.check(reloaded, "not-blank", "varied", page.region(full))
+        frame = page.driver.execute_script("return window.tandrel.frameMs()")
+        print("%s: progress %r kept over the reload; a frame takes %.2f ms" % (name, kept, frame))
+        page.drain_console()
+    finally:
+        page.close()
+
+
+def damaged_settings(viewport):
+    """Settings that no longer read back: reported, kept aside, and the game starts afresh."""
+    page = Page(viewport, OUT)
+    try:
+        page.driver.get(URL)
+        page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
+        broken = '{"Progress": 7, "Music'
+        page.driver.execute_script("localStorage.setItem('tandrel.settings', arguments[0])", broken)
+        page.expected_errors = ["are damaged"]
+        page.driver.refresh()
+        page.wait_for("the consent panel of a fresh start", lambda: page.button("ButtonAccepted"))
+        page.drain_console()
+        if not any("are damaged" in e["message"] and e["level"] == "SEVERE" for e in page.console):
+            raise Failed("no error line about the damaged settings")
+        aside = page.driver.execute_script("return localStorage.getItem('tandrel.settings.damaged')")
+        if aside != broken:
+            raise Failed("the damaged settings were not kept aside: %r" % aside)
+        if page.settings() != {}:
+            raise Failed("the settings did not start afresh: %r" % page.settings())
+        page.press("ButtonAccepted")
+        page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+        if not page.settings():
+            raise Failed("nothing stored after the fresh start's consent")
+        print("%s: damaged settings reported, kept aside, and a fresh start" % viewport["name"])
+    finally:
+        page.close()
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    failed = False
+    for viewport in VIEWPORTS:
+        try:
+            play(viewport)
+            print("%s: PASS" % viewport["name"])
+        except Failed as e:
+            print("%s: FAIL: %s" % (viewport["name"], e))
+            failed = True
+    try:
+        damaged_settings(VIEWPORTS[1])
+    except Failed as e:
+        print("damaged settings: FAIL: %s" % e)
+        failed = True
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
