@@ -21,95 +21,21 @@ size=${5:-540x960}
 w=${size%x*}
 h=${size#*x}
 
-if [ ! -f "$content/scenes/Loader.json" ]; then
-  echo "skip: $content/scenes/Loader.json does not exist yet"
-  exit 77
-fi
-for tool in Xvfb xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skip: $tool is not installed (scripts/setup installs it)"
-    exit 77
-  fi
-done
-
-rm -rf "$out"
-mkdir -p "$out/data"
-zones=$out/zones.jsonl
-log=$out/game.log
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- last report: $(tail -n 1 "$zones" 2>/dev/null)"
-  echo "--- game log (last lines):"
-  tail -n 20 "$log" 2>/dev/null || true
-  exit 1
-}
-
-# A display of our own: Xvfb picks a free number and tells us.
-exec 3> "$out/display"
-Xvfb -displayfd 3 -screen 0 "$((w > 1280 ? w + 40 : 1280))x$((h > 1024 ? h + 40 : 1024))x24" -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$out/display")"
+# shellcheck source=e2e_lib.sh
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_require Xvfb xdotool import
+e2e_begin
+e2e_display "$((w > 1280 ? w + 40 : 1280))x$((h > 1024 ? h + 40 : 1024))"
 
 SDL_AUDIODRIVER=dummy "$tandrel" --content "$content" --data "$out/data" --size "$size" --print-zones \
   >"$zones" 2>"$log" &
 game=$!
 pids+=("$game")
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Tandrel$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window"
+e2e_find_window
 
-report() { tail -n 1 "$zones"; }
-# The centre of a usable button, or of an unfound zone: "x y".
-position() { report | sed -n "s/.*\"$1\":\[\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\)\].*/\1 \2/p"; }
 # A rectangle the game reports: "l,t,r,b".
 rect() { report | sed -n "s/.*\"$1\":\[\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\)\].*/\1,\2,\3,\4/p"; }
-# The unfound zones of picture A, by name.
-zones_left() { report | sed -n 's/.*"zones":{\([^}]*\)}.*/\1/p' | grep -o '"Zone[0-9]*a"' | tr -d '"' || true; }
-
-# Waits until the command succeeds (the game is real time: a level load, a curtain).
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 300); do
-    if "$@"; then return 0; fi
-    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-has_button() { [ -n "$(position "$1")" ]; }
-has_rect() { [ -n "$(rect "$1")" ]; }
-in_scene() { report | grep -q "\"scene\":\"$1\""; }
-# What is on screen stays as it is for a moment (animations have ended).
-settled() {
-  local before
-  before=$(report)
-  sleep 0.7
-  [ "$before" = "$(report)" ]
-}
-
-click() {
-  local at
-  at=$(position "$1")
-  [ -n "$at" ] || fail "$1 is not on screen"
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$window" $at click 1
-}
-
 shot() { import -window "$window" "$out/$1.png"; }
 check() { "$shot_check" "$out/$1.png" "${@:2}" || fail "screenshot $1 does not show what it should"; }
 
@@ -136,7 +62,7 @@ check 02-menu not-blank varied "0,0,$w,$h" changed "$out/01-consent.png" "0,0,$w
 # 3. Play: the level's two pictures.
 click ButtonPlay
 wait_for "the level's pictures" has_rect ImagePictureB
-wait_for "the level's zones" test -n "$(zones_left)"
+wait_for "the level's zones" has_zones
 wait_for "the exit button (the curtain has opened)" has_button ButtonExit
 wait_for "a still level" settled
 shot 03-level

@@ -18,42 +18,12 @@ out=$4
 screen_w=1600
 screen_h=900
 
-if [ ! -f "$content/scenes/Loader.json" ]; then
-  echo "skip: $content/scenes/Loader.json does not exist yet"
-  exit 77
-fi
-for tool in Xvfb openbox xdotool import; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skip: $tool is not installed (scripts/setup installs it)"
-    exit 77
-  fi
-done
-
-rm -rf "$out"
-mkdir -p "$out/data" "$out/home"
-zones=$out/zones.jsonl
-log=$out/game.log
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- last report: $(tail -n 1 "$zones" 2>/dev/null)"
-  echo "--- game log (last lines):"
-  tail -n 20 "$log" 2>/dev/null || true
-  exit 1
-}
-
-exec 3> "$out/display"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$out/display")"
+# shellcheck source=e2e_lib.sh
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_require Xvfb openbox xdotool import
+e2e_begin
+mkdir -p "$out/home"
+e2e_display "${screen_w}x${screen_h}"
 HOME="$out/home" openbox >"$out/openbox.log" 2>&1 &
 pids+=($!)
 sleep 0.5
@@ -63,45 +33,10 @@ SDL_AUDIODRIVER=dummy "$tandrel" --content "$content" --data "$out/data" --size 
 game=$!
 pids+=("$game")
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Tandrel$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window"
+e2e_find_window
 
-report() { tail -n 1 "$zones"; }
-position() { report | sed -n "s/.*\"$1\":\[\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\)\].*/\1 \2/p"; }
 rect() { report | sed -n "s/.*\"$1\":\[\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\)\].*/\1,\2,\3,\4/p"; }
-zones_left() { report | sed -n 's/.*"zones":{\([^}]*\)}.*/\1/p' | grep -o '"Zone[0-9]*a"' | tr -d '"' || true; }
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 300); do
-    if "$@"; then return 0; fi
-    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-has_button() { [ -n "$(position "$1")" ]; }
-has_zones() { [ -n "$(zones_left)" ]; }
-has_rect() { [ -n "$(rect "$1")" ]; }
-settled() {
-  local before
-  before=$(report)
-  sleep 0.7
-  [ "$before" = "$(report)" ]
-}
 fills() { [ "$(rect CanvasGameplay)" = "0,0,$1,$2" ] || [ "$(rect CanvasMenu)" = "0,0,$1,$2" ]; }
-click() {
-  local at
-  at=$(position "$1")
-  [ -n "$at" ] || fail "$1 is not on screen"
-  # shellcheck disable=SC2086
-  xdotool mousemove --window "$window" $at click 1
-}
 shot() { import -window root "$out/$1.png"; }
 check() { "$shot_check" "$out/$1.png" "${@:2}" || fail "screenshot $1 does not show what it should"; }
 

@@ -14,43 +14,12 @@ tandrel=$1
 content=$2
 out=$3
 
-if [ ! -f "$content/scenes/Loader.json" ]; then
-  echo "skip: $content/scenes/Loader.json does not exist yet"
-  exit 77
-fi
-for tool in Xvfb xdotool sox; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skip: $tool is not installed (scripts/setup installs it)"
-    exit 77
-  fi
-done
-
-rm -rf "$out"
-mkdir -p "$out/data"
-zones=$out/zones.jsonl
-log=$out/game.log
+# shellcheck source=e2e_lib.sh
+. "$(dirname "$0")/e2e_lib.sh"
+e2e_require Xvfb xdotool sox
+e2e_begin
 capture=$out/sound.f32
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- last report: $(tail -n 1 "$zones" 2>/dev/null)"
-  echo "--- game log (last lines):"
-  tail -n 20 "$log" 2>/dev/null || true
-  exit 1
-}
-
-exec 3> "$out/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-[ -s "$out/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$out/display")"
+e2e_display 1280x1024
 
 # The mixer asks for 32-bit float mono at 22.05 kHz; the disk driver writes just that.
 rate=22050
@@ -60,38 +29,9 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture" \
 game=$!
 pids+=("$game")
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Tandrel$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no game window"
+e2e_find_window
 
-report() { tail -n 1 "$zones"; }
-position() { report | sed -n "s/.*\"$1\":\[\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\)\].*/\1 \2/p"; }
 rect() { report | sed -n "s/.*\"$1\":\[\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\),\(-\{0,1\}[0-9]*\)\].*/\1 \2 \3 \4/p"; }
-zones_left() { report | sed -n 's/.*"zones":{\([^}]*\)}.*/\1/p' | grep -o '"Zone[0-9]*a"' | tr -d '"' || true; }
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 300); do
-    if "$@"; then return 0; fi
-    kill -0 "$game" 2>/dev/null || fail "the game ended while waiting for $what"
-    sleep 0.1
-  done
-  fail "timed out waiting for $what"
-}
-has_button() { [ -n "$(position "$1")" ]; }
-has_rect() { [ -n "$(rect "$1")" ]; }
-has_zones() { [ -n "$(zones_left)" ]; }
-in_scene() { report | grep -q "\"scene\":\"$1\""; }
-settled() {
-  local before
-  before=$(report)
-  sleep 0.7
-  [ "$before" = "$(report)" ]
-}
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 click() {
   local at
