@@ -36,6 +36,17 @@ struct WheelEvent {
     float Notches = 0;
 };
 
+// The smallest finger number that no finger of `fingers` (a host's id → number) holds, as a
+// phone numbers its touches.
+template <class Map>
+[[nodiscard]] int SmallestFreeFinger(const Map& fingers) {
+    for (int slot = 0;; ++slot) {
+        bool taken = false;
+        for (const auto& entry : fingers) taken = taken || entry.second == slot;
+        if (!taken) return slot;
+    }
+}
+
 class Input {
 public:
     // Host side: queue raw events for the next frame.

@@ -16,6 +16,25 @@ const TypeInfo& Canvas::StaticType() {
     return info;
 }
 
+std::vector<const Object*> CanvasesInDrawOrder(const Engine& engine) {
+    struct Layer {
+        int Order;
+        const Object* Root;
+    };
+    std::vector<Layer> layers;
+    for (const auto& root : engine.Roots()) {
+        if (!root->ActiveInHierarchy()) continue;
+        const auto* canvas = root->GetComponent<Canvas>();
+        if (canvas == nullptr || !canvas->Enabled()) continue;
+        layers.push_back({canvas->SortOrder, root.get()});
+    }
+    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.Order < b.Order; });
+    std::vector<const Object*> out;
+    out.reserve(layers.size());
+    for (const Layer& layer : layers) out.push_back(layer.Root);
+    return out;
+}
+
 float Canvas::ScaleFactor() const {
     if (ReferenceWidth <= 0 || ReferenceHeight <= 0) return 1;
     const ScreenSize screen = GetEngine().Host().Screen();

@@ -4,9 +4,18 @@
 // Canvases draw and take input in the order of SortOrder, then of the scene's roots.
 #pragma once
 
+#include <vector>
+
 #include "engine/component.h"
 
 namespace tandrel {
+
+class Engine;
+class Object;
+
+// The roots that carry an active, enabled canvas, in the order they are drawn: by SortOrder,
+// then as the scene lists them.
+[[nodiscard]] std::vector<const Object*> CanvasesInDrawOrder(const Engine& engine);
 
 class Canvas : public Component {
     TANDREL_COMPONENT(Canvas)

@@ -39,13 +39,7 @@ void DesktopInput::Pointer(PointerEvent::Kind kind, int pointer, Vec2 position) 
 int DesktopInput::FingerSlot(SDL_FingerID id, bool allocate) {
     if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
     if (!allocate) return -1;
-    // The smallest free number, as a phone numbers its touches.
-    int slot = 0;
-    for (bool taken = true; taken; ++slot) {
-        taken = false;
-        for (const auto& [known, used] : fingers_) taken = taken || used == slot;
-        if (!taken) break;
-    }
+    const int slot = SmallestFreeFinger(fingers_);
     fingers_.emplace(id, slot);
     return slot;
 }

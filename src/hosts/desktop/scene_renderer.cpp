@@ -128,24 +128,8 @@ const DrawList& SceneRenderer::Prepare(const Engine& engine) {
     list_.Height = height;
     list_.Ops.clear();
 
-    struct Layer {
-        int Order;
-        size_t Index;
-        const Object* Root;
-    };
-    std::vector<Layer> layers;
-    const auto& roots = engine.Roots();
-    for (size_t i = 0; i < roots.size(); ++i) {
-        const Object& root = *roots[i];
-        if (!root.ActiveInHierarchy()) continue;
-        const auto* canvas = root.GetComponent<Canvas>();
-        if (!Usable(canvas)) continue;
-        layers.push_back({canvas->SortOrder, i, &root});
-    }
-    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.Order < b.Order; });
-
     const Clip screen{{0, 0, width, height}};
-    for (const Layer& layer : layers) DrawTree(*layer.Root, screen);
+    for (const Object* root : CanvasesInDrawOrder(engine)) DrawTree(*root, screen);
     text_.EndFrame();
     return list_;
 }

@@ -557,22 +557,7 @@ void WebAudioSink::Changed(AudioSource& source) {
 void WebRenderer::Draw(const Engine& engine, ScreenSize screen) {
     height_ = static_cast<float>(screen.Height);
     tandrel_js_begin(screen.Width, screen.Height);
-    struct Layer {
-        int Order;
-        size_t Index;
-        const Object* Root;
-    };
-    std::vector<Layer> layers;
-    const auto& roots = engine.Roots();
-    for (size_t i = 0; i < roots.size(); ++i) {
-        const Object& root = *roots[i];
-        if (!root.ActiveInHierarchy()) continue;
-        const auto* canvas = root.GetComponent<Canvas>();
-        if (!Usable(canvas)) continue;
-        layers.push_back({canvas->SortOrder, i, &root});
-    }
-    std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.Order < b.Order; });
-    for (const Layer& layer : layers) DrawTree(*layer.Root);
+    for (const Object* root : CanvasesInDrawOrder(engine)) DrawTree(*root);
 }
 
 void WebRenderer::Fill(float x, float y, float w, float h, Color colour) {
@@ -764,12 +749,7 @@ Vec2 WebInput::FromCss(float x, float y) const {
 int WebInput::Slot(long identifier, bool allocate) {
     if (auto it = fingers_.find(identifier); it != fingers_.end()) return it->second;
     if (!allocate) return -1;
-    int slot = 0;
-    for (bool taken = true; taken; ++slot) {
-        taken = false;
-        for (const auto& [known, used] : fingers_) taken = taken || used == slot;
-        if (!taken) break;
-    }
+    const int slot = SmallestFreeFinger(fingers_);
     fingers_.emplace(identifier, slot);
     return slot;
 }
