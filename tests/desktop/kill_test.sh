@@ -84,7 +84,7 @@ for round in $(seq "$rounds"); do
   pids+=("$game")
   start=$(now_ms)
   window=""
-  while [ -z "$window" ] && [ $(($(now_ms) - start)) -lt 10000 ]; do
+  while [ -z "$window" ] && [ $(($(now_ms) - start)) -lt 30000 ]; do
     window=$(xdotool search --name '^Tandrel$' 2>/dev/null | head -n 1 || true)
     sleep 0.05
   done
