@@ -38,6 +38,10 @@ uint32_t LittleEndian16(std::string_view b, size_t at) {
            (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8);
 }
 
+// PNG files up to this size are read whole when loaded, so that every chunk is checked (the
+// game's largest, a level's layer, is well under 2 MB).
+constexpr uint64_t kMaxPngCheckBytes = uint64_t{32} * 1024 * 1024;
+
 std::optional<std::string> ReadFile(const std::filesystem::path& file, size_t limit = SIZE_MAX) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -68,12 +72,19 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b, uint64_t totalSiz
             // the file.
             const uint64_t end = std::max<uint64_t>(totalSize, b.size());
             uint64_t at = 8 + 12 + 13;
+            bool ended = false;
             while (at + 8 <= b.size()) {
                 const uint64_t length = BigEndian32(b, static_cast<size_t>(at));
                 if (length > 0x7FFFFFFFu || at + 12 + length > end) return std::nullopt;
-                if (b.substr(static_cast<size_t>(at) + 4, 4) == "IEND") break;
+                if (b.substr(static_cast<size_t>(at) + 4, 4) == "IEND") {
+                    ended = true;
+                    break;
+                }
                 at += 12 + length;
             }
+            // Holding the whole file, it must end between two chunks (or in its end chunk): a
+            // decoder handed the start of a chunk that never comes waits for it.
+            if (!ended && b.size() >= totalSize && at < b.size()) return std::nullopt;
         }
         return PictureSize{static_cast<int>(w), static_cast<int>(h)};
     }
@@ -197,9 +208,11 @@ std::shared_ptr<Picture> ResourceStore::LoadPicture(std::string_view path) {
     if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
     const auto file = Resolve(path, {".png", ".jpg"});
     if (!file) return nullptr;
-    const auto header = ReadFile(*file, size_t{64} * 1024);
     std::error_code ec;
     const uint64_t fileSize = std::filesystem::file_size(*file, ec);
+    // A PNG is read whole for its chunks to be checked; a JPEG needs only its first segments.
+    const bool png = file->extension() == ".png";
+    const auto header = ReadFile(*file, png && !ec && fileSize <= kMaxPngCheckBytes ? fileSize : size_t{64} * 1024);
     const auto size = header && !ec ? ReadPictureSize(*header, fileSize) : std::nullopt;
     if (!size) {
         engine_.LogError("broken picture " + file->string());

@@ -115,6 +115,11 @@ TEST(PictureHeaders, RefuseAPngWhoseChunksClaimMoreThanTheFile) {
          Png(128, 128) + Be32(0x00AECE1C) + "sRGB" + std::string(589 - 8, 'x'), 622, false},
         {"the file cut inside a chunk", whole.substr(0, 45), 45, false},
         {"a chunk length beyond 2^31", Png(8, 8) + Be32(0x80000000u) + "IDAT" + iend, 1u << 20, false},
+        {"the whole file, its chunks stopping short of the end chunk", whole.substr(0, whole.size() - 10),
+         whole.size() - 10, false},
+        // Ending between two chunks, it is for the decoder to say what is missing.
+        {"the whole file without an end chunk", whole.substr(0, whole.size() - iend.size()),
+         whole.size() - iend.size(), true},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadPictureSize(c.Bytes, c.FileSize).has_value(), c.Taken) << c.Name;
 }
