@@ -82,9 +82,9 @@ std::optional<PictureSize> ReadPictureSize(std::string_view b, uint64_t totalSiz
                 }
                 at += 12 + length;
             }
-            // Holding the whole file, it must end between two chunks (or in its end chunk): a
-            // decoder handed the start of a chunk that never comes waits for it.
-            if (!ended && b.size() >= totalSize && at < b.size()) return std::nullopt;
+            // Holding the whole file, its chunks must lead to the end chunk: a decoder that
+            // reads on past the last one waits for bytes that never come.
+            if (!ended && b.size() >= totalSize) return std::nullopt;
         }
         return PictureSize{static_cast<int>(w), static_cast<int>(h)};
     }

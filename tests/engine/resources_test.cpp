@@ -23,6 +23,9 @@ std::string Png(uint32_t w, uint32_t h) {
     return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) +
            std::string("\x08\x06\0\0\0", 5) + Be32(0);
 }
+// A PNG file the store takes: the header and the end chunk (the store checks that a PNG's
+// chunks lead to its end; the pixels are for the decoder).
+std::string PngFile(uint32_t w, uint32_t h) { return Png(w, h) + Be32(0) + "IEND" + Be32(0xAE426082u); }
 // A baseline or progressive JPEG's first segments: JFIF, a quantisation table, the frame.
 std::string Jpeg(uint32_t w, uint32_t h, char frameMarker = '\xC0') {
     const std::string app0 =
@@ -117,9 +120,8 @@ TEST(PictureHeaders, RefuseAPngWhoseChunksClaimMoreThanTheFile) {
         {"a chunk length beyond 2^31", Png(8, 8) + Be32(0x80000000u) + "IDAT" + iend, 1u << 20, false},
         {"the whole file, its chunks stopping short of the end chunk", whole.substr(0, whole.size() - 10),
          whole.size() - 10, false},
-        // Ending between two chunks, it is for the decoder to say what is missing.
         {"the whole file without an end chunk", whole.substr(0, whole.size() - iend.size()),
-         whole.size() - iend.size(), true},
+         whole.size() - iend.size(), false},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadPictureSize(c.Bytes, c.FileSize).has_value(), c.Taken) << c.Name;
 }
@@ -173,7 +175,7 @@ struct Store {
     testing::TempDir Outside;
     std::unique_ptr<testing::EngineFixture> F;
     Store() {
-        Content.Write("Photos/p_0001a.png", Png(32, 16));
+        Content.Write("Photos/p_0001a.png", PngFile(32, 16));
         Content.Write("Photos/p_0001b.jpg", Jpeg(8, 4));
         Content.Write("Photos/broken.png", "broken");
         Content.Write("Sounds/Click.wav", Wav(8000, 800));
@@ -181,7 +183,7 @@ struct Store {
             "Templates/Tile.json",
             R"({ "object": { "name": "Tile", "components": [ { "type": "Image", "Picture": "Photos/p_0001a" } ] } })");
         Outside.Write("secret.json", R"({ "object": { "name": "Secret" } })");
-        Outside.Write("secret.png", Png(1, 1));
+        Outside.Write("secret.png", PngFile(1, 1));
         F = std::make_unique<testing::EngineFixture>(Content.Path());
     }
     ResourceStore& R() const { return F->E->Resources(); }

@@ -12,8 +12,10 @@ namespace tandrel {
 namespace {
 
 TEST_F(PlayAids, EmojiPicksAPictureAndTiltsOrSaysWhichOneIsMissing) {
-    // A 1×1 PNG header is all the store reads.
-    static constexpr char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0";
+    // A 1×1 PNG's header and end chunk are all the store reads.
+    static constexpr char kPng[] =
+        "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1f\x15\xc4\x89"
+        "\0\0\0\0IEND\xae\x42\x60\x82";
     const std::string png(kPng, sizeof kPng - 1);
     for (int k = 0; k < 25; ++k)
         dir.Write("Emoji/" + std::string(k < 10 ? "000" : "00") + std::to_string(k) + ".png", png);

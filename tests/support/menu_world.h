@@ -70,6 +70,10 @@ inline std::string PngHeader(uint32_t width, uint32_t height) {
     be32(height);
     b += std::string("\x08\x02\x00\x00\x00", 5);
     be32(0);
+    // The end chunk: the store takes a PNG only when its chunks lead to it.
+    be32(0);
+    b += "IEND";
+    be32(0xAE426082u);
     return b;
 }
 
