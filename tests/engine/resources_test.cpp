@@ -120,8 +120,8 @@ TEST(PictureHeaders, RefuseAPngWhoseChunksClaimMoreThanTheFile) {
         {"a chunk length beyond 2^31", Png(8, 8) + Be32(0x80000000u) + "IDAT" + iend, 1u << 20, false},
         {"the whole file, its chunks stopping short of the end chunk", whole.substr(0, whole.size() - 10),
          whole.size() - 10, false},
-        {"the whole file without an end chunk", whole.substr(0, whole.size() - iend.size()),
-         whole.size() - iend.size(), false},
+        {"the whole file without an end chunk", whole.substr(0, whole.size() - iend.size()), whole.size() - iend.size(),
+         false},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadPictureSize(c.Bytes, c.FileSize).has_value(), c.Taken) << c.Name;
 }
