@@ -228,20 +228,6 @@ std::vector<std::string> ProveLevel(const Raster& a, const Raster& layer, const 
 
 namespace {
 
-const std::array<double, 256>& LinearOf() {
-    static const std::array<double, 256> table = [] {
-        std::array<double, 256> t{};
-        for (int i = 0; i < 256; ++i) {
-            const double c = i / 255.0;
-            t[static_cast<size_t>(i)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        }
-        return t;
-    }();
-    return table;
-}
-
-double LabF(double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16) / 116.0; }
-
 // Detection cells are about this many picture pixels wide, whatever the photo's own size.
 constexpr int kDetectCell = 4;
 
@@ -368,14 +354,6 @@ int Find(std::vector<int>& parent, int i) {
 }
 
 }  // namespace
-
-double BlueYellow(uint32_t pixel) {
-    const auto& t = LinearOf();
-    const double r = t[Red(pixel)], g = t[Green(pixel)], b = t[Blue(pixel)];
-    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-    return 200.0 * (LabF(y) - LabF(z));
-}
 
 bool SeenByColourBlind(uint32_t before, uint32_t after) {
     if (RgbOf(before) == RgbOf(after)) return false;

@@ -45,8 +45,6 @@ inline constexpr int kMinVisiblePixels = 400;
 // CIELAB b* (yellow on pale cyan, say) is as plain to those players as the lightness step.
 inline constexpr double kMinBlueYellowStep = 20.0;
 
-// CIELAB b* of an sRGB colour (D65): negative towards blue, positive towards yellow.
-double BlueYellow(uint32_t pixel);
 // Whether a player who cannot tell red from green still sees a pixel change.
 bool SeenByColourBlind(uint32_t before, uint32_t after);
 

@@ -19,10 +19,12 @@ const std::array<double, 256>& LinearTable() {
     return table;
 }
 
+// CIELAB's f of a relative luminance.
+double LabF(double t) { return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16) / 116.0; }
+
 double LightnessOfLinear(double r, double g, double b) {
     const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-    const double f = y > 216.0 / 24389.0 ? std::cbrt(y) : (24389.0 / 27.0 * y + 16) / 116.0;
-    return 116.0 * f - 16.0;
+    return 116.0 * LabF(y) - 16.0;
 }
 
 double ToLinear(double c) {
@@ -35,6 +37,14 @@ double ToLinear(double c) {
 double Lightness(uint32_t pixel) {
     const auto& t = LinearTable();
     return LightnessOfLinear(t[Red(pixel)], t[Green(pixel)], t[Blue(pixel)]);
+}
+
+double BlueYellow(uint32_t pixel) {
+    const auto& t = LinearTable();
+    const double r = t[Red(pixel)], g = t[Green(pixel)], b = t[Blue(pixel)];
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    return 200.0 * (LabF(y) - LabF(z));
 }
 
 double Lightness(Rgb c) { return LightnessOfLinear(ToLinear(c.R), ToLinear(c.G), ToLinear(c.B)); }

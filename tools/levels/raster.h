@@ -45,6 +45,8 @@ struct Rgb {
 // hue, and so the measure that still works for players who cannot tell red from green.
 double Lightness(uint32_t pixel);
 double Lightness(Rgb c);
+// CIELAB b* of an sRGB colour (D65): negative towards blue, positive towards yellow.
+double BlueYellow(uint32_t pixel);
 
 // Hue (0..360), saturation and lightness (0..1) and back.
 struct Hsl {

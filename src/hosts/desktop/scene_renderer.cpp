@@ -194,26 +194,13 @@ void SceneRenderer::DrawObject(const Object& object, const Clip& clip) {
     }
     clip_ = clip.Area;
 
-    const auto* shadow = object.GetComponent<Shadow>();
-    const auto* outline = object.GetComponent<Outline>();
-    // Effects take the effect colour and the graphic's own alpha, behind the graphic.
-    auto withEffects = [&](Color own, const auto& draw) {
-        if (own.A <= 0) return;
-        if (Usable(shadow)) draw(shadow->EffectDistance, shadow->EffectColor.WithAlpha(shadow->EffectColor.A * own.A));
-        if (Usable(outline)) {
-            const Vec2 d = outline->EffectDistance;
-            const Color c = outline->EffectColor.WithAlpha(outline->EffectColor.A * own.A);
-            for (const Vec2 offset : {Vec2{d.X, d.Y}, Vec2{d.X, -d.Y}, Vec2{-d.X, d.Y}, Vec2{-d.X, -d.Y}})
-                draw(offset, c);
-        }
-        draw(Vec2{}, own);
-    };
     if (drawImage) {
-        withEffects(image->Color, [&](Vec2 offset, Color tint) { DrawImage(object, *image, offset, tint); });
+        DrawWithEffects(object, image->Color,
+                        [&](Vec2 offset, Color tint) { DrawImage(object, *image, offset, tint); });
         ++counters_.Images;
     }
     if (drawText) {
-        withEffects(text->Color, [&](Vec2 offset, Color tint) { DrawText(object, *text, offset, tint); });
+        DrawWithEffects(object, text->Color, [&](Vec2 offset, Color tint) { DrawText(object, *text, offset, tint); });
         ++counters_.Texts;
     }
 }

@@ -593,25 +593,13 @@ void WebRenderer::DrawObject(const Object& object) {
     const Rect r = object.ScreenRect();
     if (r.Right < -4 || r.Top < -4 || r.Bottom > height_ + 4) return;  // off screen
 
-    const auto* shadow = object.GetComponent<Shadow>();
-    const auto* outline = object.GetComponent<Outline>();
-    auto withEffects = [&](Color own, const auto& draw) {
-        if (own.A <= 0) return;
-        if (Usable(shadow)) draw(shadow->EffectDistance, shadow->EffectColor.WithAlpha(shadow->EffectColor.A * own.A));
-        if (Usable(outline)) {
-            const Vec2 d = outline->EffectDistance;
-            const Color c = outline->EffectColor.WithAlpha(outline->EffectColor.A * own.A);
-            for (const Vec2 offset : {Vec2{d.X, d.Y}, Vec2{d.X, -d.Y}, Vec2{-d.X, d.Y}, Vec2{-d.X, -d.Y}})
-                draw(offset, c);
-        }
-        draw(Vec2{}, own);
-    };
     if (drawImage) {
-        withEffects(image->Color,
-                    [&](Vec2 offset, Color tint) { DrawImage(object, *image, offset.X, offset.Y, tint); });
+        DrawWithEffects(object, image->Color,
+                        [&](Vec2 offset, Color tint) { DrawImage(object, *image, offset.X, offset.Y, tint); });
     }
     if (drawText) {
-        withEffects(text->Color, [&](Vec2 offset, Color tint) { DrawText(object, *text, offset.X, offset.Y, tint); });
+        DrawWithEffects(object, text->Color,
+                        [&](Vec2 offset, Color tint) { DrawText(object, *text, offset.X, offset.Y, tint); });
     }
 }
 
