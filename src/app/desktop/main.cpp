@@ -242,7 +242,11 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     // A frame is drawn and presented only when its picture changed; a still screen is not.
     FramePresenter presenter(window->Renderer(), renderer,
                              {.Look = [&] { return LookOf(ads, window->DrawableSize()); },
-                              .Draw = [&] { DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize()); }});
+                              .Draw =
+                                  [&](const SDL_Rect* region) {
+                                      DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize(), region);
+                                  }},
+                             window->Window());
     DesktopInput input(*engine,
                        // Closing the window leaves the game as its Quit button does.
                        {.Quit = [&engine] { engine->Quit(); },

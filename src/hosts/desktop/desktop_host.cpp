@@ -9,6 +9,7 @@
 #include <ctime>
 #include <iostream>
 #include <limits>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -59,6 +60,29 @@ Result<void> DesktopWindow::SetIcon(const std::string& file) {
     return {};
 }
 
+namespace {
+
+// Whether the renderer is OpenGL drawn by the CPU: Mesa's llvmpipe or softpipe on a machine
+// without a GPU, or on an X server without acceleration (Xvfb, most remote desktops).
+bool DrawsOpenGlInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).substr(0, 6) != "opengl" || SDL_GL_GetCurrentContext() == nullptr) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto* getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (name == nullptr) return false;
+    const std::string_view gl(reinterpret_cast<const char*>(name));
+    return gl.find("llvmpipe") != std::string_view::npos || gl.find("softpipe") != std::string_view::npos ||
+           gl.find("Software Rasterizer") != std::string_view::npos;
+}
+
+}  // namespace
+
 Result<DesktopWindow> DesktopWindow::Open(const Options& options) {
     if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return Failure{std::string("no display: ") + SDL_GetError()};
@@ -72,7 +96,18 @@ Result<DesktopWindow> DesktopWindow::Open(const Options& options) {
         return Failure{std::string("cannot open a window: ") + SDL_GetError()};
     }
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // OpenGL drawn by the CPU gains nothing over SDL's own software renderer, which draws into
+    // the window's pixels and can show a changed rectangle alone: a pulsing button then costs
+    // its own pixels, not the window's. A renderer the user chose (SDL_RENDER_DRIVER) is kept.
+    if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && DrawsOpenGlInSoftware(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (renderer == nullptr) {
+        // The window's pixels in the X server's shared memory, not in an OpenGL texture.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (renderer == nullptr) {
         Failure failure{std::string("cannot make a renderer: ") + SDL_GetError()};
         SDL_DestroyWindow(window);

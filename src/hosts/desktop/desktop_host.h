@@ -50,8 +50,9 @@ public:
         bool FullScreen = false;
         bool Hidden = false;  // for benchmarks and tests that draw without showing
     };
-    // Creates the window with SDL's default accelerated renderer (software when there is
-    // none). Fails when SDL has no display.
+    // Creates the window with SDL's default accelerated renderer, or SDL's software renderer
+    // when there is none or when OpenGL itself is drawn by the CPU. Fails when SDL has no
+    // display.
     static Result<DesktopWindow> Open(const Options& options);
 
     DesktopWindow(DesktopWindow&& other) noexcept;

@@ -1,5 +1,6 @@
 #include "hosts/desktop/frame_presenter.h"
 
+#include <string_view>
 #include <utility>
 
 namespace tandrel {
@@ -15,10 +16,21 @@ void Add(SDL_Rect& area, bool& any, const SDL_Rect& more) {
     }
 }
 
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
+           std::string_view(info.name) == "software";
+}
+
 }  // namespace
 
-FramePresenter::FramePresenter(SDL_Renderer* renderer, SceneRenderer& scene, Overlay overlay)
-    : renderer_(renderer), scene_(scene), overlay_(std::move(overlay)) {}
+FramePresenter::FramePresenter(SDL_Renderer* renderer, SceneRenderer& scene, Overlay overlay, SDL_Window* window,
+                               Keep keep)
+    : renderer_(renderer),
+      scene_(scene),
+      overlay_(std::move(overlay)),
+      window_(window),
+      inPlace_(keep == Keep::InPlace || (keep == Keep::Auto && IsSoftwareRenderer(renderer))) {}
 
 FramePresenter::~FramePresenter() {
     if (canvas_ != nullptr) SDL_DestroyTexture(canvas_);
@@ -50,11 +62,12 @@ bool FramePresenter::Frame(const Engine& engine) {
         ++skips_;
         return false;
     }
-    const bool kept = EnsureCanvas(list.Width, list.Height);
+    const bool kept = inPlace_ || EnsureCanvas(list.Width, list.Height);
     // What changed: the pixels the changed quads covered and now cover. A list of another
-    // length, or another size, is drawn whole.
+    // length, or another size, is drawn whole; so is a new look of the overlay when the frame
+    // is drawn in place (the overlay is not kept apart from the scene there).
     bool partial = kept && !stale_ && list.Width == shown_.Width && list.Height == shown_.Height &&
-                   list.Ops.size() == shown_.Ops.size();
+                   list.Ops.size() == shown_.Ops.size() && (!inPlace_ || look == shownLook_);
     SDL_Rect region{};
     bool any = false;
     for (size_t i = 0; partial && i < list.Ops.size(); ++i) {
@@ -67,29 +80,58 @@ bool FramePresenter::Frame(const Engine& engine) {
         static_cast<int64_t>(region.w) * region.h * 2 > static_cast<int64_t>(list.Width) * list.Height)
         partial = false;
 
-    SDL_Texture* const target = SDL_GetRenderTarget(renderer_);  // the window, in the game
-    if (kept) SDL_SetRenderTarget(renderer_, canvas_);
-    if (partial) {
-        // Only the overlay changed, or quads that draw nothing: the kept scene is as it was.
-        if (any) scene_.Render(&region);
-        ++partials_;
-        region_ = any ? region : SDL_Rect{};
+    if (inPlace_) {
+        if (!partial) {
+            scene_.Render();
+            if (overlay_.Draw) overlay_.Draw(nullptr);
+            region_ = {};
+            Show(nullptr);
+        } else {
+            // Quads that draw nothing changed: the pixels on screen are already right.
+            if (any) {
+                scene_.Render(&region);
+                if (overlay_.Draw) overlay_.Draw(&region);
+                Show(&region);
+            }
+            ++partials_;
+            region_ = any ? region : SDL_Rect{};
+        }
     } else {
-        scene_.Render();
-        region_ = {};
+        SDL_Texture* const target = SDL_GetRenderTarget(renderer_);  // the window, in the game
+        if (kept) SDL_SetRenderTarget(renderer_, canvas_);
+        if (partial) {
+            // Only the overlay changed, or quads that draw nothing: the kept scene is as it was.
+            if (any) scene_.Render(&region);
+            ++partials_;
+            region_ = any ? region : SDL_Rect{};
+        } else {
+            scene_.Render();
+            region_ = {};
+        }
+        if (kept) {
+            SDL_SetRenderTarget(renderer_, target);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
+        }
+        if (overlay_.Draw) overlay_.Draw(nullptr);
+        Show(nullptr);
     }
-    if (kept) {
-        SDL_SetRenderTarget(renderer_, target);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, canvas_, nullptr, nullptr);
-    }
-    if (overlay_.Draw) overlay_.Draw();
-    SDL_RenderPresent(renderer_);
     shown_ = list;
     shownLook_ = look;
     stale_ = false;
     ++presents_;
     return true;
+}
+
+void FramePresenter::Show(const SDL_Rect* region) {
+    if (region == nullptr || window_ == nullptr) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws into the window's surface: once its commands have run, only
+    // the changed rectangle goes to the display.
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, region, 1) != 0) SDL_RenderPresent(renderer_);
 }
 
 }  // namespace tandrel

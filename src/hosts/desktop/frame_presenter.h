@@ -3,9 +3,12 @@
 // compared with what was last presented; only a difference, or a window that must be drawn
 // again (Invalidate), renders and presents. A still screen thus costs the walk of its trees.
 //
-// The scene is kept in a texture of the window's size: a frame in which only some quads
-// changed (a pulsing button) draws again only the pixels they covered before and cover now,
-// then copies the texture to the window, so a small animation does not repaint the screen.
+// A frame in which only some quads changed (a pulsing button) draws again only the pixels they
+// covered before and cover now, so a small animation does not repaint the screen. Where the
+// scene is kept depends on the renderer: SDL's software renderer draws into the window's own
+// pixels, which stay between frames, and shows just the changed rectangle; a GPU renderer's
+// back buffer does not keep them, so the scene is kept in a texture of the window's size and
+// copied to the window for each present.
 #pragma once
 
 #include <SDL.h>
@@ -24,10 +27,18 @@ class FramePresenter {
 public:
     struct Overlay {
         std::function<HouseAdsLook()> Look;  // what the overlay would draw now
-        std::function<void()> Draw;          // draws it over the scene
+        // Draws it over the scene; with a region, only within it (the scene below is new there).
+        std::function<void(const SDL_Rect* region)> Draw;
     };
 
-    FramePresenter(SDL_Renderer* renderer, SceneRenderer& scene, Overlay overlay = {});
+    // Where the presented scene is kept for partial frames: in the target itself (the default
+    // for SDL's software renderer, whose target keeps its pixels) or in a texture.
+    enum class Keep : uint8_t { Auto, InPlace, InTexture };
+
+    // With the window, a frame drawn in place in part is shown by updating that part of the
+    // window alone; without one (a renderer drawing into a surface) it is presented as usual.
+    FramePresenter(SDL_Renderer* renderer, SceneRenderer& scene, Overlay overlay = {}, SDL_Window* window = nullptr,
+                   Keep keep = Keep::Auto);
     ~FramePresenter();
     FramePresenter(const FramePresenter&) = delete;
     FramePresenter& operator=(const FramePresenter&) = delete;
@@ -43,14 +54,21 @@ public:
     [[nodiscard]] uint64_t PartialRenders() const { return partials_; }
     // The region the last partial render drew (empty after a whole one).
     [[nodiscard]] SDL_Rect LastRegion() const { return region_; }
+    // Whether the renderer's target keeps its pixels between frames, so that partial frames
+    // are drawn into it directly (SDL's software renderer).
+    [[nodiscard]] bool DrawsInPlace() const { return inPlace_; }
 
 private:
     // The texture the scene is kept in; false when the renderer has none of that size.
     bool EnsureCanvas(int width, int height);
 
+    void Show(const SDL_Rect* region);
+
     SDL_Renderer* renderer_;
     SceneRenderer& scene_;
     Overlay overlay_;
+    SDL_Window* window_;
+    bool inPlace_ = false;
     SDL_Texture* canvas_ = nullptr;
     int canvasW_ = 0;
     int canvasH_ = 0;

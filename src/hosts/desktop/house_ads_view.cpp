@@ -35,9 +35,10 @@ void Label(SDL_Renderer* renderer, TextRenderer& text, const std::string& value,
 
 }  // namespace
 
-void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen) {
+void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen,
+                  const SDL_Rect* region) {
     if (screen.Width <= 0 || screen.Height <= 0) return;
-    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, region);
     const auto h = static_cast<float>(screen.Height);
     const HouseAds::Layout layout = HouseAds::LayoutFor(screen);
     const int unit = std::max(12, std::min(screen.Width, screen.Height) / 18);

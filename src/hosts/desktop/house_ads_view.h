@@ -12,7 +12,9 @@ namespace tandrel {
 class HouseAds;
 class TextRenderer;
 
-void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen);
+// With a region, only the pixels within it are drawn (the rest of the window is kept).
+void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen,
+                  const SDL_Rect* region = nullptr);
 
 // Everything DrawHouseAds draws depends on: two equal looks draw the same pixels.
 struct HouseAdsLook {

@@ -25,8 +25,10 @@ namespace {
 
 // A small screen of everything the renderer draws: a masked scroll view holding a picture and
 // a label with an outline, and a plain box beside it. Each frame goes through the presenter,
-// as in the game; the tests count what it presented.
-class FramePresenterTest : public ::testing::Test {
+// as in the game; the tests count what it presented. Every test runs with the scene kept in
+// the target itself (the software renderer's way) and in a texture (a GPU renderer's way). The
+// overlay is a translucent band over the box's corner.
+class FramePresenterTest : public ::testing::TestWithParam<FramePresenter::Keep> {
 protected:
     static constexpr int kW = 200;
     static constexpr int kH = 100;
@@ -42,7 +44,9 @@ protected:
         scene = std::make_unique<SceneRenderer>(surface.Renderer(), *text, nullptr);
         presenter = std::make_unique<FramePresenter>(
             surface.Renderer(), *scene,
-            FramePresenter::Overlay{.Look = [this] { return overlay; }, .Draw = [this] { ++overlayDraws; }});
+            FramePresenter::Overlay{.Look = [this] { return overlay; },
+                                    .Draw = [this](const SDL_Rect* region) { DrawOverlay(region); }},
+            nullptr, GetParam());
         engine->E->SetDrawHook([this] { presenter->Frame(*engine->E); });
 
         Object& canvas = engine->E->CreateRoot("Canvas");
@@ -85,6 +89,16 @@ protected:
         o.Size = size;
         return o;
     }
+    void DrawOverlay(const SDL_Rect* region) {
+        ++overlayDraws;
+        SDL_Renderer* r = surface.Renderer();
+        SDL_RenderSetClipRect(r, region);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r, 250, 240, 20, 128);
+        const SDL_Rect band{kW - 70, 0, 70, 45};
+        SDL_RenderFillRect(r, &band);
+        SDL_RenderSetClipRect(r, nullptr);
+    }
     // Presents during the next `n` frames.
     uint64_t PresentsIn(int n) {
         const uint64_t before = presenter->Presents();
@@ -114,13 +128,13 @@ protected:
     Image* boxImage = nullptr;
 };
 
-TEST_F(FramePresenterTest, AStillScreenIsPresentedOnce) {
+TEST_P(FramePresenterTest, AStillScreenIsPresentedOnce) {
     EXPECT_EQ(PresentsIn(60), 0U);
     EXPECT_GE(presenter->Skips(), 60U);
     EXPECT_GE(scene->LastCounters().Images, 2);  // the frames were walked all the same
 }
 
-TEST_F(FramePresenterTest, EveryChangeOfThePictureIsPresentedOnceAndOnlyOnce) {
+TEST_P(FramePresenterTest, EveryChangeOfThePictureIsPresentedOnceAndOnlyOnce) {
     struct Case {
         const char* What;
         std::function<void()> Change;
@@ -181,7 +195,7 @@ TEST_F(FramePresenterTest, EveryChangeOfThePictureIsPresentedOnceAndOnlyOnce) {
     }
 }
 
-TEST_F(FramePresenterTest, WindowEventsThatUncoverOrResizeTheWindowForceAFrame) {
+TEST_P(FramePresenterTest, WindowEventsThatUncoverOrResizeTheWindowForceAFrame) {
     DesktopInput input(*engine->E, {.Redraw = [&] { presenter->Invalidate(); }});
     input.SetScreen({kW, kH}, 1);
     struct Case {
@@ -214,7 +228,7 @@ TEST_F(FramePresenterTest, WindowEventsThatUncoverOrResizeTheWindowForceAFrame) 
 
 // A picture released and another one loaded may get the freed texture's address; the frame
 // must still be drawn.
-TEST_F(FramePresenterTest, APictureReplacedByOneAtTheSameAddressIsDrawn) {
+TEST_P(FramePresenterTest, APictureReplacedByOneAtTheSameAddressIsDrawn) {
     picture->Picture.reset();
     engine->E->Resources().UnloadUnused();
     engine->Frames(1);
@@ -231,7 +245,7 @@ TEST_F(FramePresenterTest, APictureReplacedByOneAtTheSameAddressIsDrawn) {
 // What is presented is what a plain draw of the whole frame makes, also when only the part
 // that changed was drawn again: after each change of a sequence, the window's pixels are
 // compared with those of a plain draw.
-TEST_F(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFrame) {
+TEST_P(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFrame) {
     struct Step {
         const char* What;
         std::function<void()> Change;
@@ -275,6 +289,7 @@ TEST_F(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFram
         EXPECT_EQ(presenter->PartialRenders() - partials, step.Partial ? 1U : 0U);
         const std::vector<SDL_Color> presented = pixels();
         scene->Draw(*engine->E);
+        DrawOverlay(nullptr);
         const std::vector<SDL_Color> drawn = pixels();
         for (size_t i = 0; i < drawn.size(); ++i) {
             const SDL_Color a = presented[i];
@@ -285,6 +300,12 @@ TEST_F(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFram
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kept, FramePresenterTest,
+                         ::testing::Values(FramePresenter::Keep::InPlace, FramePresenter::Keep::InTexture),
+                         [](const ::testing::TestParamInfo<FramePresenter::Keep>& p) {
+                             return p.param == FramePresenter::Keep::InPlace ? "InPlace" : "InTexture";
+                         });
 
 }  // namespace
 }  // namespace tandrel
