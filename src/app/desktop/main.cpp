@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -43,8 +45,14 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// Whole lines, from any thread: the stores open on one of their own while the window opens.
 void LogLine(LogLevel level, std::string_view text) {
-    std::cerr << (level == LogLevel::Error ? "error: " : "info: ") << text << '\n';
+    std::string line = level == LogLevel::Error ? "error: " : "info: ";
+    line.append(text);
+    line += '\n';
+    static std::mutex writing;
+    const std::lock_guard<std::mutex> lock(writing);
+    std::cerr << line << std::flush;
 }
 
 fs::path ExecutableDir() {
@@ -188,19 +196,29 @@ struct SdlSession {
 int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::path& dataDir) {
     LogLine(LogLevel::Info, std::string("tandrel ") + TANDREL_VERSION + ": content " + contentDir.string() + ", data " +
                                 dataDir.string());
-    std::string failure;
-    auto settings = OpenStore<SqliteSettingsStore>("settings", dataDir, failure, [&](auto log) {
-        return SqliteSettingsStore::Open(dataDir / SqliteSettingsStore::kFileName, log);
+    // The stores open on a thread of their own while SDL opens the window: in a new player's
+    // data folder making them waits on the disk for tens of milliseconds.
+    struct Stores {
+        std::unique_ptr<SqliteSettingsStore> Settings;
+        std::unique_ptr<SqliteAnalyticsOutbox> Analytics;
+        std::unique_ptr<SqliteNotificationSchedule> Reminders;
+        std::string Failure;
+    };
+    std::future<Stores> opening = std::async(std::launch::async, [&dataDir] {
+        Stores s;
+        s.Settings = OpenStore<SqliteSettingsStore>("settings", dataDir, s.Failure, [&](auto log) {
+            return SqliteSettingsStore::Open(dataDir / SqliteSettingsStore::kFileName, log);
+        });
+        if (!s.Settings) return s;
+        s.Analytics = OpenStore<SqliteAnalyticsOutbox>("analytics", dataDir, s.Failure, [&](auto log) {
+            return SqliteAnalyticsOutbox::Open(dataDir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, log);
+        });
+        if (!s.Analytics) return s;
+        s.Reminders = OpenStore<SqliteNotificationSchedule>("reminders", dataDir, s.Failure, [&](auto log) {
+            return SqliteNotificationSchedule::Open(dataDir / SqliteNotificationSchedule::kFileName, log);
+        });
+        return s;
     });
-    if (!settings) return Fail(failure);
-    auto analytics = OpenStore<SqliteAnalyticsOutbox>("analytics", dataDir, failure, [&](auto log) {
-        return SqliteAnalyticsOutbox::Open(dataDir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, log);
-    });
-    if (!analytics) return Fail(failure);
-    auto reminders = OpenStore<SqliteNotificationSchedule>("reminders", dataDir, failure, [&](auto log) {
-        return SqliteNotificationSchedule::Open(dataDir / SqliteNotificationSchedule::kFileName, log);
-    });
-    if (!reminders) return Fail(failure);
 
     SdlSession sdl;
     if (!sdl.Ok) return Fail(std::string("cannot start SDL: ") + SDL_GetError());
@@ -214,6 +232,11 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     auto opened = TextRenderer::Open(window->Renderer(), fontFile);
     if (!opened) return Fail(opened.error() + " (install fonts-dejavu-core, or give a font with --font FILE)");
     std::unique_ptr<TextRenderer> text = std::move(*opened);
+    Stores stores = opening.get();
+    if (!stores.Settings || !stores.Analytics || !stores.Reminders) return Fail(stores.Failure);
+    std::unique_ptr<SqliteSettingsStore>& settings = stores.Settings;
+    std::unique_ptr<SqliteAnalyticsOutbox>& analytics = stores.Analytics;
+    std::unique_ptr<SqliteNotificationSchedule>& reminders = stores.Reminders;
 
     DesktopHost host(&*window);
     SaveFailureNotice notice;

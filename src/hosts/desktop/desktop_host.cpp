@@ -1,6 +1,8 @@
 #include "hosts/desktop/desktop_host.h"
 
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +11,7 @@
 #include <ctime>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -62,6 +65,30 @@ Result<void> DesktopWindow::SetIcon(const std::string& file) {
 
 namespace {
 
+// Whether OpenGL on the window's X display can only be drawn by the CPU, asked of the X server
+// without making a context (making one costs 50 ms with llvmpipe): drawing on a GPU needs the
+// server's DRI3 or DRI2 (Mesa's drivers) or NV-GLX (NVIDIA's). Xvfb and most remote displays
+// have none of them. Unknown (nullopt) off X11.
+std::optional<bool> XServerDrawsGlInSoftware(SDL_Window* window) {
+    if (const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+        forced != nullptr && std::string_view(forced) == "1") {
+        return true;
+    }
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(window, &wm) == SDL_FALSE || wm.subsystem != SDL_SYSWM_X11 ||
+        wm.info.x11.display == nullptr) {
+        return std::nullopt;
+    }
+    for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0;
+        int event = 0;
+        int error = 0;
+        if (XQueryExtension(wm.info.x11.display, extension, &opcode, &event, &error) != 0) return false;
+    }
+    return true;
+}
+
 // Whether the renderer is OpenGL drawn by the CPU: Mesa's llvmpipe or softpipe on a machine
 // without a GPU, or on an X server without acceleration (Xvfb, most remote desktops).
 bool DrawsOpenGlInSoftware(SDL_Renderer* renderer) {
@@ -95,11 +122,15 @@ Result<DesktopWindow> DesktopWindow::Open(const Options& options) {
     if (window == nullptr) {
         return Failure{std::string("cannot open a window: ") + SDL_GetError()};
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     // OpenGL drawn by the CPU gains nothing over SDL's own software renderer, which draws into
     // the window's pixels and can show a changed rectangle alone: a pulsing button then costs
     // its own pixels, not the window's. A renderer the user chose (SDL_RENDER_DRIVER) is kept.
-    if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && DrawsOpenGlInSoftware(renderer)) {
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (chosen || !XServerDrawsGlInSoftware(window).value_or(false)) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer != nullptr && !chosen && DrawsOpenGlInSoftware(renderer)) {
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }

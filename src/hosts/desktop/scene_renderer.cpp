@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,26 @@ Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(va
 SDL_Color ToSdl(Color c) { return {Channel(c.R), Channel(c.G), Channel(c.B), Channel(c.A)}; }
 
 bool Usable(const Component* c) { return c != nullptr && c->Enabled(); }
+
+bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// The rectangle of a quad that is upright (neither turned nor mirrored) and of one colour, as
+// most of a frame's quads are; SDL draws those as rectangles, which its software renderer does
+// three times as fast as two triangles.
+std::optional<SDL_FRect> UprightRect(const DrawOp& op) {
+    const auto& c = op.Corners;  // counter-clockwise from the bottom-left, y down
+    if (c[0].position.y != c[1].position.y || c[2].position.y != c[3].position.y ||
+        c[0].position.x != c[3].position.x || c[1].position.x != c[2].position.x) {
+        return std::nullopt;
+    }
+    if (!(c[0].position.x < c[1].position.x) || !(c[3].position.y < c[0].position.y)) return std::nullopt;
+    if (!SameColour(c[0].color, c[1].color) || !SameColour(c[0].color, c[2].color) ||
+        !SameColour(c[0].color, c[3].color)) {
+        return std::nullopt;
+    }
+    return SDL_FRect{c[0].position.x, c[3].position.y, c[1].position.x - c[0].position.x,
+                     c[0].position.y - c[3].position.y};
+}
 
 }  // namespace
 
@@ -155,6 +176,18 @@ void SceneRenderer::Render(const SDL_Rect* region) {
             SDL_SetTextureBlendMode(op.Texture, op.Blend);
         } else {
             SDL_SetRenderDrawBlendMode(renderer_, op.Blend);
+        }
+        if (const std::optional<SDL_FRect> rect = UprightRect(op)) {
+            const SDL_Color& c = op.Corners[0].color;
+            if (op.Texture != nullptr) {
+                SDL_SetTextureColorMod(op.Texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(op.Texture, c.a);
+                SDL_RenderCopyF(renderer_, op.Texture, nullptr, &*rect);
+            } else {
+                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(renderer_, &*rect);
+            }
+            continue;
         }
         SDL_RenderGeometry(renderer_, op.Texture, op.Corners.data(), 4, kIndices, 6);
     }
