@@ -5,6 +5,7 @@
 #
 #   bench/idle_bench.sh TANDREL CONTENT_DIR [SECONDS [STARTUP_BENCH]]
 #
+# IDLE_SIZES chooses the window sizes (default "540x960 1080x1920").
 # Prints one line per screen: CPU in % of one core, against the bound of 2 %. With the path of
 # tandrel_startup_bench, also the CPU of a bare SDL2 window presenting a cleared frame 30 times
 # a second at the same size: what a screen that changes every frame cannot go below.
@@ -89,10 +90,12 @@ measure() {
   local cores="all cores"
   [ "$pin" = "2" ] && cores="2 cores"
   awk -v t=$((after - before)) -v hz="$ticks" -v s="$seconds" -v n="$name" -v z="$size" -v c="$cores" -v b=$bound \
-    'BEGIN { p = 100 * t / hz / s; printf "idle %-8s %-9s %-9s %6.2f %% of one core (bound %d %%) %s\n", n, z, c, p, b, (p < b ? "ok" : "OVER") }'
+    'BEGIN { p = 100 * t / hz / s;
+             if (n == "bare-30fps") printf "idle %-8s %-9s %-9s %6.2f %% of one core (reference: a bare SDL2 window presenting a cleared frame 30 times a second)\n", n, z, c, p;
+             else printf "idle %-8s %-9s %-9s %6.2f %% of one core (bound %d %%) %s\n", n, z, c, p, b, (p < b ? "ok" : "OVER") }'
 }
 
-for size in 540x960 1080x1920; do
+for size in ${IDLE_SIZES:-540x960 1080x1920}; do
   for pin in all 2; do
     rm -rf "$work/fresh" "$work/accepted"
     measure consent "$size" "$work/fresh" "$pin"

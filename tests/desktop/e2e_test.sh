@@ -49,6 +49,9 @@ if command -v xprop >/dev/null; then
   wait_for "the window's 64 x 64 icon" has_icon
 fi
 check 01-consent not-blank varied "$(rect PanelGDPR)"
+# Xvfb has no direct rendering: OpenGL there is drawn by the CPU, so the game draws with SDL's
+# software renderer, in place, and a still or pulsing screen costs next to nothing.
+grep -q "^info: renderer software" "$log" || fail "the game did not choose the software renderer on Xvfb"
 
 # 2. Accept: the menu with its tiles, once the curtain has opened.
 click ButtonAccepted

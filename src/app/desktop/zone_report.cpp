@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <ostream>
 #include <string_view>
 
@@ -50,21 +52,24 @@ void ZoneReport::Tick(const Engine& engine, int screenHeight) {
     Json zones = Json::object();
     Json rects = Json::object();
     engine.ForEachObject([&](Object& o) {
+        // Only buttons and the named panels are measured: the rest of the tree costs a look.
+        const auto* button = o.GetComponent<Button>();
+        const bool reportsButton = button != nullptr && button->Enabled() && button->Interactable;
+        const auto named = std::find(std::begin(kReportedRects), std::end(kReportedRects), o.Name());
+        const bool reportsRect = named != std::end(kReportedRects) && !rects.contains(*named);
+        if (!reportsButton && !reportsRect) return;
         const Rect r = o.ScreenRect();
         const float cx = (r.Left + r.Right) / 2;
         const float cy = (r.Bottom + r.Top) / 2;
         const bool onScreen = cx >= 0 && cy >= 0 && cy <= h;
-        if (const auto* button = o.GetComponent<Button>();
-            button != nullptr && button->Enabled() && button->Interactable && onScreen) {
+        if (reportsButton && onScreen) {
             Json& into = o.GetComponent<ZoneDiff>() != nullptr ? zones : buttons;
             const std::string key = KeyFor(o, into);
             if (!into.contains(key)) into[key] = point(r);
         }
-        for (const std::string_view name : kReportedRects) {
-            if (o.Name() == name && !rects.contains(name)) {
-                rects[name] = Json::array({std::lround(r.Left / ppp), std::lround((h - r.Top) / ppp),
-                                           std::lround(r.Right / ppp), std::lround((h - r.Bottom) / ppp)});
-            }
+        if (reportsRect) {
+            rects[*named] = Json::array({std::lround(r.Left / ppp), std::lround((h - r.Top) / ppp),
+                                         std::lround(r.Right / ppp), std::lround((h - r.Bottom) / ppp)});
         }
     });
     Json line = {{"scene", engine.SceneName()}, {"buttons", buttons}, {"zones", zones}, {"rects", rects}};
