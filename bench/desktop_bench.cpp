@@ -33,6 +33,7 @@
 // and copies that to the window once, where the bare frame clears the window once.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -50,6 +51,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/game_registration.h"
@@ -321,10 +323,22 @@ public:
         const double end = engine_->Time() + seconds;
         while (!done()) {
             if (engine_->Time() > end || engine_->QuitRequested()) return false;
+            const double wall = WallSeconds();
+            const double cpu = CpuSeconds();
             Frame();
             ads_->Update();
+            longestWall_ = std::max(longestWall_, WallSeconds() - wall);
+            longestCpu_ = std::max(longestCpu_, CpuSeconds() - cpu);
         }
         return true;
+    }
+    // The longest frame that RunUntil ran since the last call (the loads on the way to a
+    // screen: the tiles, the thumbnails, a level's pictures), wall and CPU in ms.
+    std::pair<double, double> TakeLongestFrame() {
+        const std::pair<double, double> longest{longestWall_ * 1000, longestCpu_ * 1000};
+        longestWall_ = 0;
+        longestCpu_ = 0;
+        return longest;
     }
     void Settle(double seconds) {
         RunUntil([] { return false; }, seconds);
@@ -445,6 +459,8 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<DesktopInput> input_;
     double drawSeconds_ = 0;
+    double longestWall_ = 0;
+    double longestCpu_ = 0;
 };
 
 // What is on screen, found the way the game finds it.
@@ -471,7 +487,8 @@ bool Reach(Game& game, const std::string& screen) {
         ok = game.RunUntil(
                  [&] {
                      Menu* menu = e.SceneName() == "Menu" ? MenuOf(e) : nullptr;
-                     return menu != nullptr && menu->PS.size() == 748 && menu->PS.back() && moving();
+                     return menu != nullptr && std::ssize(menu->PS) == Core::AllLevelCount + 1 && menu->PS.back() &&
+                            moving();
                  },
                  30) &&
              game.RunUntil(still, 30);
@@ -574,7 +591,9 @@ bool Bench(const Options& options, ScreenSize size) {
     std::vector<std::string> spans;
     PrintHeader();
     for (const std::string screen : {"Loader", "Menu", "Level"}) {
+        game->TakeLongestFrame();
         if (!Reach(*game, screen)) return false;
+        const auto [longestWall, longestCpu] = game->TakeLongestFrame();
         if (!options.Shots.empty()) game->Save(options.Shots / (std::string(label) + "-" + screen + ".png"));
         const double from = game->GameSeconds();
         Row asRun{screen, false, {}, {}};
@@ -588,13 +607,14 @@ bool Bench(const Options& options, ScreenSize size) {
         }
         Print(label, asRun, options.ServerPid > 0);
         Print(label, full, options.ServerPid > 0);
-        char span[96];
-        std::snprintf(span, sizeof span, "%s from %.1f s to %.1f s", screen.c_str(), from, game->GameSeconds());
+        char span[160];
+        std::snprintf(
+            span, sizeof span,
+            "%s: measured from %.1f s to %.1f s of game time; the longest frame on the way %.1f ms (cpu %.1f ms)",
+            screen.c_str(), from, game->GameSeconds(), longestWall, longestCpu);
         spans.emplace_back(span);
     }
-    std::printf("%s: game time measured:", label);
-    for (const std::string& span : spans) std::printf(" %s;", span.c_str());
-    std::printf("\n");
+    for (const std::string& span : spans) std::printf("%s %s\n", label, span.c_str());
     return true;
 }
 
@@ -681,6 +701,7 @@ int main(int argc, char** argv) {
         }
         ok = Bench(*options, size) && ok;
     }
+    if (TTF_WasInit() != 0) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
     return ok ? 0 : 1;
