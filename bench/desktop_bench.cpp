@@ -683,6 +683,14 @@ int main(int argc, char** argv) {
         std::cerr << "no display: " << SDL_GetError() << '\n';
         return 1;
     }
+    // Without a display SDL falls back to a driver whose presents go nowhere: no figure of
+    // such a run would mean anything.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+        std::cerr << "no display (SDL's video driver is \"" << driver << "\"): run it under Xvfb\n";
+        SDL_Quit();
+        return 1;
+    }
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
     SDL_Rect display{};
     SDL_GetDisplayBounds(0, &display);
@@ -690,9 +698,9 @@ int main(int argc, char** argv) {
         "tandrel desktop benchmark: the real screens against a bare SDL2 loop, %d frames a measurement, "
         "medians of %d rounds\n"
         "frames back to back on the game's 1/30 s step; CPU of all threads of this process%s; %d cores "
-        "allowed; display %dx%d; content %s\n",
+        "allowed; video driver %s, display %dx%d; content %s\n",
         options->Frames, options->Rounds, options->ServerPid > 0 ? " and, as X, of the X server" : "", CoresAllowed(),
-        display.w, display.h, options->Content.string().c_str());
+        driver.c_str(), display.w, display.h, options->Content.string().c_str());
     bool ok = true;
     for (const ScreenSize size : options->Sizes) {
         if (display.w > 0 && (display.w < 2 * size.Width || display.h < size.Height)) {
