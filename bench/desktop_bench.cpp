@@ -30,7 +30,9 @@
 // Bounds: a screen as run, at rest, under 2 % of one core at 30 frames per second (its CPU per
 // frame × 30); a full frame within 4× the bare frame's CPU: it paints the screen about three
 // times over (background, panels and pictures, the tiles or the photos) into the kept scene
-// and copies that to the window once, where the bare frame clears the window once.
+// and copies that to the window once, where the bare frame only clears the window (which a
+// software rasteriser does almost for free) and presents it. The menu is never at rest: its
+// Play icon pulses, so its "as run" row is the cost of that animation.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
