@@ -1,240 +1,718 @@
-// Frame and load times of the desktop renderer at 1080×1920 with SDL's default renderer.
-// Run it under Xvfb (llvmpipe), from the build folder:
-//   xvfb-run -s "-screen 0 1920x2000x24" bench/tandrel_desktop_bench [CONTENT_DIR]
-// The content is the built content folder by default. Figures are medians of repetitions.
-//   MenuFrame   the menu: background, title, 46 level tiles (frame, thumbnail, number with an
-//               outline, lock), four buttons with icons
-//   PlayFrame   a level: both pictures in their masked scroll views (B with its differences
-//               layer), five zones, the bottom panel with its icons and label
-//   LevelLoad   photos A and B decoded and made textures, and the first frame drawn
+// What a frame of the real game costs in its desktop window, present included, against a bare
+// SDL2 loop that clears and presents a window of the same size, side by side in one run.
+//
+// The game is put together as `tandrel` puts it together (engine, desktop host and input, the
+// SQLite stores in a fresh data folder, house ads, the scene renderer and the frame presenter;
+// no sound device) on the built content, and walked through its real screens:
+//   Loader  a first start: the consent panel
+//   Menu    after Accept (Enter): the 748 tiles built, thumbnails loaded, the curtain open
+//   Level   after Play (Enter): the first level, its pictures loaded, the curtain open
+// Each screen is measured in two modes:
+//   as run  the frame as the game runs it: the presenter draws and presents only what changed
+//   full    every frame drawn whole and presented (the presenter invalidated before each)
+// and in every round, beside them, the bare loop on its own window presents as many frames.
+// Frames run back to back on the game's step of 1/30 s (the game's clock moves as at 30 frames
+// per second; nothing sleeps), so a figure is what one frame costs. CPU is the process's, all
+// threads (llvmpipe renders on threads of its own: CLOCK_PROCESS_CPUTIME_ID); with
+// --x-server PID, the X server's CPU per frame too (the present's other half, from /proc).
+//
+// Run it from the build folder on an X display wide enough for both windows side by side:
+//   Xvfb :77 -screen 0 2200x1940x24 -nolisten tcp & xs=$!
+//   DISPLAY=:77 bench/tandrel_desktop_bench --x-server $xs [CONTENT_DIR]
+//   DISPLAY=:77 taskset -c 0,1 bench/tandrel_desktop_bench --x-server $xs    # two cores
+//   kill $xs
+// (or `xvfb-run -s "-screen 0 2200x1940x24" bench/tandrel_desktop_bench`, without the server).
+// Options: --frames N (120 a measurement), --rounds N (3; the medians are printed),
+// --size WxH (repeatable; 540x960 and 1080x1920 by default), --x-server PID, --shots DIR (each
+// screen saved as a PNG as its measurement begins). The content is the build's content folder
+// unless one is given. SDL_RENDER_DRIVER picks another renderer.
+//
+// Bounds: a screen as run, at rest, under 2 % of one core at 30 frames per second (its CPU per
+// frame × 30); a full frame within 4× the bare frame's CPU: it paints the screen about three
+// times over (background, panels and pictures, the tiles or the photos) into the kept scene
+// and copies that to the window once, where the bare frame only clears the window (which a
+// software rasteriser does almost for free) and presents it. The menu is never at rest: its
+// Play icon pulses, so its "as run" row is the cost of that animation.
 #include <SDL.h>
 #include <SDL_image.h>
-#include <benchmark/benchmark.h>
+#include <SDL_ttf.h>
+#include <sched.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "app/game_registration.h"
 #include "engine/engine.h"
-#include "engine/resources.h"
-#include "engine/widgets/canvas.h"
-#include "engine/widgets/effects.h"
-#include "engine/widgets/image.h"
-#include "engine/widgets/mask.h"
-#include "engine/widgets/text.h"
 #include "hosts/desktop/desktop_host.h"
+#include "hosts/desktop/desktop_input.h"
+#include "hosts/desktop/frame_presenter.h"
+#include "hosts/desktop/house_ads.h"
+#include "hosts/desktop/house_ads_view.h"
 #include "hosts/desktop/scene_renderer.h"
 #include "hosts/desktop/text_renderer.h"
+#include "hosts/desktop/xdg_browser.h"
+#include "hosts/sqlite/analytics_outbox_sqlite.h"
+#include "hosts/sqlite/notification_schedule_sqlite.h"
+#include "hosts/sqlite/settings_store_sqlite.h"
+#include "menu/menu.h"
+#include "services/ads_controller.h"
+#include "state/core.h"
+#include "state/game_config.h"
+
+namespace fs = std::filesystem;
+using namespace tandrel;
 
 namespace {
 
-using namespace tandrel;
+constexpr double kStillBoundPercent = 2.0;  // of one core, at 30 frames per second
+constexpr double kFullBoundRatio = 4.0;     // × the bare frame
+constexpr double kStep = 1.0 / 30;
 
-std::filesystem::path& ContentDir() {
-    static std::filesystem::path dir = TANDREL_BENCH_CONTENT;
-    return dir;
+struct Options {
+    fs::path Content = TANDREL_BENCH_CONTENT;
+    int Frames = 120;
+    int Rounds = 3;
+    std::vector<ScreenSize> Sizes;
+    int ServerPid = 0;
+    fs::path Shots;  // where each screen is saved as it is measured, when given
+};
+
+void LogError(LogLevel level, std::string_view text) {
+    if (level == LogLevel::Error) std::cerr << "error: " << text << '\n';
 }
 
-// A fixed 1080×1920 screen for the engine while the window is whatever the display allows.
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// All threads of this process.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Another process's CPU time, all its threads: from the scheduler's nanoseconds where the
+// kernel keeps them, else from the clock ticks of its user and system time. 0 without one.
+double ProcessCpuSeconds(int pid) {
+    if (pid <= 0) return 0;
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code ec;
+    double scheduled = 0;
+    bool any = false;
+    for (const auto& task : fs::directory_iterator(tasks, ec)) {
+        std::ifstream stat(task.path() / "schedstat");
+        double ns = 0;
+        if (stat >> ns) {
+            scheduled += ns * 1e-9;
+            any = true;
+        }
+    }
+    if (any) return scheduled;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return 0;
+    // The name in brackets may hold blanks; the fields are counted after it.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(line.substr(close + 2));
+    std::string field;
+    double utime = 0;
+    double stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stod(field);
+        if (i == 15) stime = std::stod(field);
+    }
+    return (utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+int CoresAllowed() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 0;
+    return CPU_COUNT(&set);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// Makes the renderer finish what it was given (llvmpipe and the X server may lag behind
+// the present), so a measurement holds all the work of its frames and none of the next one's.
+void Finish(SDL_Renderer* renderer) {
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
+}
+
+// One measurement: frames run back to back.
+struct Figures {
+    int Frames = 0;
+    double WallMs = 0;        // per frame, mean
+    double WallMedianMs = 0;  // per frame, median
+    double DrawMs = 0;        // per frame, mean: the presenter's part (draw list, render, present)
+    double CpuMs = 0;         // per frame: this process, all threads
+    double ServerMs = 0;      // per frame: the X server
+    uint64_t Presents = 0;
+    uint64_t Partials = 0;
+};
+
+template <class FrameFn>
+Figures Measure(int frames, int serverPid, SDL_Renderer* renderer, FrameFn frame) {
+    Finish(renderer);
+    std::vector<double> walls;
+    walls.reserve(static_cast<size_t>(frames));
+    const double cpu0 = CpuSeconds();
+    const double server0 = ProcessCpuSeconds(serverPid);
+    const double wall0 = WallSeconds();
+    for (int i = 0; i < frames; ++i) {
+        const double t0 = WallSeconds();
+        frame();
+        walls.push_back(WallSeconds() - t0);
+    }
+    Finish(renderer);
+    Figures f;
+    f.Frames = frames;
+    f.WallMs = (WallSeconds() - wall0) * 1000 / frames;
+    f.CpuMs = (CpuSeconds() - cpu0) * 1000 / frames;
+    f.ServerMs = (ProcessCpuSeconds(serverPid) - server0) * 1000 / frames;
+    f.WallMedianMs = Median(walls) * 1000;
+    return f;
+}
+
+// SDL has one event queue for both windows: what belongs to the game's window waits here
+// while the bare loop runs, and the bare window's events never reach the game.
+class Events {
+public:
+    // The bare loop's poll: it keeps nothing but hands the game what is the game's.
+    void PollForBare(Uint32 bareWindow) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            if (!IsFor(event, bareWindow)) held_.push_back(event);
+        }
+    }
+    // The game's poll: the held events first, then the new ones, none of the bare window's.
+    void PollForGame(const std::function<void(const SDL_Event&)>& handle, Uint32 bareWindow) {
+        for (const SDL_Event& event : held_) handle(event);
+        held_.clear();
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            if (!IsFor(event, bareWindow)) handle(event);
+        }
+    }
+
+private:
+    static bool IsFor(const SDL_Event& event, Uint32 window) {
+        return window != 0 && event.type == SDL_WINDOWEVENT && event.window.windowID == window;
+    }
+    std::vector<SDL_Event> held_;
+};
+
+Events& TheEvents() {
+    static Events events;
+    return events;
+}
+
+// A bare SDL2 program: its window, made as the game makes its own (so the same renderer),
+// cleared and presented every frame.
+class Bare {
+public:
+    static std::unique_ptr<Bare> Open(ScreenSize size, int x) {
+        auto window = DesktopWindow::Open({size.Width, size.Height, false, false});
+        if (!window) {
+            std::cerr << "bare window: " << window.error() << '\n';
+            return nullptr;
+        }
+        auto bare = std::unique_ptr<Bare>(new Bare(std::move(*window)));
+        bare->window_.SetVSync(false);
+        SDL_SetWindowPosition(bare->window_.Window(), x, 0);
+        return bare;
+    }
+    Figures Run(int frames, int serverPid) {
+        SDL_Renderer* renderer = window_.Renderer();
+        const Uint32 id = SDL_GetWindowID(window_.Window());
+        Figures f = Measure(frames, serverPid, renderer, [&] {
+            TheEvents().PollForBare(id);
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+        });
+        f.Presents = static_cast<uint64_t>(frames);
+        return f;
+    }
+    [[nodiscard]] Uint32 Id() const { return SDL_GetWindowID(window_.Window()); }
+    [[nodiscard]] std::string RendererName() const { return window_.RendererName(); }
+
+private:
+    explicit Bare(DesktopWindow window) : window_(std::move(window)) {}
+    DesktopWindow window_;
+};
+
+// The desktop host without its pacer: every frame is one step of 1/30 s and starts at once.
+// Only error lines are written (the game's info lines would bury the figures).
 class BenchHost : public DesktopHost {
 public:
     using DesktopHost::DesktopHost;
-    [[nodiscard]] ScreenSize Screen() const override { return {1080, 1920}; }
+    std::function<void()> Pump;
+    double AdvanceFrame(int targetFrameRate) override {
+        if (Pump) Pump();
+        return targetFrameRate > 0 ? 1.0 / targetFrameRate : kStep;
+    }
+    void Log(LogLevel level, std::string_view text) override { LogError(level, text); }
 };
 
-struct Rig {
-    explicit Rig(DesktopWindow window) : Window(std::move(window)) {}
-    DesktopWindow Window;
-    std::unique_ptr<TextRenderer> Labels;
-    std::unique_ptr<SceneRenderer> Renderer;
-    std::unique_ptr<BenchHost> Host;
-    std::unique_ptr<Engine> E;
-    SDL_Texture* Target = nullptr;
-    // The level's pictures: A, B (photo A again) and B's differences layer.
-    Image* PhotoA = nullptr;
-    Image* PhotoB = nullptr;
-    Image* Diffs = nullptr;
+// A data folder of its own, gone with the game.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string name = (fs::temp_directory_path() / "tandrel-bench-XXXXXX").string();
+        if (mkdtemp(name.data()) != nullptr) path_ = name;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    [[nodiscard]] const fs::path& Path() const { return path_; }
 
-    static std::unique_ptr<Rig> Make() {
-        auto window = DesktopWindow::Open({1080, 1920, false, true});
-        if (!window) {
-            std::fprintf(stderr, "%s\n", window.error().c_str());
-            return nullptr;
-        }
-        auto rig = std::unique_ptr<Rig>(new Rig(std::move(*window)));
-        rig->Window.SetVSync(false);
-        // Draw into a 1080×1920 target, whatever size the display gave the window.
-        rig->Target =
-            SDL_CreateTexture(rig->Window.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1080, 1920);
-        SDL_SetRenderTarget(rig->Window.Renderer(), rig->Target);
-        auto labels = TextRenderer::Open(rig->Window.Renderer(), TANDREL_TEST_FONT);
-        if (!labels) {
-            std::fprintf(stderr, "%s\n", labels.error().c_str());
-            return nullptr;
-        }
-        rig->Labels = std::move(*labels);
-        rig->Renderer = std::make_unique<SceneRenderer>(rig->Window.Renderer(), *rig->Labels, nullptr);
-        rig->Host = std::make_unique<BenchHost>(nullptr);
-        Platform platform{rig->Host.get(), nullptr, nullptr, nullptr, nullptr, nullptr};
-        rig->E = std::make_unique<Engine>(platform, ContentDir());
-        std::fprintf(stderr, "renderer: %s\n", rig->Window.RendererName().c_str());
-        return rig;
-    }
-    ~Rig() {
-        E.reset();
-        if (Target != nullptr) SDL_DestroyTexture(Target);
-    }
-
-    Object& Node(Object& parent, const char* name, Vec2 at, Vec2 size) {
-        Object& o = E->CreateChild(parent, name);
-        o.LocalPosition = {at.X, at.Y, 0};
-        o.Size = size;
-        return o;
-    }
-    Image& Picture(Object& o, const std::string& path, Color c = {1, 1, 1, 1}) {
-        auto& image = o.AddComponent<Image>();
-        image.Color = c;
-        image.Picture = E->Resources().LoadPicture(path);
-        return image;
-    }
-    void Label(Object& o, const std::string& text, int size, bool outline) {
-        auto& t = o.AddComponent<tandrel::Text>();
-        t.Value = text;
-        t.FontSize = size;
-        t.Color = {1, 1, 1, 1};
-        if (outline) o.AddComponent<Outline>().EffectDistance = {2, -2};
-    }
-    // One frame as the player waits for it: drawn, and the renderer finished with it.
-    void Frame() {
-        Renderer->Draw(*E);
-        Uint32 pixel = 0;
-        const SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(Window.Renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-        benchmark::DoNotOptimize(pixel);
-    }
+private:
+    fs::path path_;
 };
 
-std::string D4(int n) {
-    char out[8];
-    std::snprintf(out, sizeof out, "%04d", n);
-    return out;
+// The game as `tandrel` composes it, on a window of the given size.
+class Game {
+public:
+    static std::unique_ptr<Game> Start(const fs::path& content, ScreenSize size, Uint32 bareWindow) {
+        auto game = std::unique_ptr<Game>(new Game());
+        return game->Open(content, size, bareWindow) ? std::move(game) : nullptr;
+    }
+    ~Game() {
+        // The engine first: its pictures free their textures while the renderer is there.
+        engine_.reset();
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Engine& E() { return *engine_; }
+    [[nodiscard]] std::string RendererName() const { return window_->RendererName(); }
+    [[nodiscard]] ScreenSize Drawable() const { return window_->DrawableSize(); }
+    [[nodiscard]] double GameSeconds() const { return engine_->Time(); }
+
+    void Frame() { engine_->RunFrame(); }
+    void PressEnter() { engine_->GetInput().QueueKey(NavigationKey::Submit); }
+
+    // Frames as the game runs them until `done` holds, for at most `seconds` of game time.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = engine_->Time() + seconds;
+        while (!done()) {
+            if (engine_->Time() > end || engine_->QuitRequested()) return false;
+            const double wall = WallSeconds();
+            const double cpu = CpuSeconds();
+            Frame();
+            ads_->Update();
+            longestWall_ = std::max(longestWall_, WallSeconds() - wall);
+            longestCpu_ = std::max(longestCpu_, CpuSeconds() - cpu);
+        }
+        return true;
+    }
+    // The longest frame that RunUntil ran since the last call (the loads on the way to a
+    // screen: the tiles, the thumbnails, a level's pictures), wall and CPU in ms.
+    std::pair<double, double> TakeLongestFrame() {
+        const std::pair<double, double> longest{longestWall_ * 1000, longestCpu_ * 1000};
+        longestWall_ = 0;
+        longestCpu_ = 0;
+        return longest;
+    }
+    void Settle(double seconds) {
+        RunUntil([] { return false; }, seconds);
+    }
+
+    // The screen as it is, drawn whole, saved as a PNG (what the figures are of).
+    bool Save(const fs::path& file) {
+        presenter_->Invalidate();
+        Frame();
+        const ScreenSize size = window_->DrawableSize();
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size.Width, size.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (shot == nullptr) return false;
+        const bool ok = SDL_RenderReadPixels(window_->Renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                             shot->pitch) == 0 &&
+                        IMG_SavePNG(shot, file.c_str()) == 0;
+        SDL_FreeSurface(shot);
+        if (!ok) std::cerr << "cannot save " << file.string() << ": " << SDL_GetError() << '\n';
+        return ok;
+    }
+
+    Figures Run(int frames, int serverPid, bool full) {
+        const uint64_t presents = presenter_->Presents();
+        const uint64_t partials = presenter_->PartialRenders();
+        drawSeconds_ = 0;
+        Figures f = Measure(frames, serverPid, window_->Renderer(), [&] {
+            if (full) presenter_->Invalidate();
+            Frame();
+            ads_->Update();
+        });
+        f.DrawMs = drawSeconds_ * 1000 / frames;
+        f.Presents = presenter_->Presents() - presents;
+        f.Partials = presenter_->PartialRenders() - partials;
+        return f;
+    }
+
+private:
+    Game() = default;
+
+    bool Open(const fs::path& content, ScreenSize size, Uint32 bareWindow) {
+        if (data_.Path().empty()) return Fail("cannot make a data folder");
+        const fs::path dir = data_.Path();
+        settings_ = SqliteSettingsStore::Open(dir / SqliteSettingsStore::kFileName, LogError);
+        analytics_ = SqliteAnalyticsOutbox::Open(dir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, LogError);
+        reminders_ = SqliteNotificationSchedule::Open(dir / SqliteNotificationSchedule::kFileName, LogError);
+        if (!settings_ || !analytics_ || !reminders_) return Fail("cannot open the stores in " + dir.string());
+
+        auto window = DesktopWindow::Open({size.Width, size.Height, false, false});
+        if (!window) return Fail(window.error());
+        window_.emplace(std::move(*window));
+        window_->SetVSync(false);
+        SDL_SetWindowPosition(window_->Window(), 0, 0);
+        auto text = TextRenderer::Open(window_->Renderer(), TANDREL_BENCH_FONT);
+        if (!text) return Fail(text.error());
+        text_ = std::move(*text);
+
+        host_ = std::make_unique<BenchHost>(&*window_);
+        browser_ = std::make_unique<XdgBrowser>(LogError);
+        const GameConfig::Reading config = GameConfig::LoadFrom(content);
+        if (!config.Status) LogError(LogLevel::Error, config.Status.error());
+        ads_ =
+            std::make_unique<HouseAds>(HouseAds::Config{config.Config.HouseAdsCpm, config.Config.HouseAdsPriceAccuracy},
+                                       DesktopHost::MonotonicSeconds, [this](bool gained) {
+                                           if (engine_) engine_->GetInput().QueueFocus(gained);
+                                       });
+
+        // One run of the app per window: the game's state starts afresh.
+        Core::ResetForNewRun();
+        GameConfig::ResetForNewRun();
+        AdsController::ResetForNewRun();
+        Platform platform{host_.get(), settings_.get(), ads_.get(), analytics_.get(), reminders_.get(), browser_.get()};
+        engine_ = std::make_unique<Engine>(platform, content);
+        RegisterGameComponents(engine_->Types());
+
+        renderer_ = std::make_unique<SceneRenderer>(window_->Renderer(), *text_, LogError);
+        presenter_ = std::make_unique<FramePresenter>(
+            window_->Renderer(), *renderer_,
+            FramePresenter::Overlay{
+                .Look = [this] { return LookOf(*ads_, window_->DrawableSize()); },
+                .Draw = [this] { DrawHouseAds(window_->Renderer(), *text_, *ads_, window_->DrawableSize()); }});
+        input_ = std::make_unique<DesktopInput>(
+            *engine_,
+            DesktopInput::Hooks{.Quit = [this] { engine_->Quit(); },
+                                .Overlay = [this](const PointerEvent& e) { return ads_->HandlePointer(e, Drawable()); },
+                                .OverlayBack = [this] { return ads_->HandleBack(); },
+                                .Redraw = [this] { presenter_->Invalidate(); }});
+        host_->Pump = [this, bareWindow] {
+            const double now = DesktopHost::MonotonicSeconds();
+            input_->SetScreen(window_->DrawableSize(), window_->PixelsPerPoint());
+            TheEvents().PollForGame([&](const SDL_Event& event) { input_->Handle(event, now); }, bareWindow);
+            input_->EndEvents(now);
+        };
+        engine_->SetDrawHook([this] {
+            const double t0 = WallSeconds();
+            presenter_->Frame(*engine_);
+            drawSeconds_ += WallSeconds() - t0;
+        });
+        if (!engine_->LoadSceneNow("Loader")) return Fail("the content has no usable scene \"Loader\"");
+        return true;
+    }
+
+    static bool Fail(const std::string& message) {
+        std::cerr << "game: " << message << '\n';
+        return false;
+    }
+
+    // In the order they are made; the engine goes first (see the destructor).
+    TempFolder data_;
+    std::unique_ptr<SqliteSettingsStore> settings_;
+    std::unique_ptr<SqliteAnalyticsOutbox> analytics_;
+    std::unique_ptr<SqliteNotificationSchedule> reminders_;
+    std::optional<DesktopWindow> window_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<BenchHost> host_;
+    std::unique_ptr<XdgBrowser> browser_;
+    std::unique_ptr<HouseAds> ads_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    std::unique_ptr<FramePresenter> presenter_;
+    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<DesktopInput> input_;
+    double drawSeconds_ = 0;
+    double longestWall_ = 0;
+    double longestCpu_ = 0;
+};
+
+// What is on screen, found the way the game finds it.
+Menu* MenuOf(Engine& e) {
+    Object* o = e.FindWithTag("MenuScript");
+    return o != nullptr ? o->GetComponent<Menu>() : nullptr;
+}
+bool Shown(Engine& e, std::string_view name) {
+    Object* o = e.Find(name);
+    return o != nullptr && o->ActiveInHierarchy();
 }
 
-void BuildMenu(Rig& rig) {
-    Object& canvas = rig.E->CreateRoot("CanvasMenu");
-    canvas.AddComponent<Canvas>();
-    Object& back = rig.Node(canvas, "Background", {0, 0}, {1080, 1920});
-    rig.Picture(back, "", {0.16f, 0.29f, 0.42f, 1});
-    rig.Label(rig.Node(canvas, "Title", {0, 780}, {900, 160}), "Tandrel", 120, false);
-    Object& list = rig.Node(canvas, "Viewport", {0, 40}, {1000, 1280});
-    list.AddComponent<Mask>();
-    for (int i = 0; i < 46; ++i) {
-        const int row = i / 4;
-        const int col = i % 4;
-        Object& tile = rig.Node(list, "PhotoThumb", {-375.0f + 250.0f * col, 520.0f - 250.0f * row}, {236, 236});
-        Object& frame = rig.Node(tile, "PanelFrame", {0, 0}, {232, 232});
-        rig.Picture(frame, "UI/tile_frame");
-        rig.Picture(rig.Node(frame, "ImageP", {0, 14}, {200, 150}), "Thumbs_128/p_" + D4(i) + "a");
-        rig.Label(rig.Node(frame, "TextNumber", {0, -86}, {200, 50}), std::to_string(i + 1), 40, true);
-        if (i > 0) rig.Picture(rig.Node(frame, "Lock", {0, 14}, {90, 90}), "UI/lock", {1, 1, 1, 0.8f});
+// Brings the game to the next screen; false (and a line why) when it does not get there.
+// A screen behind the curtain is reached once the curtain has moved and come to rest open.
+bool Reach(Game& game, const std::string& screen) {
+    Engine& e = game.E();
+    const auto moving = [] { return Core::CurtainInProgress; };
+    const auto still = [] { return !Core::CurtainInProgress; };
+    bool ok = false;
+    if (screen == "Loader") {
+        ok = game.RunUntil([&] { return Shown(e, "PanelGDPR"); }, 3);
+    } else if (screen == "Menu") {
+        game.PressEnter();  // Accept
+        ok = game.RunUntil(
+                 [&] {
+                     Menu* menu = e.SceneName() == "Menu" ? MenuOf(e) : nullptr;
+                     return menu != nullptr && std::ssize(menu->PS) == Core::AllLevelCount + 1 && menu->PS.back() &&
+                            moving();
+                 },
+                 30) &&
+             game.RunUntil(still, 30);
+    } else if (screen == "Level") {
+        game.PressEnter();  // Play
+        ok = game.RunUntil(moving, 3) && game.RunUntil(still, 30) && Shown(e, "CanvasGameplay");
     }
-    const char* icons[] = {"UI/icon_music_on", "UI/icon_sound_on", "UI/icon_policy", "UI/icon_quit"};
-    for (int i = 0; i < 4; ++i) {
-        Object& button = rig.Node(canvas, "Button", {-360.0f + 240.0f * i, -820}, {160, 160});
-        rig.Picture(button, "UI/button_round");
-        rig.Picture(rig.Node(button, "Icon", {0, 0}, {100, 100}), icons[i]);
+    if (!ok) {
+        std::cerr << "the game did not reach the " << screen << " screen (at " << game.GameSeconds()
+                  << " s of game time, scene \"" << e.SceneName() << "\")\n";
+        return false;
     }
-    Object& play = rig.Node(canvas, "ButtonPlay", {0, -600}, {420, 160});
-    rig.Picture(play, "UI/button_wide");
-    rig.Label(rig.Node(play, "Label", {0, 0}, {400, 120}), "Play", 72, true);
+    game.Settle(4);  // fades end (the level's first picture fades out about 2.5 s after the curtain)
+    return true;
 }
 
-void BuildLevel(Rig& rig) {
-    Object& canvas = rig.E->CreateRoot("CanvasGameplay");
-    canvas.AddComponent<Canvas>();
-    rig.Picture(rig.Node(canvas, "PanelBackground", {0, 0}, {1080, 1920}), "", {0.13f, 0.35f, 0.2f, 1});
-    for (int p = 0; p < 2; ++p) {
-        Object& view =
-            rig.Node(canvas, p == 0 ? "ScrollViewA" : "ScrollViewB", {0, p == 0 ? 400.0f : -390.0f}, {1024, 768});
-        Object& viewport = rig.Node(view, "Viewport", {0, 0}, {1024, 768});
-        viewport.AddComponent<Mask>();
-        Object& photo = rig.Node(viewport, p == 0 ? "ImagePictureA" : "ImagePictureB", {0, 0}, {1024, 768});
-        Image& image = rig.Picture(photo, "");
-        (p == 0 ? rig.PhotoA : rig.PhotoB) = &image;
-        if (p == 1) rig.Diffs = &rig.Picture(rig.Node(photo, "ImageDiffs", {0, 0}, {1024, 768}), "");
-        for (int z = 0; z < 5; ++z) {
-            rig.Picture(rig.Node(photo, "Zone", {-300.0f + 150.0f * z, 100}, {120, 120}), "UI/diff_mark", {1, 1, 1, 0});
+struct Row {
+    std::string Screen;
+    bool Full = false;
+    std::vector<Figures> Game;
+    std::vector<Figures> Bare;
+};
+
+template <class Get>
+double MedianOf(const std::vector<Figures>& all, Get get) {
+    std::vector<double> values;
+    values.reserve(all.size());
+    for (const Figures& f : all) values.push_back(get(f));
+    return Median(values);
+}
+
+void PrintHeader() {
+    std::printf("\n%-9s %-6s %-6s %9s %7s | %8s %8s %8s %8s %7s | %8s %8s %7s | %6s | %-14s %-12s\n", "size", "screen",
+                "mode", "presents", "partial", "wall", "median", "draw", "cpu", "X", "bare wall", "cpu", "X", "x bare",
+                "figure", "bound");
+    std::printf("%-9s %-6s %-6s %9s %7s | %8s %8s %8s %8s %7s | %8s %8s %7s | %6s |\n", "", "", "", "", "", "ms/frame",
+                "ms/frame", "ms/frame", "ms/frame", "ms", "ms/frame", "ms/frame", "ms", "");
+}
+
+void Print(const std::string& size, const Row& row, bool withServer) {
+    const auto& g = row.Game;
+    const auto& b = row.Bare;
+    const double cpu = MedianOf(g, [](const Figures& f) { return f.CpuMs; });
+    // Each round's figure against the bare frame of the same round.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < g.size() && i < b.size(); ++i) {
+        if (b[i].CpuMs > 0) ratios.push_back(g[i].CpuMs / b[i].CpuMs);
+    }
+    const double ratio = Median(ratios);
+    const int frames = g.empty() ? 0 : g.front().Frames;
+    char presents[32];
+    std::snprintf(presents, sizeof presents, "%.0f/%d",
+                  MedianOf(g, [](const Figures& f) { return static_cast<double>(f.Presents); }), frames);
+    char server[16] = "-";
+    char bareServer[16] = "-";
+    if (withServer) {
+        std::snprintf(server, sizeof server, "%.3f", MedianOf(g, [](const Figures& f) { return f.ServerMs; }));
+        std::snprintf(bareServer, sizeof bareServer, "%.3f", MedianOf(b, [](const Figures& f) { return f.ServerMs; }));
+    }
+    char figure[32];
+    char bound[32];
+    bool within = false;
+    if (row.Full) {
+        std::snprintf(figure, sizeof figure, "%.2fx bare", ratio);
+        std::snprintf(bound, sizeof bound, "<= %.0fx bare", kFullBoundRatio);
+        within = ratio <= kFullBoundRatio;
+    } else {
+        const double percent = cpu / 1000 / kStep * 100;
+        std::snprintf(figure, sizeof figure, "%.2f %% core", percent);
+        std::snprintf(bound, sizeof bound, "< %.0f %% core", kStillBoundPercent);
+        within = percent < kStillBoundPercent;
+    }
+    std::printf("%-9s %-6s %-6s %9s %7.0f | %8.3f %8.3f %8.3f %8.3f %7s | %8.3f %8.3f %7s | %6.2f | %-14s %-12s %s\n",
+                size.c_str(), row.Screen.c_str(), row.Full ? "full" : "as run", presents,
+                MedianOf(g, [](const Figures& f) { return static_cast<double>(f.Partials); }),
+                MedianOf(g, [](const Figures& f) { return f.WallMs; }),
+                MedianOf(g, [](const Figures& f) { return f.WallMedianMs; }),
+                MedianOf(g, [](const Figures& f) { return f.DrawMs; }), cpu, server,
+                MedianOf(b, [](const Figures& f) { return f.WallMs; }),
+                MedianOf(b, [](const Figures& f) { return f.CpuMs; }), bareServer, ratio, figure, bound,
+                within ? "ok" : "OVER");
+    std::fflush(stdout);
+}
+
+bool Bench(const Options& options, ScreenSize size) {
+    char label[32];
+    std::snprintf(label, sizeof label, "%dx%d", size.Width, size.Height);
+    // The bare window first, to the right of where the game's will be.
+    auto bare = Bare::Open(size, size.Width);
+    if (!bare) return false;
+    auto game = Game::Start(options.Content, size, bare->Id());
+    if (!game) return false;
+    const ScreenSize drawable = game->Drawable();
+    std::printf("\n%s: renderer %s (bare: %s), drawable %dx%d\n", label, game->RendererName().c_str(),
+                bare->RendererName().c_str(), drawable.Width, drawable.Height);
+    if (drawable.Width != size.Width || drawable.Height != size.Height) {
+        std::printf("%s: the display gave the game a window of another size: the figures are for %dx%d\n", label,
+                    drawable.Width, drawable.Height);
+    }
+    std::vector<std::string> spans;
+    PrintHeader();
+    for (const std::string screen : {"Loader", "Menu", "Level"}) {
+        game->TakeLongestFrame();
+        if (!Reach(*game, screen)) return false;
+        const auto [longestWall, longestCpu] = game->TakeLongestFrame();
+        if (!options.Shots.empty()) game->Save(options.Shots / (std::string(label) + "-" + screen + ".png"));
+        const double from = game->GameSeconds();
+        Row asRun{screen, false, {}, {}};
+        Row full{screen, true, {}, {}};
+        for (int round = 0; round < options.Rounds; ++round) {
+            const Figures bareRound = bare->Run(options.Frames, options.ServerPid);
+            asRun.Bare.push_back(bareRound);
+            full.Bare.push_back(bareRound);
+            asRun.Game.push_back(game->Run(options.Frames, options.ServerPid, false));
+            full.Game.push_back(game->Run(options.Frames, options.ServerPid, true));
+        }
+        Print(label, asRun, options.ServerPid > 0);
+        Print(label, full, options.ServerPid > 0);
+        char span[160];
+        std::snprintf(
+            span, sizeof span,
+            "%s: measured from %.1f s to %.1f s of game time; the longest frame on the way %.1f ms (cpu %.1f ms)",
+            screen.c_str(), from, game->GameSeconds(), longestWall, longestCpu);
+        spans.emplace_back(span);
+    }
+    for (const std::string& span : spans) std::printf("%s %s\n", label, span.c_str());
+    return true;
+}
+
+std::optional<ScreenSize> ParseSize(const std::string& text) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || x != 'x' || w <= 0 || h <= 0 || !in.eof()) return std::nullopt;
+    return ScreenSize{w, h};
+}
+
+std::optional<int> ParseCount(const std::string& text) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || value <= 0 || value > 1000000) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<Options> Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        std::optional<int> count;
+        if (arg == "--size" && hasValue) {
+            const auto size = ParseSize(argv[++i]);
+            if (!size) return std::nullopt;
+            options.Sizes.push_back(*size);
+        } else if (arg == "--shots" && hasValue) {
+            options.Shots = argv[++i];
+        } else if ((arg == "--frames" || arg == "--rounds" || arg == "--x-server") && hasValue) {
+            count = ParseCount(argv[++i]);
+            if (!count) return std::nullopt;
+            (arg == "--frames" ? options.Frames : arg == "--rounds" ? options.Rounds : options.ServerPid) = *count;
+        } else if (arg.starts_with("-")) {
+            return std::nullopt;
+        } else {
+            options.Content = arg;
         }
     }
-    Object& bottom = rig.Node(canvas, "PanelBottom", {0, -860}, {1080, 200});
-    rig.Picture(bottom, "", {0.1f, 0.25f, 0.15f, 1});
-    for (int i = 0; i < 5; ++i)
-        rig.Picture(rig.Node(bottom, "DiffIcon", {-240.0f + 120.0f * i, 0}, {90, 90}), "UI/diff_icon");
-    rig.Label(rig.Node(canvas, "TextLevelNumber", {0, 880}, {600, 100}), "1/748", 60, false);
+    if (options.Sizes.empty()) options.Sizes = {{540, 960}, {1080, 1920}};
+    return options;
 }
-
-void LoadPictures(Rig& rig, int level) {
-    rig.PhotoA->Picture = rig.E->Resources().LoadPicture("Photos/p_" + D4(level) + "a");
-    rig.PhotoB->Picture = rig.PhotoA->Picture;
-    rig.Diffs->Picture = rig.E->Resources().LoadPicture("Photos/p_" + D4(level) + "b");
-}
-
-void MenuFrame(benchmark::State& state) {
-    auto rig = Rig::Make();
-    if (!rig) return state.SkipWithError("no window");
-    BuildMenu(*rig);
-    rig->Frame();  // textures and labels made once
-    for (auto _ : state) rig->Frame();
-    state.counters["images"] = rig->Renderer->LastCounters().Images;
-    state.counters["texts"] = rig->Renderer->LastCounters().Texts;
-}
-
-void PlayFrame(benchmark::State& state) {
-    auto rig = Rig::Make();
-    if (!rig) return state.SkipWithError("no window");
-    BuildLevel(*rig);
-    LoadPictures(*rig, 0);
-    rig->Frame();
-    for (auto _ : state) rig->Frame();
-    state.counters["images"] = rig->Renderer->LastCounters().Images;
-}
-
-void LevelLoad(benchmark::State& state) {
-    auto rig = Rig::Make();
-    if (!rig) return state.SkipWithError("no window");
-    BuildLevel(*rig);
-    int level = 0;
-    for (auto _ : state) {
-        // The previous level's photos go, as at every level start.
-        rig->PhotoA->Picture.reset();
-        rig->PhotoB->Picture.reset();
-        rig->Diffs->Picture.reset();
-        rig->E->Resources().UnloadUnused();
-        LoadPictures(*rig, level);
-        rig->Frame();
-        level = (level + 1) % 20;
-    }
-}
-
-BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PlayFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(LevelLoad)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (argc > 1) ContentDir() = argv[1];
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+    const std::optional<Options> options = Parse(argc, argv);
+    if (!options) {
+        std::cerr << "usage: tandrel_desktop_bench [--frames N] [--rounds N] [--size WxH]... [--x-server PID] "
+                     "[--shots DIR] [CONTENT_DIR]\n";
+        return 2;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(options->Content / "scenes" / "Loader.json", ec)) {
+        std::cerr << "no content in " << options->Content.string() << " (give the content folder)\n";
+        return 2;
+    }
+    if (options->ServerPid > 0 && !fs::exists("/proc/" + std::to_string(options->ServerPid), ec)) {
+        std::cerr << "no process " << options->ServerPid << " to take the X server's CPU from\n";
+        return 2;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "no display: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    // Without a display SDL falls back to a driver whose presents go nowhere: no figure of
+    // such a run would mean anything.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+        std::cerr << "no display (SDL's video driver is \"" << driver << "\"): run it under Xvfb\n";
+        SDL_Quit();
         return 1;
     }
     IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(0, &display);
+    std::printf(
+        "tandrel desktop benchmark: the real screens against a bare SDL2 loop, %d frames a measurement, "
+        "medians of %d rounds\n"
+        "frames back to back on the game's 1/30 s step; CPU of all threads of this process%s; %d cores "
+        "allowed; video driver %s, display %dx%d; content %s\n",
+        options->Frames, options->Rounds, options->ServerPid > 0 ? " and, as X, of the X server" : "", CoresAllowed(),
+        driver.c_str(), display.w, display.h, options->Content.string().c_str());
+    bool ok = true;
+    for (const ScreenSize size : options->Sizes) {
+        if (display.w > 0 && (display.w < 2 * size.Width || display.h < size.Height)) {
+            std::printf("%dx%d: the display is too small for both windows side by side; they overlap\n", size.Width,
+                        size.Height);
+        }
+        ok = Bench(*options, size) && ok;
+    }
+    if (TTF_WasInit() != 0) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
-    return 0;
+    return ok ? 0 : 1;
 }
