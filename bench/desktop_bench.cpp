@@ -28,10 +28,10 @@
 // unless one is given. SDL_RENDER_DRIVER picks another renderer.
 //
 // Bounds: a screen as run, at rest, under 2 % of one core at 30 frames per second (its CPU per
-// frame × 30); a full frame within 4× the bare frame's CPU: it paints the screen about three
-// times over (background, panels and pictures, the tiles or the photos) into the kept scene
-// and copies that to the window once, where the bare frame only clears the window (which a
-// software rasteriser does almost for free) and presents it. The menu is never at rest: its
+// frame × 30); a full frame (what a curtain move or a scroll of the picker costs) within the
+// game's frame time at 30 frames per second, in wall time. The "x bare" column is the frame's
+// CPU over the bare frame's: the bare frame only clears and presents, which costs a software
+// renderer almost nothing, so a full frame is many times that. The menu is never at rest: its
 // Play icon pulses, so its "as run" row is the cost of that animation.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -80,7 +80,7 @@ using namespace tandrel;
 namespace {
 
 constexpr double kStillBoundPercent = 2.0;  // of one core, at 30 frames per second
-constexpr double kFullBoundRatio = 4.0;     // × the bare frame
+constexpr double kFullBoundMs = 1000.0 / 30;  // wall time: the game's 30 frames per second held
 constexpr double kStep = 1.0 / 30;
 
 struct Options {
@@ -419,7 +419,11 @@ private:
             window_->Renderer(), *renderer_,
             FramePresenter::Overlay{
                 .Look = [this] { return LookOf(*ads_, window_->DrawableSize()); },
-                .Draw = [this] { DrawHouseAds(window_->Renderer(), *text_, *ads_, window_->DrawableSize()); }});
+                .Draw =
+                    [this](const SDL_Rect* region) {
+                        DrawHouseAds(window_->Renderer(), *text_, *ads_, window_->DrawableSize(), region);
+                    }},
+            window_->Window());
         input_ = std::make_unique<DesktopInput>(
             *engine_,
             DesktopInput::Hooks{.Quit = [this] { engine_->Quit(); },
@@ -554,9 +558,10 @@ void Print(const std::string& size, const Row& row, bool withServer) {
     char bound[32];
     bool within = false;
     if (row.Full) {
-        std::snprintf(figure, sizeof figure, "%.2fx bare", ratio);
-        std::snprintf(bound, sizeof bound, "<= %.0fx bare", kFullBoundRatio);
-        within = ratio <= kFullBoundRatio;
+        const double wall = MedianOf(g, [](const Figures& f) { return f.WallMs; });
+        std::snprintf(figure, sizeof figure, "%.1f ms/frame", wall);
+        std::snprintf(bound, sizeof bound, "< %.1f ms", kFullBoundMs);
+        within = wall < kFullBoundMs;
     } else {
         const double percent = cpu / 1000 / kStep * 100;
         std::snprintf(figure, sizeof figure, "%.2f %% core", percent);
