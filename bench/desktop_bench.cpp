@@ -79,7 +79,7 @@ using namespace tandrel;
 
 namespace {
 
-constexpr double kStillBoundPercent = 2.0;  // of one core, at 30 frames per second
+constexpr double kStillBoundPercent = 2.0;    // of one core, at 30 frames per second
 constexpr double kFullBoundMs = 1000.0 / 30;  // wall time: the game's 30 frames per second held
 constexpr double kStep = 1.0 / 30;
 
@@ -417,12 +417,12 @@ private:
         renderer_ = std::make_unique<SceneRenderer>(window_->Renderer(), *text_, LogError);
         presenter_ = std::make_unique<FramePresenter>(
             window_->Renderer(), *renderer_,
-            FramePresenter::Overlay{
-                .Look = [this] { return LookOf(*ads_, window_->DrawableSize()); },
-                .Draw =
-                    [this](const SDL_Rect* region) {
-                        DrawHouseAds(window_->Renderer(), *text_, *ads_, window_->DrawableSize(), region);
-                    }},
+            FramePresenter::Overlay{.Look = [this] { return LookOf(*ads_, window_->DrawableSize()); },
+                                    .Draw =
+                                        [this](const SDL_Rect* region) {
+                                            DrawHouseAds(window_->Renderer(), *text_, *ads_, window_->DrawableSize(),
+                                                         region);
+                                        }},
             window_->Window());
         input_ = std::make_unique<DesktopInput>(
             *engine_,
