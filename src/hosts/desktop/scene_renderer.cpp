@@ -63,6 +63,45 @@ std::optional<SDL_FRect> UprightRect(const DrawOp& op) {
                      c[0].position.y - c[3].position.y};
 }
 
+// A textured quad of one colour that is a turned (or mirrored) rectangle, as the picker's
+// tilted tiles are: its rectangle before the turn, the turn in degrees clockwise about its
+// centre and the mirroring. SDL's software renderer draws it as a turned copy more than twice
+// as fast as two triangles.
+struct TurnedRect {
+    SDL_FRect Rect{};
+    double Degrees = 0;
+    SDL_RendererFlip Flip = SDL_FLIP_NONE;
+};
+std::optional<TurnedRect> TurnedRectOf(const DrawOp& op) {
+    const auto& c = op.Corners;
+    if (op.Texture == nullptr || !SameColour(c[0].color, c[1].color) || !SameColour(c[0].color, c[2].color) ||
+        !SameColour(c[0].color, c[3].color)) {
+        return std::nullopt;
+    }
+    const SDL_FPoint o = c[0].position;
+    const SDL_FPoint u{c[1].position.x - o.x, c[1].position.y - o.y};  // along the bottom edge
+    const SDL_FPoint v{c[3].position.x - o.x, c[3].position.y - o.y};  // up the left edge
+    const float width = std::hypot(u.x, u.y);
+    const float height = std::hypot(v.x, v.y);
+    if (!(width > 0.5f) || !(height > 0.5f)) return std::nullopt;
+    // A rectangle: square corners, and the fourth corner where the other three put it.
+    constexpr float kTolerance = 0.01f;
+    if (std::fabs(u.x * v.x + u.y * v.y) > kTolerance * width * height ||
+        std::fabs(o.x + u.x + v.x - c[2].position.x) > kTolerance * (width + height) ||
+        std::fabs(o.y + u.y + v.y - c[2].position.y) > kTolerance * (width + height)) {
+        return std::nullopt;
+    }
+    TurnedRect turned;
+    const float cx = o.x + (u.x + v.x) / 2;
+    const float cy = o.y + (u.y + v.y) / 2;
+    turned.Rect = {cx - width / 2, cy - height / 2, width, height};
+    // On screen (y down) an upright quad runs left to right along its bottom and upwards (y
+    // falling) along its left edge; the other way round it is mirrored top to bottom.
+    turned.Degrees = std::atan2(u.y, u.x) * 180.0 / 3.14159265358979323846;
+    if (u.x * v.y - u.y * v.x > 0) turned.Flip = SDL_FLIP_VERTICAL;
+    return turned;
+}
+
 }  // namespace
 
 bool operator==(const DrawOp& a, const DrawOp& b) {
@@ -187,6 +226,13 @@ void SceneRenderer::Render(const SDL_Rect* region) {
                 SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
                 SDL_RenderFillRectF(renderer_, &*rect);
             }
+            continue;
+        }
+        if (const std::optional<TurnedRect> turned = TurnedRectOf(op)) {
+            const SDL_Color& c = op.Corners[0].color;
+            SDL_SetTextureColorMod(op.Texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(op.Texture, c.a);
+            SDL_RenderCopyExF(renderer_, op.Texture, nullptr, &turned->Rect, turned->Degrees, nullptr, turned->Flip);
             continue;
         }
         SDL_RenderGeometry(renderer_, op.Texture, op.Corners.data(), 4, kIndices, 6);

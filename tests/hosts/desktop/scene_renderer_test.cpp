@@ -1,6 +1,10 @@
 #include "hosts/desktop/scene_renderer.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
 
 #include <fstream>
 #include <string>
@@ -139,6 +143,59 @@ TEST_F(SceneRendererTest, RotationAndScaleTurnTheRectangleAboutItsCentre) {
     bar.LocalScale = {0.5f, 1, 1};
     EXPECT_TRUE(Near(Draw(125, 50), kBlack));
     EXPECT_TRUE(Near(Draw(110, 50), {255, 255, 255, 255}));
+}
+
+// A picture turned or mirrored keeps its quarters where the turn puts them, whichever way
+// the renderer draws it (a tilted tile is a turned copy, an odd shape two triangles).
+TEST_F(SceneRendererTest, TurnedAndMirroredPicturesKeepTheirQuartersInPlace) {
+    // Top-left red, top-right green, bottom-left blue, bottom-right yellow.
+    SDL_Surface* quarters = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(quarters, nullptr);
+    const auto fill = [&](int x, int y, Uint8 r, Uint8 g, Uint8 b) {
+        const SDL_Rect area{x, y, 20, 20};
+        SDL_FillRect(quarters, &area, SDL_MapRGBA(quarters->format, r, g, b, 255));
+    };
+    fill(0, 0, 255, 0, 0);
+    fill(20, 0, 0, 255, 0);
+    fill(0, 20, 0, 0, 255);
+    fill(20, 20, 255, 255, 0);
+    const std::filesystem::path file = content.Path() / "Photos" / "quarters.png";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(IMG_SavePNG(quarters, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(quarters);
+
+    Object& canvas = NewCanvas();
+    Object& box = Box(canvas, {100, 50}, {40, 40}, {1, 1, 1, 1});
+    box.GetComponent<Image>()->Picture = engine->E->Resources().LoadPicture("Photos/quarters");
+    struct Case {
+        float Degrees;
+        Vec2 Scale;
+    };
+    const std::vector<Case> cases{{0, {1, 1}},    {30, {1, 1}},       {90, {1, 1}}, {180, {1, 1}},
+                                  {-15, {1, 1}},  {0, {-1, 1}},       {0, {1, -1}}, {20, {-1, 1}},
+                                  {-40, {1, -1}}, {10, {0.6f, 1.2f}}, {0, {-1, -1}}};
+    // The quarters' centres in the picture (engine y up) and their colours.
+    const std::vector<std::pair<Vec2, SDL_Color>> expected{{{-10, 10}, {255, 0, 0, 255}},
+                                                           {{10, 10}, {0, 255, 0, 255}},
+                                                           {{-10, -10}, {0, 0, 255, 255}},
+                                                           {{10, -10}, {255, 255, 0, 255}}};
+    for (const Case& c : cases) {
+        box.LocalRotation = c.Degrees;
+        box.LocalScale = {c.Scale.X, c.Scale.Y, 1};
+        renderer->Draw(*engine->E);
+        const float radians = c.Degrees * 3.14159265f / 180;
+        for (const auto& [local, colour] : expected) {
+            const Vec2 scaled{local.X * c.Scale.X, local.Y * c.Scale.Y};
+            const int x =
+                static_cast<int>(std::lround(100 + scaled.X * std::cos(radians) - scaled.Y * std::sin(radians)));
+            const int y =
+                static_cast<int>(std::lround(50 + scaled.X * std::sin(radians) + scaled.Y * std::cos(radians)));
+            EXPECT_TRUE(Near(surface.AtEngine(x, y), colour, 8))
+                << "turned " << c.Degrees << ", scaled " << c.Scale.X << "x" << c.Scale.Y << ": at " << x << "," << y
+                << " " << Str(surface.AtEngine(x, y)) << " instead of " << Str(colour);
+        }
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SceneRendererTest, MaskClipsDescendantsToItsRectangle) {
