@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The browser build end to end, in Debian's headless Chromium, as a new player sees it.
 
-    browser_test.py URL SHOT_CHECK OUT_DIR
+    browser_test.py URL SHOT_CHECK OUT_DIR SITE_DIR
 
 For a phone (412x915 CSS pixels, device pixel ratio 2.625, touch) and a desktop window
 (1280x800, the mouse), each with a fresh browser profile: the consent panel, accept, the menu,
 Play, a tap on every difference of the level, the win panel, Next and the next level, the
 browser's back button (back to the menu), then a reload of the page, which must come back without the consent panel and with the progress kept;
-then settings damaged in localStorage: reported, kept aside, and a fresh start.
+then settings damaged in localStorage: reported, kept aside, and a fresh start; then the
+first level served with one of its files missing (SITE_DIR served again, that file answered
+with 404): the error line, and the game goes on.
 The page tells where the game's buttons and unfound zones are (window.tandrel.zones(), CSS
 pixels); every step leaves a screenshot in OUT_DIR, checked with SHOT_CHECK for what must be on
 it. Any JavaScript error on the console fails the test. Exits 77 (skipped) without Chromium,
@@ -21,6 +23,9 @@ import sys
 import tempfile
 import time
 import subprocess
+import threading
+from functools import partial
+from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 
 try:
     from selenium import webdriver
@@ -35,7 +40,7 @@ if not (os.path.exists(DRIVER) and os.path.exists(BROWSER)):
     print("skip: chromium and chromium-driver are not installed (scripts/setup installs them)")
     sys.exit(77)
 
-URL, SHOT_CHECK, OUT = sys.argv[1], sys.argv[2], sys.argv[3]
+URL, SHOT_CHECK, OUT, SITE = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 
 VIEWPORTS = [
     {"name": "phone", "width": 412, "height": 915, "ratio": 2.625, "touch": True},
@@ -45,6 +50,27 @@ VIEWPORTS = [
 
 class Failed(Exception):
     pass
+
+
+SYNC_XHR_GUARD = """
+performance.setResourceTimingBufferSize(100000);
+const open = XMLHttpRequest.prototype.open;
+XMLHttpRequest.prototype.open = function (method, url, async) {
+  if (arguments.length > 2 && async === false) console.error('synchronous XMLHttpRequest of ' + url);
+  return open.apply(this, arguments);
+};
+"""
+
+# The bytes the page fetched before its first frame (the page itself and every resource whose
+# fetch began before it).
+BYTES_BEFORE_FIRST_FRAME = """
+const first = window.tandrel.firstFrameAt;
+let bytes = 0;
+for (const e of performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource')))
+  if (e.startTime <= first) bytes += e.transferSize || e.encodedBodySize || 0;
+return bytes;
+"""
+MENU_BYTES_LIMIT = 5 * 1000 * 1000
 
 
 class Page:
@@ -66,6 +92,10 @@ class Page:
         self.cdp("Emulation.setDeviceMetricsOverride", width=viewport["width"], height=viewport["height"],
                  deviceScaleFactor=viewport["ratio"], mobile=viewport["touch"])
         self.cdp("Emulation.setTouchEmulationEnabled", enabled=viewport["touch"], maxTouchPoints=5)
+        # A synchronous request freezes the page: every one is an error on the console, which
+        # fails the test. Every fetch is kept in the resource timings, to count what came
+        # before the first frame.
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", source=SYNC_XHR_GUARD)
         self.console = []
         self.expected_errors = []  # parts of error lines a step provokes on purpose
 
@@ -161,8 +191,11 @@ def play(viewport):
         page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
         # performance.now() counts from the start of the navigation.
         first = page.driver.execute_script("return window.tandrel.firstFrameAt")
-        print("%s: first frame %.0f ms after the navigation began (%.1f s in the test)" %
-              (name, first, time.time() - loaded))
+        fetched = page.driver.execute_script(BYTES_BEFORE_FIRST_FRAME)
+        print("%s: first frame %.0f ms after the navigation began (%.1f s in the test), %d bytes fetched "
+              "before it (bound %d)" % (name, first, time.time() - loaded, fetched, MENU_BYTES_LIMIT))
+        if fetched > MENU_BYTES_LIMIT:
+            raise Failed("%d bytes fetched before the first frame, more than %d" % (fetched, MENU_BYTES_LIMIT))
         full = [0, 0, viewport["width"], viewport["height"]]
 
         # 1. A new player: the consent panel.
@@ -180,7 +213,10 @@ def play(viewport):
 
         # 3. Play: the level's two pictures.
         page.press("ButtonPlay")
+        tapped = time.time()
         page.wait_for("the level's zones", lambda: page.zones_left() and page.button("ButtonExit"))
+        print("%s: the level is open %.2f s after the tap on Play (its files fetched meanwhile)" %
+              (name, time.time() - tapped))
         page.wait_for("a still level", page.settled)
         level = page.shot("03-level")
         rects = page.report()["rects"]
@@ -281,6 +317,68 @@ def damaged_settings(viewport):
         page.close()
 
 
+class ServerWithout:
+    """SITE_DIR served on a free localhost port, but for one file, which answers 404."""
+
+    def __init__(self, missing):
+        class Handler(SimpleHTTPRequestHandler):
+            def do_GET(self):
+                if self.path.split("?")[0] == "/" + missing:
+                    self.send_error(404, "left out on purpose")
+                else:
+                    super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = ThreadingHTTPServer(("127.0.0.1", 0), partial(Handler, directory=SITE))
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def missing_content(viewport):
+    """A level's file the server does not give: its error line, and the game goes on as it does
+    on the desktop with the file missing (a missing photo leaves its picture empty; a missing
+    level is skipped for the next)."""
+    cases = [
+        ("content/Photos/p_0000a.jpg", ["Ошибка при загрузке картинки Photos/p_0000a"]),
+        ("content/Pictures/Picture_0000.json", ["Ошибко загрузки игровой сценки Pictures/Picture_0000"]),
+    ]
+    for missing, lines in cases:
+        server = ServerWithout(missing)
+        page = Page(viewport, OUT)
+        try:
+            page.expected_errors = ["cannot fetch " + missing + ": HTTP 404", missing + " - Failed to load resource",
+                                    "Ошибко загрузки игровой сценки"]
+            page.driver.get(server.url)
+            page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
+            page.wait_for("a still screen", page.settled)
+            page.press("ButtonAccepted")
+            page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+            page.wait_for("a still menu", page.settled)
+            page.press("ButtonPlay")
+            page.wait_for("a level open", lambda: page.zones_left() and page.button("ButtonExit"))
+            page.wait_for("a still level", page.settled)
+            page.drain_console()
+            said = [e["message"] for e in page.console]
+            for line in ["cannot fetch " + missing + ": HTTP 404"] + lines:
+                if not any(line in m for m in said):
+                    raise Failed("no line %r with %s missing; the console said:\n%s" % (line, missing, "\n".join(said)))
+            page.shot("08-missing-" + os.path.basename(missing))
+            # Still running: the level's buttons answer.
+            page.press("ButtonExit")
+            page.wait_for("the menu again", lambda: "ImageP" in page.report().get("buttons", {}) and
+                          page.button("ButtonPlay"))
+            print("%s: %s missing on the server: reported, and the game goes on" % (viewport["name"], missing))
+        finally:
+            page.close()
+            server.close()
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     failed = False
@@ -295,6 +393,11 @@ def main():
         damaged_settings(VIEWPORTS[1])
     except Failed as e:
         print("damaged settings: FAIL: %s" % e)
+        failed = True
+    try:
+        missing_content(VIEWPORTS[1])
+    except Failed as e:
+        print("missing content: FAIL: %s" % e)
         failed = True
     return 1 if failed else 0
 

@@ -70,6 +70,7 @@ struct Page {
     WebAnalyticsOutbox Analytics;
     WebNotificationSchedule Reminders;
     WebBrowser Browser;
+    WebContentFetcher Content;
     WebAudioSink Audio;
     WebRenderer Renderer;
     std::unique_ptr<HouseAds> Ads;
@@ -143,7 +144,8 @@ int main() {
                                               WebNowSeconds, [](bool gained) {
                                                   if (g_page->Game) g_page->Game->GetInput().QueueFocus(gained);
                                               });
-        Platform platform{&page.Host, &page.Settings, page.Ads.get(), &page.Analytics, &page.Reminders, &page.Browser};
+        Platform platform{&page.Host,      &page.Settings, page.Ads.get(), &page.Analytics,
+                          &page.Reminders, &page.Browser,  &page.Content};
         page.Game = std::make_unique<Engine>(platform, kContentDir);
         RegisterGameComponents(page.Game->Types());
         page.Game->SetAudioSink(&page.Audio);

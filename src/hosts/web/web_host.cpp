@@ -35,6 +35,37 @@ EM_JS(void, tandrel_js_init, (), {
     page.voices = new Map();
     page.audio = null;
     page.measures = new Map();
+    // The files left on the server (content-index.js): "Photos/p_0007a" -> ["p_0007a.jpg"].
+    page.lazy = new Map();
+    const index = globalThis.tandrelLazyContent || {};
+    for (const dir of Object.keys(index)) {
+        for (const name of index[dir]) {
+            if (!name) continue;
+            const dot = name.lastIndexOf(".");
+            const path = dir + "/" + (dot > 0 ? name.substring(0, dot) : name);
+            if (!page.lazy.has(path)) page.lazy.set(path, []);
+            page.lazy.get(path).push(name);
+        }
+    }
+    page.content = new Map();  // resource path -> {settled}: asked for, then in or missing
+    page.soundBytes = new Map();  // sound file -> Promise of its bytes, fetched once
+    page.soundFile = file => {
+        let bytes = page.soundBytes.get(file);
+        if (!bytes) {
+            const slash = file.lastIndexOf("/");
+            const url = file.substring(1, slash + 1) + encodeURIComponent(file.substring(slash + 1));
+            bytes = fetch(url)
+                        .then(response => {
+                            if (!response.ok) throw new Error("HTTP " + response.status);
+                            return response.arrayBuffer();
+                        })
+                        .catch(e => {
+                            throw new Error("cannot fetch " + url + ": " + e.message);
+                        });
+            page.soundBytes.set(file, bytes);
+        }
+        return bytes;
+    };
     const startAudio = () => {
         if (!page.audio) {
             try {
@@ -79,7 +110,7 @@ EM_JS(void, tandrel_js_culture, (char* out, int size), {
 EM_JS(void, tandrel_js_picture_load, (int id, const char* file), {
     const page = globalThis.tandrelPage;
     const path = UTF8ToString(file);
-    const entry = {bitmap : null, failed : false};
+    const entry = {bitmap : null, failed : false, file : path};
     page.pictures.set(id, entry);
     let bytes;
     try {
@@ -108,11 +139,61 @@ EM_JS(void, tandrel_js_picture_load, (int id, const char* file), {
         });
 });
 
+// Whether a resource path's file is settled: in the page's file system, or known to be
+// missing. The first ask fetches it from the server; a file that is not left on the server
+// (packed with the page, or no such file) is settled from the start.
+EM_JS(int, tandrel_js_content_settled, (const char* resource), {
+    const page = globalThis.tandrelPage;
+    const path = UTF8ToString(resource);
+    let state = page.content.get(path);
+    if (state === undefined) {
+        const names = page.lazy.get(path);
+        if (!names) return 1;
+        state = {settled : false};
+        page.content.set(path, state);
+        const dir = path.substring(0, path.lastIndexOf("/"));
+        let left = names.length;
+        for (const name of names) {
+            const url = "content/" + dir + "/" + encodeURIComponent(name);
+            const abort = new AbortController();
+            const timer = setTimeout(() => abort.abort(), 30000);
+            fetch(url, {signal : abort.signal})
+                .then(response => {
+                    if (!response.ok) throw new Error("HTTP " + response.status);
+                    return response.arrayBuffer();
+                })
+                .then(bytes => FS.writeFile("/content/" + dir + "/" + name, new Uint8Array(bytes)))
+                .catch(e => console.error("cannot fetch " + url + ": " +
+                                          (e.name === "AbortError" ? "no answer in 30 s" : e.message)))
+                .finally(() => {
+                    clearTimeout(timer);
+                    if (--left === 0) state.settled = true;
+                });
+        }
+    }
+    return state.settled ? 1 : 0;
+});
+
 EM_JS(void, tandrel_js_picture_free, (int id), {
     const page = globalThis.tandrelPage;
     const entry = page.pictures.get(id);
     if (entry && entry.bitmap) entry.bitmap.close();
     page.pictures.delete(id);
+    // A fetched file leaves the page with its picture; asked for again, it is fetched again
+    // (from the browser's cache, as a rule).
+    if (entry && entry.file.startsWith("/content/")) {
+        const file = entry.file.substring(9);
+        const dot = file.lastIndexOf(".");
+        const path = dot > file.lastIndexOf("/") ? file.substring(0, dot) : file;
+        const state = page.content.get(path);
+        if (state && state.settled) {
+            try {
+                FS.unlink(entry.file);
+            } catch (e) {
+            }
+            page.content.delete(path);
+        }
+    }
     for (const key of page.tinted.keys())
         if (key.startsWith(id + ":")) page.tinted.delete(key);
 });
@@ -241,16 +322,23 @@ EM_JS(int, tandrel_js_storage_set, (const char* key, const char* value), {
 EM_JS(void, tandrel_js_open_tab, (const char* address),
       { window.open(UTF8ToString(address), "_blank", "noopener,noreferrer"); });
 
+// A sound's bytes come from the server (the page's file system holds only its header, which is
+// all the game reads of it), fetched once and decoded by Web Audio; a play asked for meanwhile
+// starts when its clip is decoded, unless it was stopped or replaced before.
 EM_JS(void, tandrel_js_sound_play, (int id, const char* file, float volume, float pitch, int loop, float at), {
     const page = globalThis.tandrelPage;
     if (!page.audio || page.audio.state !== "running") return;  // no touch yet: silence
     const path = UTF8ToString(file);
+    const old = page.voices.get(id);
+    if (old && old.source) try {
+            old.source.stop();
+        } catch (e) {
+        }
+    const wanted = {};
+    page.voices.set(id, {wanted : wanted, source : null, gain : null});
     const start = buffer => {
-        const old = page.voices.get(id);
-        if (old) try {
-                old.source.stop();
-            } catch (e) {
-            }
+        const now = page.voices.get(id);
+        if (!now || now.wanted !== wanted) return;  // stopped, or played again, meanwhile
         const source = page.audio.createBufferSource();
         source.buffer = buffer;
         source.loop = !!loop;
@@ -259,37 +347,34 @@ EM_JS(void, tandrel_js_sound_play, (int id, const char* file, float volume, floa
         gain.gain.value = volume;
         source.connect(gain).connect(page.audio.destination);
         source.start(0, Math.max(0, at));
-        const voice = {source : source, gain : gain};
+        const voice = {wanted : wanted, source : source, gain : gain};
         source.onended = () => {
             if (page.voices.get(id) === voice) page.voices.delete(id);
         };
         page.voices.set(id, voice);
     };
     let clip = page.clips.get(path);
-    if (clip && clip.buffer) return start(clip.buffer);
-    if (clip) return;  // still decoding: this play is skipped
-    clip = {buffer : null};
-    page.clips.set(path, clip);
-    let bytes;
-    try {
-        bytes = FS.readFile(path);
-    } catch (e) {
-        console.error("broken sound " + path + ": cannot be read");
-        return;
+    if (!clip) {
+        clip = {buffer : null, decoding : null};
+        page.clips.set(path, clip);
+        clip.decoding = page.soundFile(path)
+                            .then(bytes => page.audio.decodeAudioData(bytes.slice(0)))
+                            .then(buffer => clip.buffer = buffer)
+                            .catch(e => {
+                                console.error("broken sound " + path + ": " + e.message);
+                                return null;
+                            });
     }
-    page.audio.decodeAudioData(bytes.slice().buffer)
-        .then(buffer =>
-                       {
-                           clip.buffer = buffer;
-                           start(buffer);
-                       })
-        .catch(e => console.error("broken sound " + path + ": " + e));
+    if (clip.buffer) return start(clip.buffer);
+    clip.decoding.then(buffer => {
+        if (buffer) start(buffer);
+    });
 });
 
 EM_JS(void, tandrel_js_sound_stop, (int id), {
     const page = globalThis.tandrelPage;
     const voice = page.voices.get(id);
-    if (voice) try {
+    if (voice && voice.source) try {
             voice.source.stop();
         } catch (e) {
         }
@@ -298,7 +383,7 @@ EM_JS(void, tandrel_js_sound_stop, (int id), {
 
 EM_JS(void, tandrel_js_sound_change, (int id, float volume, float pitch), {
     const voice = globalThis.tandrelPage.voices.get(id);
-    if (!voice) return;
+    if (!voice || !voice.source) return;
     voice.gain.gain.value = volume;
     voice.source.playbackRate.value = pitch;
 });
@@ -524,6 +609,11 @@ void WebNotificationSchedule::Send(const Notification& n, const std::string& cha
 }
 
 void WebNotificationSchedule::CancelAll() { Append(kKey, {{"cancel_all", true}}); }
+
+bool WebContentFetcher::Settled(std::string_view path) {
+    const std::string resource(path);
+    return tandrel_js_content_settled(resource.c_str()) == 1;
+}
 
 void WebBrowser::Open(const std::string& address) {
     if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) {

@@ -16,6 +16,7 @@
 #include "engine/widgets/audio_source.h"
 #include "platform/analytics.h"
 #include "platform/browser.h"
+#include "platform/content_fetcher.h"
 #include "platform/host.h"
 #include "platform/notifications.h"
 #include "platform/settings_store.h"
@@ -119,6 +120,13 @@ public:
     void RegisterChannel(const NotificationChannel& channel) override;
     void Send(const Notification& notification, const std::string& channelId) override;
     void CancelAll() override;
+};
+
+// The content left on the server, fetched (asynchronously) when the game first asks for it; a
+// fetch that fails is an error line and leaves the file missing.
+class WebContentFetcher : public IContentFetcher {
+public:
+    bool Settled(std::string_view path) override;
 };
 
 // Opens http and https addresses in a new tab; anything else is refused with an error line.
