@@ -7,7 +7,8 @@ For a phone (412x915 CSS pixels, device pixel ratio 2.625, touch) and a desktop 
 (1280x800, the mouse), each with a fresh browser profile: the consent panel, accept, the menu,
 Play, a tap on every difference of the level, the win panel, Next and the next level, the
 browser's back button (back to the menu), then a reload of the page, which must come back without the consent panel and with the progress kept;
-then settings damaged in localStorage: reported, kept aside, and a fresh start; then the
+then the settings, the analytics outbox and the reminders each damaged in localStorage:
+reported, kept aside, and started afresh; then the
 first level served with one of its files missing (SITE_DIR served again, that file answered
 with 404): the error line, and the game goes on.
 The page tells where the game's buttons and unfound zones are (window.tandrel.zones(), CSS
@@ -110,7 +111,8 @@ class Page:
         for entry in self.driver.get_log("browser"):
             self.console.append(entry)
             if entry["level"] == "SEVERE":
-                if any(part in entry["message"] for part in self.expected_errors):
+                # The console's quotes come escaped in the log.
+                if any(part in entry["message"].replace('\\"', '"') for part in self.expected_errors):
                     continue
                 raise Failed("JavaScript error: " + entry["message"])
 
@@ -289,32 +291,62 @@ def play(viewport):
         page.close()
 
 
-def damaged_settings(viewport):
-    """Settings that no longer read back: reported, kept aside, and the game starts afresh."""
-    page = Page(viewport, OUT)
-    try:
-        page.driver.get(URL)
-        page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
-        broken = '{"Progress": 7, "Music'
-        page.driver.execute_script("localStorage.setItem('tandrel.settings', arguments[0])", broken)
-        page.expected_errors = ["are damaged"]
-        page.driver.refresh()
-        page.wait_for("the consent panel of a fresh start", lambda: page.button("ButtonAccepted"))
-        page.drain_console()
-        if not any("are damaged" in e["message"] and e["level"] == "SEVERE" for e in page.console):
-            raise Failed("no error line about the damaged settings")
-        aside = page.driver.execute_script("return localStorage.getItem('tandrel.settings.damaged')")
-        if aside != broken:
-            raise Failed("the damaged settings were not kept aside: %r" % aside)
-        if page.settings() != {}:
-            raise Failed("the settings did not start afresh: %r" % page.settings())
-        page.press("ButtonAccepted")
-        page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
-        if not page.settings():
-            raise Failed("nothing stored after the fresh start's consent")
-        print("%s: damaged settings reported, kept aside, and a fresh start" % viewport["name"])
-    finally:
-        page.close()
+def fresh_settings(value):
+    return json.loads(value) == {}
+
+
+def fresh_outbox(value):
+    # The lines of a fresh outbox: none yet, or the events sent since the start.
+    return all(isinstance(json.loads(line).get("name"), str) for line in value.splitlines())
+
+
+def fresh_reminders(value):
+    stored = json.loads(value)
+    return isinstance(stored.get("channels"), list) and isinstance(stored.get("scheduled"), list)
+
+
+# A stored value that no longer reads back, for each store: reported, kept aside, and a fresh
+# value in its place; the game starts as for a new player (the settings) or goes on as it was.
+DAMAGED = [
+    ("tandrel.settings", '{"Progress": 7, "Music', fresh_settings, True),
+    ("tandrel.analytics", '{"name":"start","params":[],"time":"2026-12-24T05:00:00"}\n{"name":"lev', fresh_outbox,
+     False),
+    ("tandrel.reminders", '{"channels":[{"id":"daily"}],"scheduled":[]}', fresh_reminders, False),
+]
+
+
+def damaged_values(viewport):
+    for key, broken, fresh, new_player in DAMAGED:
+        page = Page(viewport, OUT)
+        try:
+            page.driver.get(URL)
+            page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
+            page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
+            page.wait_for("a still screen", page.settled)
+            page.press("ButtonAccepted")
+            page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+            page.driver.execute_script("localStorage.setItem(arguments[0], arguments[1])", key, broken)
+            page.expected_errors = ['"%s" are damaged' % key]
+            page.driver.refresh()
+            page.wait_for("the first frame after the reload",
+                          lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
+            page.wait_for("a screen after the reload", lambda: page.report().get("buttons"))
+            page.drain_console()
+            if not any('"%s" are damaged' % key in e["message"].replace('\\"', '"') and e["level"] == "SEVERE"
+                       for e in page.console):
+                raise Failed("no error line about the damaged " + key)
+            aside = page.driver.execute_script("return localStorage.getItem(arguments[0])", key + ".damaged")
+            if aside != broken:
+                raise Failed("the damaged %s was not kept aside: %r" % (key, aside))
+            now = page.driver.execute_script("return localStorage.getItem(arguments[0])", key)
+            if now is None or not fresh(now):
+                raise Failed("%s did not start afresh: %r" % (key, now))
+            if bool(page.button("ButtonAccepted")) != new_player:
+                raise Failed("with %s damaged the game %s the consent panel" %
+                             (key, "does not show" if new_player else "shows"))
+            print("%s: damaged %s reported, kept aside, and started afresh" % (viewport["name"], key))
+        finally:
+            page.close()
 
 
 class ServerWithout:
@@ -390,9 +422,9 @@ def main():
             print("%s: FAIL: %s" % (viewport["name"], e))
             failed = True
     try:
-        damaged_settings(VIEWPORTS[1])
+        damaged_values(VIEWPORTS[1])
     except Failed as e:
-        print("damaged settings: FAIL: %s" % e)
+        print("damaged values: FAIL: %s" % e)
         failed = True
     try:
         missing_content(VIEWPORTS[1])

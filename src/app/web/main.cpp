@@ -11,6 +11,7 @@
 #include "app/desktop/zone_report.h"
 #include "app/game_registration.h"
 #include "engine/engine.h"
+#include "engine/widgets/input_field.h"
 #include "hosts/desktop/house_ads.h"
 #include "hosts/web/web_host.h"
 #include "state/game_config.h"
@@ -66,9 +67,10 @@ void DrawHouseAds(const HouseAds& ads, ScreenSize screen) {
 // Everything the page runs, alive until the page is closed.
 struct Page {
     WebHost Host;
-    WebSettingsStore Settings;
-    WebAnalyticsOutbox Analytics;
-    WebNotificationSchedule Reminders;
+    WebLocalStorage Storage;
+    WebSettingsStore Settings{Storage, WebLog};
+    WebAnalyticsOutbox Analytics{Storage, [this] { return Host.LocalNow(); }, WebLog};
+    WebNotificationSchedule Reminders{Storage, WebLog};
     WebBrowser Browser;
     WebContentFetcher Content;
     WebAudioSink Audio;
@@ -153,7 +155,8 @@ int main() {
             page.Game->GetInput(),
             WebInput::Hooks{
                 .Overlay = [&page](const PointerEvent& e) { return page.Ads->HandlePointer(e, page.Host.Screen()); },
-                .OverlayBack = [&page] { return page.Ads->HandleBack(); }});
+                .OverlayBack = [&page] { return page.Ads->HandleBack(); },
+                .Field = [&page] { return FocusedInputField(*page.Game); }});
         page.Input->Install();
         page.Zones.emplace(page.ZoneLines, WebPixelRatio());
         page.Host.SetEventPump([&page] { page.Input->EndEvents(WebNowSeconds()); });

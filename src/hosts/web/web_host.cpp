@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/effects.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/input_field.h"
 #include "engine/widgets/mask.h"
 #include "engine/widgets/text.h"
 
@@ -293,28 +293,35 @@ EM_JS(void, tandrel_js_text,
           for (let i = 0; i < lines.length; ++i) ctx.fillText(lines[i], x, top + (i + 0.5) * lineHeight);
       });
 
+// 1 and the value, 0 when there is none, -1 and the reason when it cannot be read.
 EM_JS(int, tandrel_js_storage_get, (const char* key, char** out), {
     let value = null;
+    let status = 1;
     try {
         value = window.localStorage.getItem(UTF8ToString(key));
+        if (value === null) return 0;
     } catch (e) {
-        console.error("localStorage cannot be read: " + e);
-        return -1;
+        value = String(e);
+        status = -1;
     }
-    if (value === null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const buffer = _malloc(size);
     stringToUTF8(value, buffer, size);
     HEAP32[out >> 2] = buffer;
-    return 1;
+    return status;
 });
 
-EM_JS(int, tandrel_js_storage_set, (const char* key, const char* value), {
+// 1 when written; else 0 and the reason (the quota full, storage switched off).
+EM_JS(int, tandrel_js_storage_set, (const char* key, const char* value, char** reason), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 1;
     } catch (e) {
-        console.error("localStorage cannot be written: " + e);
+        const text = String(e);
+        const size = lengthBytesUTF8(text) + 1;
+        const buffer = _malloc(size);
+        stringToUTF8(text, buffer, size);
+        HEAP32[reason >> 2] = buffer;
         return 0;
     }
 });
@@ -413,12 +420,12 @@ int PictureId(Picture& picture) {
     return id;
 }
 
-std::optional<std::string> StorageGet(const char* key) {
-    char* value = nullptr;
-    if (tandrel_js_storage_get(key, &value) != 1 || value == nullptr) return std::nullopt;
-    std::string text(value);
-    std::free(value);  // NOLINT(cppcoreguidelines-no-malloc): the page's _malloc made it
-    return text;
+// A string the page made with _malloc, taken over and freed.
+std::string TakePageString(char* text) {
+    if (text == nullptr) return {};
+    std::string out(text);
+    std::free(text);  // NOLINT(cppcoreguidelines-no-malloc): the page's _malloc made it
+    return out;
 }
 
 }  // namespace
@@ -458,18 +465,8 @@ WebHost::WebHost()
     UpdateScreen();
 }
 
-bool WebHost::FrameDue(double now) {
-    if (targetFrameRate_ <= 0 || due_ < 0) return true;
-    // A little early counts as on time: animation frames come at the display's rate.
-    return now >= due_ - 0.25 / targetFrameRate_;
-}
-
 double WebHost::AdvanceFrame(int targetFrameRate) {
-    const double now = WebNowSeconds();
-    const double period = targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
-    const double step = last_ >= 0 ? std::clamp(now - last_, 0.0, 1.0 / 3.0) : (period > 0 ? period : 1.0 / 60);
-    last_ = now;
-    due_ = (due_ < 0 || now - due_ >= period) ? now + period : due_ + period;
+    const double step = pacer_.Advance(WebNowSeconds(), targetFrameRate);
     if (pump_) pump_();
     return step;
 }
@@ -497,118 +494,22 @@ int WebHost::RandomInt(int a, int b) {
 
 // ---------------------------------------------------------------------------------------------
 
-WebSettingsStore::WebSettingsStore(std::string key) : key_(std::move(key)) {
-    const std::optional<std::string> stored = StorageGet(key_.c_str());
-    if (!stored) return;
-    nlohmann::json parsed = nlohmann::json::parse(*stored, nullptr, false);
-    bool good = parsed.is_object();
-    if (good) {
-        for (const auto& [name, value] : parsed.items()) {
-            if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                value.get<int64_t>() <= std::numeric_limits<int>::max()) {
-                values_[name] = {true, value.get<int>(), {}};
-            } else if (value.is_string()) {
-                values_[name] = {false, 0, value.get<std::string>()};
-            } else {
-                good = false;
-            }
-        }
-    }
-    if (good) return;
-    const std::string aside = key_ + ".damaged";
-    WebLog(LogLevel::Error, "the settings in localStorage \"" + key_ + "\" are damaged: kept as \"" + aside +
-                                "\", starting with fresh settings");
-    tandrel_js_storage_set(aside.c_str(), stored->c_str());
-    values_.clear();
-    Write();
+Result<std::optional<std::string>> WebLocalStorage::Get(const std::string& key) {
+    char* value = nullptr;
+    const int status = tandrel_js_storage_get(key.c_str(), &value);
+    if (status == 0) return std::optional<std::string>{};
+    std::string text = TakePageString(value);
+    if (status < 0) return Failure{std::move(text)};
+    return std::optional<std::string>{std::move(text)};
 }
 
-bool WebSettingsStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
-
-int WebSettingsStore::GetInt(std::string_view key, int fallback) const {
-    const auto it = values_.find(key);
-    return it != values_.end() && it->second.IsInt ? it->second.Int : fallback;
-}
-
-std::string WebSettingsStore::GetString(std::string_view key, std::string_view fallback) const {
-    const auto it = values_.find(key);
-    return it != values_.end() && !it->second.IsInt ? it->second.String : std::string(fallback);
-}
-
-void WebSettingsStore::SetInt(std::string_view key, int value) {
-    values_[std::string(key)] = {true, value, {}};
-    Write();
-}
-
-void WebSettingsStore::SetString(std::string_view key, std::string_view value) {
-    values_[std::string(key)] = {false, 0, std::string(value)};
-    Write();
-}
-
-void WebSettingsStore::Delete(std::string_view key) {
-    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    Write();
-}
-
-void WebSettingsStore::Clear() {
-    values_.clear();
-    Write();
-}
-
-void WebSettingsStore::Write() {
-    nlohmann::json all = nlohmann::json::object();
-    for (const auto& [name, value] : values_) {
-        if (value.IsInt) {
-            all[name] = value.Int;
-        } else {
-            all[name] = value.String;
-        }
-    }
-    const std::string text = all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (tandrel_js_storage_set(key_.c_str(), text.c_str()) != 1) {
-        WebLog(LogLevel::Error, "the settings could not be stored in localStorage \"" + key_ + "\"");
-    }
+Result<void> WebLocalStorage::Set(const std::string& key, const std::string& value) {
+    char* reason = nullptr;
+    if (tandrel_js_storage_set(key.c_str(), value.c_str(), &reason) == 1) return {};
+    return Failure{TakePageString(reason)};
 }
 
 // ---------------------------------------------------------------------------------------------
-
-namespace {
-void Append(const char* key, const nlohmann::json& line) {
-    std::string all = StorageGet(key).value_or("");
-    all += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    all += '\n';
-    if (tandrel_js_storage_set(key, all.c_str()) != 1) {
-        WebLog(LogLevel::Error, std::string("could not store in localStorage \"") + key + "\"");
-    }
-}
-}  // namespace
-
-void WebAnalyticsOutbox::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
-    if (done) done(DependencyStatus::Available);
-}
-
-void WebAnalyticsOutbox::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
-    if (!enabled_) return;
-    nlohmann::json params = nlohmann::json::object();
-    for (const AnalyticsParameter& p : parameters) {
-        std::visit([&](const auto& v) { params[p.Name] = v; }, p.Value);
-    }
-    Append(kKey, {{"time", std::time(nullptr)}, {"event", name}, {"parameters", params}});
-}
-
-void WebNotificationSchedule::RegisterChannel(const NotificationChannel& channel) {
-    Append(kKey, {{"channel", channel.Id}, {"name", channel.Name}});
-}
-
-void WebNotificationSchedule::Send(const Notification& n, const std::string& channelId) {
-    const LocalDateTime& t = n.FireTime;
-    Append(kKey, {{"channel", channelId},
-                  {"title", n.Title},
-                  {"text", n.Text},
-                  {"fire", {t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second}}});
-}
-
-void WebNotificationSchedule::CancelAll() { Append(kKey, {{"cancel_all", true}}); }
 
 bool WebContentFetcher::Settled(std::string_view path) {
     const std::string resource(path);
@@ -616,7 +517,7 @@ bool WebContentFetcher::Settled(std::string_view path) {
 }
 
 void WebBrowser::Open(const std::string& address) {
-    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) {
+    if (!IsBrowsableAddress(address)) {
         WebLog(LogLevel::Error, "not opening \"" + address + "\": only http and https addresses are opened");
         return;
     }
@@ -779,8 +680,11 @@ EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* e, void* /*data*/) {
 
 EM_BOOL OnKey(int /*type*/, const EmscriptenKeyboardEvent* e, void* /*data*/) {
     const std::string key = e->key;
-    g_input->Key(key, e->repeat != 0);
-    return key == "Escape" || key == "PageUp" || key == "PageDown" || key == "Home" || key == "End" || key == " "
+    // AltGr comes as Ctrl+Alt and types ("@" on many layouts).
+    const bool modified = (e->ctrlKey != 0 && e->altKey == 0) || e->metaKey != 0;
+    const bool taken = g_input->Key(key, e->repeat != 0, modified);
+    return taken || key == "Escape" || key == "PageUp" || key == "PageDown" || key == "Home" || key == "End" ||
+                   key == " "
                ? EM_TRUE
                : EM_FALSE;
 }
@@ -850,44 +754,35 @@ void WebInput::Wheel(float cssX, float cssY, float notches, bool ctrl, double no
         input_.QueueWheel(mouse_, notches);
         return;
     }
-    pinch_.LastWheel = now;
-    if (pinch_.Active) {
-        pinch_.PendingSteps += notches;
-        return;
-    }
-    pinch_ = {true, true, mouse_, kPinchStartDistance, notches, now};
-    const Vec2 half{pinch_.Distance / 2, 0};
-    Pointer(PointerEvent::Kind::Down, kPinchFingerA, pinch_.Centre - half);
-    Pointer(PointerEvent::Kind::Down, kPinchFingerB, pinch_.Centre + half);
+    for (const PointerEvent& e : pinch_.Turn(mouse_, notches, now)) Pointer(e.What, e.PointerId, e.Position);
 }
 
 void WebInput::EndEvents(double now) {
-    if (!pinch_.Active) return;
-    if (pinch_.WentDown) {
-        pinch_.WentDown = false;
-        return;
-    }
-    const Vec2 half{pinch_.Distance / 2, 0};
-    if (pinch_.PendingSteps != 0) {
-        pinch_.Distance = std::clamp(pinch_.Distance * std::pow(kPinchStepFactor, pinch_.PendingSteps), 10.0f, 4000.0f);
-        pinch_.PendingSteps = 0;
-        const Vec2 spread{pinch_.Distance / 2, 0};
-        Pointer(PointerEvent::Kind::Move, kPinchFingerA, pinch_.Centre - spread);
-        Pointer(PointerEvent::Kind::Move, kPinchFingerB, pinch_.Centre + spread);
-        return;
-    }
-    if (now - pinch_.LastWheel >= kPinchRestSeconds) {
-        Pointer(PointerEvent::Kind::Up, kPinchFingerA, pinch_.Centre - half);
-        Pointer(PointerEvent::Kind::Up, kPinchFingerB, pinch_.Centre + half);
-        pinch_.Active = false;
-    }
+    for (const PointerEvent& e : pinch_.EndEvents(now)) Pointer(e.What, e.PointerId, e.Position);
 }
 
-void WebInput::Key(const std::string& key, bool repeat) {
+bool WebInput::Key(const std::string& key, bool repeat, bool modified) {
     if (key == "Escape" || key == "GoBack" || key == "BrowserBack") {
-        if (repeat || (hooks_.OverlayBack && hooks_.OverlayBack())) return;
+        if (repeat || (hooks_.OverlayBack && hooks_.OverlayBack())) return true;
         input_.QueueBack();
-    } else if ((key == "Enter" || key == " ") && !repeat) {
+        return true;
+    }
+    // A focused field takes what is typed; Enter ends the typing (Space types itself).
+    if (InputField* field = hooks_.Field ? hooks_.Field() : nullptr) {
+        if (key == "Backspace") {
+            field->Backspace();
+            return true;
+        }
+        if (key == "Enter") {
+            field->Focused = false;
+            return true;
+        }
+        if (!modified && IsTypedCharacter(key)) {
+            field->Type(key);
+            return true;
+        }
+    }
+    if ((key == "Enter" || key == " ") && !repeat) {
         input_.QueueKey(NavigationKey::Submit);
     } else if (key == "PageUp") {
         input_.QueueKey(NavigationKey::PageUp);
@@ -898,6 +793,7 @@ void WebInput::Key(const std::string& key, bool repeat) {
     } else if (key == "End") {
         input_.QueueKey(NavigationKey::End);
     }
+    return false;
 }
 
 }  // namespace tandrel
