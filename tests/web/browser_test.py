@@ -10,7 +10,8 @@ browser's back button (back to the menu), then a reload of the page, which must 
 then the settings, the analytics outbox and the reminders each damaged in localStorage:
 reported, kept aside, and started afresh; then the
 first level served with one of its files missing (SITE_DIR served again, that file answered
-with 404): the error line, and the game goes on.
+with 404): the error line, and the game goes on; and the keyboard typing into the debug
+panel's level entry.
 The page tells where the game's buttons and unfound zones are (window.tandrel.zones(), CSS
 pixels); every step leaves a screenshot in OUT_DIR, checked with SHOT_CHECK for what must be on
 it. Any JavaScript error on the console fails the test. Exits 77 (skipped) without Chromium,
@@ -31,6 +32,8 @@ from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
 except ImportError:
     print("skip: python3-selenium is not installed (scripts/setup installs it)")
     sys.exit(77)
@@ -244,6 +247,13 @@ def play(viewport):
             if found > 5:
                 raise Failed("more than five differences")
         print("%s: found %d differences" % (name, found))
+        # The sounds of the finds came from the server and were decoded by Web Audio.
+        decoded = page.driver.execute_script(
+            "const page = globalThis.tandrelPage; if (!page.audio) return null;"
+            "return [...page.clips.entries()].filter(e => e[1].buffer).map(e => e[0].split('/').pop());")
+        print("%s: sounds decoded: %s" % (name, decoded))
+        if not decoded or "find.wav" not in decoded:
+            raise Failed("the find's sound was not fetched and decoded: %r" % decoded)
 
         # 5. The win panel, then Next: the next level.
         page.wait_for("the win panel", lambda: "PanelWin" in page.report().get("rects", {}) and
@@ -349,6 +359,35 @@ def damaged_values(viewport):
             page.close()
 
 
+def typing(viewport):
+    """The keyboard types into a text field: the debug panel's level entry, opened by its taps,
+    takes Backspaces and digits, and its level is stored."""
+    page = Page(viewport, OUT)
+    try:
+        page.driver.get(URL)
+        page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
+        page.wait_for("a still screen", page.settled)
+        page.press("ButtonAccepted")
+        page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+        page.wait_for("a still menu", page.settled)
+        for _ in range(7):
+            page.press("DebugShowHiddenPanel")
+            time.sleep(0.15)
+        page.wait_for("the debug panel", lambda: page.button("DebugLevelsWin") and
+                      "DebugLevelTextIF" in page.report().get("rects", {}))
+        left, top, right, bottom = page.report()["rects"]["DebugLevelTextIF"]
+        page.tap((left + right) / 2, (top + bottom) / 2)
+        time.sleep(0.2)
+        ActionChains(page.driver).send_keys(Keys.BACKSPACE * 3 + "12").perform()
+        time.sleep(0.2)
+        page.shot("09-typed")
+        page.press("DebugLevelsWin")
+        page.wait_for("the level typed to be stored", lambda: page.settings().get("Progress") == 11)
+        print("%s: typed into the level entry, and level 12 stored" % viewport["name"])
+    finally:
+        page.close()
+
+
 class ServerWithout:
     """SITE_DIR served on a free localhost port, but for one file, which answers 404."""
 
@@ -425,6 +464,11 @@ def main():
         damaged_values(VIEWPORTS[1])
     except Failed as e:
         print("damaged values: FAIL: %s" % e)
+        failed = True
+    try:
+        typing(VIEWPORTS[1])
+    except Failed as e:
+        print("typing: FAIL: %s" % e)
         failed = True
     try:
         missing_content(VIEWPORTS[1])

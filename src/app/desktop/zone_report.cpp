@@ -24,7 +24,8 @@ constexpr std::string_view kReportedRects[] = {"PanelGDPR",
                                                "CanvasMenu",
                                                "CanvasGameplay",
                                                "cL",
-                                               "cR"};
+                                               "cR",
+                                               "DebugLevelTextIF"};
 
 // The object's name, or where names repeat (the level tiles' buttons), the shortest trailing
 // path of names that is not taken yet: "PhotoThumb_7/PanelFrame/ImageP".
