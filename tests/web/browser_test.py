@@ -11,7 +11,7 @@ then the settings, the analytics outbox and the reminders each damaged in localS
 reported, kept aside, and started afresh; then the
 first level served with one of its files missing (SITE_DIR served again, that file answered
 with 404): the error line, and the game goes on; and the keyboard typing into the debug
-panel's level entry.
+panel's level entry; and localStorage full: refused writes reported, nothing stored lost.
 The page tells where the game's buttons and unfound zones are (window.tandrel.zones(), CSS
 pixels); every step leaves a screenshot in OUT_DIR, checked with SHOT_CHECK for what must be on
 it. Any JavaScript error on the console fails the test. Exits 77 (skipped) without Chromium,
@@ -388,6 +388,53 @@ def typing(viewport):
         page.close()
 
 
+FILL_STORAGE = """
+let size = 1 << 24;
+while (size > 0) {
+  try { localStorage.setItem('filler', localStorage.getItem('filler') + 'x'.repeat(size)); } catch (e) { size >>= 1; }
+}
+return localStorage.getItem('filler').length;
+"""
+
+
+def full_storage(viewport):
+    """localStorage full: a write it refuses is an error line, the value stored before stays, and
+    the game goes on."""
+    page = Page(viewport, OUT)
+    try:
+        page.driver.get(URL)
+        page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
+        page.wait_for("a still screen", page.settled)
+        page.press("ButtonAccepted")
+        page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+        page.wait_for("a still menu", page.settled)
+        stored = lambda key: page.driver.execute_script("return localStorage.getItem(arguments[0])", key)
+        outbox, settings = stored("tandrel.analytics"), stored("tandrel.settings")
+        page.driver.execute_script("localStorage.setItem('filler', '')")
+        filled = page.driver.execute_script(FILL_STORAGE)
+        page.expected_errors = ["takes no more events", "the settings could not be stored"]
+        # The debug panel's opening is an analytics event.
+        for _ in range(7):
+            page.press("DebugShowHiddenPanel")
+            time.sleep(0.15)
+        page.wait_for("the debug panel", lambda: page.button("DebugLevelsWin"))
+        time.sleep(0.3)
+        page.drain_console()
+        said = [e["message"] for e in page.console]
+        if not any("takes no more events" in m and "QuotaExceededError" in m for m in said):
+            raise Failed("no error line about the full outbox; the console said:\n" + "\n".join(said))
+        if stored("tandrel.analytics") != outbox or stored("tandrel.settings") != settings:
+            raise Failed("a refused write changed what was stored before")
+        # And the game goes on: the panel's buttons answer.
+        page.press("DebugNoAds")
+        page.wait_for("the menu again", lambda: not page.button("DebugLevelsWin") and page.button("ButtonPlay"),
+                      seconds=15)
+        print("%s: localStorage full (%d bytes of filler): refused writes reported, the stored values kept" %
+              (viewport["name"], filled))
+    finally:
+        page.close()
+
+
 class ServerWithout:
     """SITE_DIR served on a free localhost port, but for one file, which answers 404."""
 
@@ -464,6 +511,11 @@ def main():
         damaged_values(VIEWPORTS[1])
     except Failed as e:
         print("damaged values: FAIL: %s" % e)
+        failed = True
+    try:
+        full_storage(VIEWPORTS[1])
+    except Failed as e:
+        print("full storage: FAIL: %s" % e)
         failed = True
     try:
         typing(VIEWPORTS[1])
