@@ -280,6 +280,17 @@ std::shared_ptr<const Template> ResourceStore::LoadScene(std::string_view name) 
     return std::move(*result);
 }
 
+bool ResourceStore::Prepare(std::initializer_list<std::string_view> paths) {
+    IContentFetcher* fetcher = engine_.GetPlatform().Content;
+    if (fetcher == nullptr) return true;
+    bool settled = true;
+    for (const std::string_view path : paths) {
+        // Every path is asked for, also after one that is still on its way.
+        if (!fetcher->Settled(path)) settled = false;
+    }
+    return settled;
+}
+
 void ResourceStore::UnloadUnused() {
     // Templates first: releasing one may release the pictures it referenced.
     for (bool changed = true; changed;) {

@@ -114,6 +114,12 @@ public:
     // Scenes are object-tree files under "scenes/"; not cached.
     std::shared_ptr<const Template> LoadScene(std::string_view name);
 
+    // Whether the files of these resource paths can be loaded now: on disk, or known to be
+    // missing. Where content is fetched on demand (a browser page) the first call asks for them
+    // all at once, and a caller that can wait asks again in a later frame; elsewhere it is
+    // always true.
+    bool Prepare(std::initializer_list<std::string_view> paths);
+
     // Releases cached resources that nothing outside the store references.
     void UnloadUnused();
     [[nodiscard]] size_t CachedCount() const { return pictures_.size() + clips_.size() + templates_.size(); }

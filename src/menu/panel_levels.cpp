@@ -59,7 +59,7 @@ void PanelLevels::UpdateWindow() {
         }
         Object* thumb = tile->FindPath("PanelFrame/ImageP");
         auto* image = thumb != nullptr ? thumb->GetComponent<Image>() : nullptr;
-        if (image != nullptr && !image->Picture) {
+        if (image != nullptr && !image->Picture && ThumbnailReady(i)) {
             if (std::shared_ptr<Picture> picture = PictureLoader(i)) {
                 image->Picture = std::move(picture);
             } else {
@@ -68,6 +68,15 @@ void PanelLevels::UpdateWindow() {
         }
         tile->SetActive(true);
     }
+}
+
+bool PanelLevels::ThumbnailReady(int PNumber) {
+    // In a browser page a thumbnail arrives some frames after it is asked for: the tile waits
+    // for it. Without one the full photo stands in, so that is asked for next.
+    ResourceStore& store = GetEngine().Resources();
+    const std::string thumbnail = paths::Thumbnail(PNumber);
+    if (!store.Prepare({thumbnail})) return false;
+    return store.Resolve(thumbnail, {".png", ".jpg"}).has_value() || store.Prepare({paths::PhotoA(PNumber)});
 }
 
 std::shared_ptr<Picture> PanelLevels::PictureLoader(int PNumber) {

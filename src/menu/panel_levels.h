@@ -26,6 +26,8 @@ public:
     void UpdateWindow();
     // The thumbnail of a level, else its photo A, else nothing (with error lines).
     std::shared_ptr<Picture> PictureLoader(int PNumber);
+    // Whether the thumbnail (or the photo standing in for a missing one) can be loaded now.
+    bool ThumbnailReady(int PNumber);
 
 private:
     std::shared_ptr<Picture> PictureSprite;

@@ -2,8 +2,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tandrel {
+
+// The addresses a browser is asked to open: http or https with a host, and no blanks or
+// control characters anywhere.
+bool IsBrowsableAddress(std::string_view address);
 
 class IBrowser {
 public:

@@ -4,6 +4,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/browser.h"
+#include "platform/content_fetcher.h"
 #include "platform/host.h"
 #include "platform/notifications.h"
 #include "platform/settings_store.h"
@@ -17,6 +18,7 @@ struct Platform {
     IAnalyticsService* Analytics = nullptr;
     INotificationService* Notifications = nullptr;
     IBrowser* Browser = nullptr;
+    IContentFetcher* Content = nullptr;  // none: the whole content folder is on disk
 };
 
 }  // namespace tandrel

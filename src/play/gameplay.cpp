@@ -220,6 +220,11 @@ void Gameplay::SceneLoader() {
     Invoke("AdaptiveColorizer", 0.1);
 }
 
+bool Gameplay::LevelFilesReady() {
+    const int n = Core::CurrentPictureNumber;
+    return GetEngine().Resources().Prepare({paths::LevelTemplate(n), paths::PhotoA(n), paths::PhotoB(n)});
+}
+
 void Gameplay::SkipMissingLevel(const std::string& path) {
     Engine& engine = GetEngine();
     engine.LogError("Ошибко загрузки игровой сценки " + path);

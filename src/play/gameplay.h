@@ -76,6 +76,9 @@ public:
     virtual void StartGameplay();
     virtual void ExitGameplay();
     void SceneLoader();
+    // Whether the files of the level about to start (its template and photos) can be loaded
+    // now; a browser page fetches them from the first ask on, while the curtain closes.
+    bool LevelFilesReady();
     void PlayNext();
     void BackToMenuWin();
     void BackToMenu();

@@ -175,6 +175,12 @@ T* Curtain::Find(const Ref<Object>& holder, const char* type, const char* field)
     return component;
 }
 
+bool Curtain::LevelFilesReady() {
+    const Object* holder = GameplayScript.Get();
+    auto* gameplay = holder != nullptr ? holder->GetComponent<Gameplay>() : nullptr;
+    return gameplay == nullptr || gameplay->LevelFilesReady();
+}
+
 void Curtain::PlayCurtainSound(float minPitch, float maxPitch) {
     auto* sound = GetObject().GetComponent<AudioSource>();
     if (sound == nullptr) return;
@@ -256,6 +262,9 @@ Routine Curtain::CurtainCloser() {
     AudioSource* music = Music.Get();
     if (music != nullptr && Phase == 0) music->SetVolume(Core::MusicVolume);
     PlayCurtainSound(1.2f, 1.4f);
+    // The next level's files are asked for now: where they come from a server, they arrive
+    // while the curtain closes.
+    if (NextSceneName == "Gameplay") LevelFilesReady();
 
     const int steps = Steps();
     while (Phase < steps) {
@@ -285,6 +294,8 @@ Routine Curtain::CurtainCloser() {
     } else if (NextSceneName == "Gameplay") {
         if (auto* gameplay = Find<Gameplay>(GameplayScript, "Gameplay", "GameplayScript")) gameplay->ExitGameplay();
         co_await Seconds(0.2);
+        // The curtain stays closed until the level's files are in (or known to be missing).
+        while (!LevelFilesReady()) co_await NextFrame();
         // Looked up again: the play screen may have gone meanwhile.
         if (auto* gameplay = Find<Gameplay>(GameplayScript, "Gameplay", "GameplayScript")) gameplay->StartGameplay();
     }

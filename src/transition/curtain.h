@@ -75,6 +75,9 @@ private:
     template <class T>
     [[nodiscard]] T* Find(const Ref<Object>& holder, const char* type, const char* field);
     void PlayCurtainSound(float minPitch, float maxPitch);
+    // Asks for the next level's files; true once they can be loaded (or when there is no play
+    // screen to start).
+    bool LevelFilesReady();
     static void MoveX(Object* object, float dx);
     static void SetX(Object* object, float x);
     // Grows a half so that, closed, it covers its side of the screen (very wide or very tall

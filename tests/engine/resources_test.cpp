@@ -246,5 +246,32 @@ TEST(ResourceStore, UnloadUnusedReleasesWhatNothingReferences) {
     EXPECT_EQ(s.R().CachedCount(), 0u);
 }
 
+TEST(ResourceStore, PrepareAsksForEveryPathAndIsReadyOnlyWhenAllHaveArrived) {
+    const std::vector<std::string> level = {"Pictures/Picture_0003", "Photos/p_0003a", "Photos/p_0003b"};
+    struct Case {
+        const char* Name;
+        std::set<std::string, std::less<>> Held;
+        bool Ready;
+    };
+    const Case cases[] = {
+        {"all in", {}, true},
+        {"the first on its way", {"Pictures/Picture_0003"}, false},
+        {"the last on its way", {"Photos/p_0003b"}, false},
+        {"two on their way", {"Pictures/Picture_0003", "Photos/p_0003a"}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        Store s;
+        testing::ScriptedContent content;
+        content.Held = k.Held;
+        s.F->E->GetPlatform().Content = &content;
+        EXPECT_EQ(s.R().Prepare({level[0], level[1], level[2]}), k.Ready);
+        // All are asked for at once, also those after one still on its way.
+        EXPECT_EQ(content.Asked, level);
+        content.Held.clear();
+        EXPECT_TRUE(s.R().Prepare({level[0], level[1], level[2]}));
+    }
+}
+
 }  // namespace
 }  // namespace tandrel

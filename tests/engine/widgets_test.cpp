@@ -7,6 +7,7 @@
 #include "engine/widgets/animation.h"
 #include "engine/widgets/audio_source.h"
 #include "engine/widgets/body2d.h"
+#include "engine/widgets/input_field.h"
 #include "engine/widgets/scroll_rect.h"
 #include "recorder.h"
 #include "support/engine_fixture.h"
@@ -278,6 +279,57 @@ TEST(BodyGravity, VelocityCarriesTheBodyAndAnInactiveBodyRests) {
     o.SetActive(false);
     f.Frames(30);
     EXPECT_NEAR(o.LocalPosition.X, 30, 1e-3);
+}
+
+TEST(InputFieldTyping, AddsWholeCharactersUpToTheLimitAndBackspaceTakesTheLastOne) {
+    struct Case {
+        const char* Before;
+        int Limit;
+        const char* Typed;  // nullptr: Backspace
+        const char* After;
+    };
+    const Case cases[] = {
+        {"", 0, "a", "a"},
+        {"ab", 0, "\xC3\xA9", "ab\xC3\xA9"},
+        {"abc", 4, "de", "abcd"},
+        {"ab", 3, "\xD0\x96\xD0\x96", "ab\xD0\x96"},  // the limit counts characters, not bytes
+        {"ab", 2, "x", "ab"},
+        {"a\xE2\x82\xAC", 0, nullptr, "a"},  // a three-byte character goes whole
+        {"ab", 0, nullptr, "a"},
+        {"", 0, nullptr, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.Before) + " + " + (k.Typed != nullptr ? k.Typed : "Backspace"));
+        testing::EngineFixture f;
+        Object& o = f.E->CreateRoot("Field");
+        Object& label = f.E->CreateChild(o, "Label");
+        auto& text = label.AddComponent<Text>();
+        auto& field = o.AddComponent<InputField>();
+        field.TextComponent = text.HandleAs<Text>();
+        field.CharacterLimit = k.Limit;
+        field.Text = k.Before;
+        if (k.Typed != nullptr) {
+            field.Type(k.Typed);
+        } else {
+            field.Backspace();
+        }
+        EXPECT_EQ(field.Text, k.After);
+        EXPECT_EQ(text.Value, k.After) << "the label shows it";
+    }
+}
+
+TEST(InputFieldTyping, OnlyAFocusedActiveEnabledFieldHasTheKeyboard) {
+    testing::EngineFixture f;
+    auto& a = f.E->CreateRoot("A").AddComponent<InputField>();
+    auto& b = f.E->CreateRoot("B").AddComponent<InputField>();
+    EXPECT_EQ(FocusedInputField(*f.E), nullptr);
+    b.Focused = true;
+    EXPECT_EQ(FocusedInputField(*f.E), &b);
+    b.SetEnabled(false);
+    EXPECT_EQ(FocusedInputField(*f.E), nullptr);
+    a.Focused = true;
+    a.GetObject().SetActive(false);
+    EXPECT_EQ(FocusedInputField(*f.E), nullptr);
 }
 
 }  // namespace

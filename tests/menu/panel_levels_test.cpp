@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "support/menu_world.h"
@@ -145,6 +146,41 @@ TEST(LevelPicker, AThumbnailIsLoadedOnceAndThePhotoIsTheFallback) {
     const int away = w.LogCount("превьюшка для 8 не найдена в папке");
     w.F->Run(0.3);
     EXPECT_EQ(w.LogCount("превьюшка для 8 не найдена в папке"), away);
+}
+
+TEST(LevelPicker, ATileWaitsForAThumbnailStillOnItsWay) {
+    // As in a browser page: thumbnail 0 and the photo standing in for the missing thumbnail 7
+    // arrive late. Until then their tiles stay empty, without an error line.
+    WorldOptions options;
+    options.WithoutThumb = {7};
+    options.WithPhoto = {7};
+    MenuWorld w(options);
+    ScriptedContent content;
+    content.Held = {"Thumbs_128/p_0000a", "Photos/p_0007a"};
+    w.E().GetPlatform().Content = &content;
+    w.LaunchMenuOpen();
+    Content(w)->LocalPosition.Y = 0;
+    w.F->Run(0.3);
+
+    EXPECT_TRUE(Thumb(w, 1)->Picture) << "one that is in does not wait for the others";
+    const auto asked = [&](const std::string& path) {
+        return std::count(content.Asked.begin(), content.Asked.end(), path);
+    };
+    EXPECT_GT(asked("Thumbs_128/p_0007a"), 0);
+    EXPECT_GT(asked("Photos/p_0007a"), 0) << "the stand-in is asked for once the thumbnail is known missing";
+    EXPECT_EQ(asked("Photos/p_0001a"), 0) << "no stand-in for a thumbnail that is there";
+    for (const int i : {0, 7}) {
+        EXPECT_FALSE(Thumb(w, i)->Picture) << i;
+        EXPECT_TRUE(w.Tile(i)->ActiveSelf()) << i;
+        EXPECT_EQ(w.LogCount("превьюшка для " + std::to_string(i) + " не найдена в папке"), 0) << i;
+    }
+
+    content.Held.clear();
+    w.F->Run(0.15);
+    ASSERT_TRUE(Thumb(w, 0)->Picture);
+    EXPECT_EQ(Thumb(w, 0)->Picture->Path(), "Thumbs_128/p_0000a");
+    ASSERT_TRUE(Thumb(w, 7)->Picture);
+    EXPECT_EQ(Thumb(w, 7)->Picture->Path(), "Photos/p_0007a");
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/engine.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/recording_services.h"
+#include "platform/content_fetcher.h"
 #include "platform/settings_store.h"
 
 namespace tandrel::testing {
@@ -40,6 +43,18 @@ public:
 
 private:
     std::map<std::string, std::variant<int, std::string>> values_;
+};
+
+// Content that arrives later, as a browser page's does: the paths in Held are on their way
+// (a test lets one arrive by taking it out); every ask is noted.
+class ScriptedContent : public IContentFetcher {
+public:
+    bool Settled(std::string_view path) override {
+        Asked.emplace_back(path);
+        return Held.find(path) == Held.end();
+    }
+    std::set<std::string, std::less<>> Held;
+    std::vector<std::string> Asked;
 };
 
 // A fresh temporary folder, removed with the object.

@@ -91,6 +91,52 @@ TEST(CurtainTimeline, SwitchesAtTheClosedPointAndOpensAfterTheRightWait) {
     }
 }
 
+TEST(CurtainTimeline, StaysClosedUntilTheLevelsFilesAreIn) {
+    // Seconds after the close at which the level's files arrive (as a browser page fetches
+    // them): before the closed point, when the start is due is unchanged; long after it, the
+    // level starts in the first frame they are in, and the opening follows at its usual wait.
+    const std::vector<std::string> files = {"Pictures/Picture_0003", "Photos/p_0003a", "Photos/p_0003b"};
+    for (const double arrival : {0.1, 2.0}) {
+        SCOPED_TRACE(arrival);
+        MenuWorld w;
+        w.F->Settings.SetInt(keys::Progress, 4);
+        w.LaunchMenuOpen();
+        ScriptedContent content;
+        content.Held = {files.begin(), files.end()};
+        w.E().GetPlatform().Content = &content;
+        Core::CurrentPictureNumber = 3;
+        Core::MusicPlayProgress = -1;
+        w.Gameplay().Calls.clear();
+        const double start = w.E().Time();
+        w.TheCurtain().CloseCurtains("Gameplay");
+        EXPECT_EQ(content.Asked, files) << "asked for as the close starts";
+
+        std::optional<double> closed;
+        std::optional<double> arrived;
+        std::optional<double> opening;
+        while (w.E().Time() < start + 5 && !opening) {
+            if (!arrived && w.E().Time() >= start + arrival) {
+                content.Held.clear();
+                arrived = w.E().Time();
+            }
+            const float before = w.TheCurtain().cL->WorldPosition().X;
+            w.F->Frames(1);
+            if (!closed && Core::MusicPlayProgress >= 0) closed = w.E().Time();
+            if (closed && w.TheCurtain().cL->WorldPosition().X < before - 1) opening = w.E().Time();
+        }
+        ASSERT_TRUE(closed && arrived && opening);
+        std::optional<double> started;
+        for (const auto& call : w.Gameplay().Calls) {
+            if (call.Method == "StartGameplay") started = call.Time;
+        }
+        ASSERT_TRUE(started);
+        const double due = std::max(*closed + 0.4, *arrived);
+        EXPECT_GE(*started, due - 1e-4);
+        EXPECT_LE(*started, due + 1.0 / 30 + 1e-4);
+        EXPECT_NEAR(*opening - *started, 0.5, 1e-4);
+    }
+}
+
 TEST(CurtainTimeline, ClosingTakesTenStepsToTheClosedX) {
     MenuWorld w;
     w.LaunchMenuOpen();

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The browser build end to end, in Debian's headless Chromium, as a new player sees it.
 
-    browser_test.py URL SHOT_CHECK OUT_DIR
+    browser_test.py URL SHOT_CHECK OUT_DIR SITE_DIR
 
 For a phone (412x915 CSS pixels, device pixel ratio 2.625, touch) and a desktop window
 (1280x800, the mouse), each with a fresh browser profile: the consent panel, accept, the menu,
 Play, a tap on every difference of the level, the win panel, Next and the next level, the
 browser's back button (back to the menu), then a reload of the page, which must come back without the consent panel and with the progress kept;
-then settings damaged in localStorage: reported, kept aside, and a fresh start.
+then the settings, the analytics outbox and the reminders each damaged in localStorage:
+reported, kept aside, and started afresh; then the
+first level served with one of its files missing (SITE_DIR served again, that file answered
+with 404): the error line, and the game goes on; and the keyboard typing into the debug
+panel's level entry; and localStorage full: refused writes reported, nothing stored lost.
 The page tells where the game's buttons and unfound zones are (window.tandrel.zones(), CSS
 pixels); every step leaves a screenshot in OUT_DIR, checked with SHOT_CHECK for what must be on
 it. Any JavaScript error on the console fails the test. Exits 77 (skipped) without Chromium,
@@ -21,10 +25,15 @@ import sys
 import tempfile
 import time
 import subprocess
+import threading
+from functools import partial
+from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
 
 try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
 except ImportError:
     print("skip: python3-selenium is not installed (scripts/setup installs it)")
     sys.exit(77)
@@ -35,7 +44,7 @@ if not (os.path.exists(DRIVER) and os.path.exists(BROWSER)):
     print("skip: chromium and chromium-driver are not installed (scripts/setup installs them)")
     sys.exit(77)
 
-URL, SHOT_CHECK, OUT = sys.argv[1], sys.argv[2], sys.argv[3]
+URL, SHOT_CHECK, OUT, SITE = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 
 VIEWPORTS = [
     {"name": "phone", "width": 412, "height": 915, "ratio": 2.625, "touch": True},
@@ -45,6 +54,27 @@ VIEWPORTS = [
 
 class Failed(Exception):
     pass
+
+
+SYNC_XHR_GUARD = """
+performance.setResourceTimingBufferSize(100000);
+const open = XMLHttpRequest.prototype.open;
+XMLHttpRequest.prototype.open = function (method, url, async) {
+  if (arguments.length > 2 && async === false) console.error('synchronous XMLHttpRequest of ' + url);
+  return open.apply(this, arguments);
+};
+"""
+
+# The bytes the page fetched before its first frame (the page itself and every resource whose
+# fetch began before it).
+BYTES_BEFORE_FIRST_FRAME = """
+const first = window.tandrel.firstFrameAt;
+let bytes = 0;
+for (const e of performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource')))
+  if (e.startTime <= first) bytes += e.transferSize || e.encodedBodySize || 0;
+return bytes;
+"""
+MENU_BYTES_LIMIT = 5 * 1000 * 1000
 
 
 class Page:
@@ -66,6 +96,10 @@ class Page:
         self.cdp("Emulation.setDeviceMetricsOverride", width=viewport["width"], height=viewport["height"],
                  deviceScaleFactor=viewport["ratio"], mobile=viewport["touch"])
         self.cdp("Emulation.setTouchEmulationEnabled", enabled=viewport["touch"], maxTouchPoints=5)
+        # A synchronous request freezes the page: every one is an error on the console, which
+        # fails the test. Every fetch is kept in the resource timings, to count what came
+        # before the first frame.
+        self.cdp("Page.addScriptToEvaluateOnNewDocument", source=SYNC_XHR_GUARD)
         self.console = []
         self.expected_errors = []  # parts of error lines a step provokes on purpose
 
@@ -80,7 +114,8 @@ class Page:
         for entry in self.driver.get_log("browser"):
             self.console.append(entry)
             if entry["level"] == "SEVERE":
-                if any(part in entry["message"] for part in self.expected_errors):
+                # The console's quotes come escaped in the log.
+                if any(part in entry["message"].replace('\\"', '"') for part in self.expected_errors):
                     continue
                 raise Failed("JavaScript error: " + entry["message"])
 
@@ -161,8 +196,11 @@ def play(viewport):
         page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
         # performance.now() counts from the start of the navigation.
         first = page.driver.execute_script("return window.tandrel.firstFrameAt")
-        print("%s: first frame %.0f ms after the navigation began (%.1f s in the test)" %
-              (name, first, time.time() - loaded))
+        fetched = page.driver.execute_script(BYTES_BEFORE_FIRST_FRAME)
+        print("%s: first frame %.0f ms after the navigation began (%.1f s in the test), %d bytes fetched "
+              "before it (bound %d)" % (name, first, time.time() - loaded, fetched, MENU_BYTES_LIMIT))
+        if fetched > MENU_BYTES_LIMIT:
+            raise Failed("%d bytes fetched before the first frame, more than %d" % (fetched, MENU_BYTES_LIMIT))
         full = [0, 0, viewport["width"], viewport["height"]]
 
         # 1. A new player: the consent panel.
@@ -180,7 +218,10 @@ def play(viewport):
 
         # 3. Play: the level's two pictures.
         page.press("ButtonPlay")
+        tapped = time.time()
         page.wait_for("the level's zones", lambda: page.zones_left() and page.button("ButtonExit"))
+        print("%s: the level is open %.2f s after the tap on Play (its files fetched meanwhile)" %
+              (name, time.time() - tapped))
         page.wait_for("a still level", page.settled)
         level = page.shot("03-level")
         rects = page.report()["rects"]
@@ -206,6 +247,13 @@ def play(viewport):
             if found > 5:
                 raise Failed("more than five differences")
         print("%s: found %d differences" % (name, found))
+        # The sounds of the finds came from the server and were decoded by Web Audio.
+        decoded = page.driver.execute_script(
+            "const page = globalThis.tandrelPage; if (!page.audio) return null;"
+            "return [...page.clips.entries()].filter(e => e[1].buffer).map(e => e[0].split('/').pop());")
+        print("%s: sounds decoded: %s" % (name, decoded))
+        if not decoded or "find.wav" not in decoded:
+            raise Failed("the find's sound was not fetched and decoded: %r" % decoded)
 
         # 5. The win panel, then Next: the next level.
         page.wait_for("the win panel", lambda: "PanelWin" in page.report().get("rects", {}) and
@@ -253,32 +301,200 @@ def play(viewport):
         page.close()
 
 
-def damaged_settings(viewport):
-    """Settings that no longer read back: reported, kept aside, and the game starts afresh."""
+def fresh_settings(value):
+    return json.loads(value) == {}
+
+
+def fresh_outbox(value):
+    # The lines of a fresh outbox: none yet, or the events sent since the start.
+    return all(isinstance(json.loads(line).get("name"), str) for line in value.splitlines())
+
+
+def fresh_reminders(value):
+    stored = json.loads(value)
+    return isinstance(stored.get("channels"), list) and isinstance(stored.get("scheduled"), list)
+
+
+# A stored value that no longer reads back, for each store: reported, kept aside, and a fresh
+# value in its place; the game starts as for a new player (the settings) or goes on as it was.
+DAMAGED = [
+    ("tandrel.settings", '{"Progress": 7, "Music', fresh_settings, True),
+    ("tandrel.analytics", '{"name":"start","params":[],"time":"2026-12-24T05:00:00"}\n{"name":"lev', fresh_outbox,
+     False),
+    ("tandrel.reminders", '{"channels":[{"id":"daily"}],"scheduled":[]}', fresh_reminders, False),
+]
+
+
+def damaged_values(viewport):
+    for key, broken, fresh, new_player in DAMAGED:
+        page = Page(viewport, OUT)
+        try:
+            page.driver.get(URL)
+            page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
+            page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
+            page.wait_for("a still screen", page.settled)
+            page.press("ButtonAccepted")
+            page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+            page.driver.execute_script("localStorage.setItem(arguments[0], arguments[1])", key, broken)
+            page.expected_errors = ['"%s" are damaged' % key]
+            page.driver.refresh()
+            page.wait_for("the first frame after the reload",
+                          lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
+            page.wait_for("a screen after the reload", lambda: page.report().get("buttons"))
+            page.drain_console()
+            if not any('"%s" are damaged' % key in e["message"].replace('\\"', '"') and e["level"] == "SEVERE"
+                       for e in page.console):
+                raise Failed("no error line about the damaged " + key)
+            aside = page.driver.execute_script("return localStorage.getItem(arguments[0])", key + ".damaged")
+            if aside != broken:
+                raise Failed("the damaged %s was not kept aside: %r" % (key, aside))
+            now = page.driver.execute_script("return localStorage.getItem(arguments[0])", key)
+            if now is None or not fresh(now):
+                raise Failed("%s did not start afresh: %r" % (key, now))
+            if bool(page.button("ButtonAccepted")) != new_player:
+                raise Failed("with %s damaged the game %s the consent panel" %
+                             (key, "does not show" if new_player else "shows"))
+            print("%s: damaged %s reported, kept aside, and started afresh" % (viewport["name"], key))
+        finally:
+            page.close()
+
+
+def typing(viewport):
+    """The keyboard types into a text field: the debug panel's level entry, opened by its taps,
+    takes Backspaces and digits, and its level is stored."""
     page = Page(viewport, OUT)
     try:
         page.driver.get(URL)
-        page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
-        broken = '{"Progress": 7, "Music'
-        page.driver.execute_script("localStorage.setItem('tandrel.settings', arguments[0])", broken)
-        page.expected_errors = ["are damaged"]
-        page.driver.refresh()
-        page.wait_for("the consent panel of a fresh start", lambda: page.button("ButtonAccepted"))
-        page.drain_console()
-        if not any("are damaged" in e["message"] and e["level"] == "SEVERE" for e in page.console):
-            raise Failed("no error line about the damaged settings")
-        aside = page.driver.execute_script("return localStorage.getItem('tandrel.settings.damaged')")
-        if aside != broken:
-            raise Failed("the damaged settings were not kept aside: %r" % aside)
-        if page.settings() != {}:
-            raise Failed("the settings did not start afresh: %r" % page.settings())
+        page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
+        page.wait_for("a still screen", page.settled)
         page.press("ButtonAccepted")
         page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
-        if not page.settings():
-            raise Failed("nothing stored after the fresh start's consent")
-        print("%s: damaged settings reported, kept aside, and a fresh start" % viewport["name"])
+        page.wait_for("a still menu", page.settled)
+        for _ in range(7):
+            page.press("DebugShowHiddenPanel")
+            time.sleep(0.15)
+        page.wait_for("the debug panel", lambda: page.button("DebugLevelsWin") and
+                      "DebugLevelTextIF" in page.report().get("rects", {}))
+        left, top, right, bottom = page.report()["rects"]["DebugLevelTextIF"]
+        page.tap((left + right) / 2, (top + bottom) / 2)
+        time.sleep(0.2)
+        ActionChains(page.driver).send_keys(Keys.BACKSPACE * 3 + "12").perform()
+        time.sleep(0.2)
+        page.shot("09-typed")
+        page.press("DebugLevelsWin")
+        page.wait_for("the level typed to be stored", lambda: page.settings().get("Progress") == 11)
+        print("%s: typed into the level entry, and level 12 stored" % viewport["name"])
     finally:
         page.close()
+
+
+FILL_STORAGE = """
+let size = 1 << 24;
+while (size > 0) {
+  try { localStorage.setItem('filler', localStorage.getItem('filler') + 'x'.repeat(size)); } catch (e) { size >>= 1; }
+}
+return localStorage.getItem('filler').length;
+"""
+
+
+def full_storage(viewport):
+    """localStorage full: a write it refuses is an error line, the value stored before stays, and
+    the game goes on."""
+    page = Page(viewport, OUT)
+    try:
+        page.driver.get(URL)
+        page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
+        page.wait_for("a still screen", page.settled)
+        page.press("ButtonAccepted")
+        page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+        page.wait_for("a still menu", page.settled)
+        stored = lambda key: page.driver.execute_script("return localStorage.getItem(arguments[0])", key)
+        outbox, settings = stored("tandrel.analytics"), stored("tandrel.settings")
+        page.driver.execute_script("localStorage.setItem('filler', '')")
+        filled = page.driver.execute_script(FILL_STORAGE)
+        page.expected_errors = ["takes no more events", "the settings could not be stored"]
+        # The debug panel's opening is an analytics event.
+        for _ in range(7):
+            page.press("DebugShowHiddenPanel")
+            time.sleep(0.15)
+        page.wait_for("the debug panel", lambda: page.button("DebugLevelsWin"))
+        time.sleep(0.3)
+        page.drain_console()
+        said = [e["message"] for e in page.console]
+        if not any("takes no more events" in m and "QuotaExceededError" in m for m in said):
+            raise Failed("no error line about the full outbox; the console said:\n" + "\n".join(said))
+        if stored("tandrel.analytics") != outbox or stored("tandrel.settings") != settings:
+            raise Failed("a refused write changed what was stored before")
+        # And the game goes on: the panel's buttons answer.
+        page.press("DebugNoAds")
+        page.wait_for("the menu again", lambda: not page.button("DebugLevelsWin") and page.button("ButtonPlay"),
+                      seconds=15)
+        print("%s: localStorage full (%d bytes of filler): refused writes reported, the stored values kept" %
+              (viewport["name"], filled))
+    finally:
+        page.close()
+
+
+class ServerWithout:
+    """SITE_DIR served on a free localhost port, but for one file, which answers 404."""
+
+    def __init__(self, missing):
+        class Handler(SimpleHTTPRequestHandler):
+            def do_GET(self):
+                if self.path.split("?")[0] == "/" + missing:
+                    self.send_error(404, "left out on purpose")
+                else:
+                    super().do_GET()
+
+            def log_message(self, *args):
+                pass
+
+        self.server = ThreadingHTTPServer(("127.0.0.1", 0), partial(Handler, directory=SITE))
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def missing_content(viewport):
+    """A level's file the server does not give: its error line, and the game goes on as it does
+    on the desktop with the file missing (a missing photo leaves its picture empty; a missing
+    level is skipped for the next)."""
+    cases = [
+        ("content/Photos/p_0000a.jpg", ["Ошибка при загрузке картинки Photos/p_0000a"]),
+        ("content/Pictures/Picture_0000.json", ["Ошибко загрузки игровой сценки Pictures/Picture_0000"]),
+    ]
+    for missing, lines in cases:
+        server = ServerWithout(missing)
+        page = Page(viewport, OUT)
+        try:
+            page.expected_errors = ["cannot fetch " + missing + ": HTTP 404", missing + " - Failed to load resource",
+                                    "Ошибко загрузки игровой сценки"]
+            page.driver.get(server.url)
+            page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
+            page.wait_for("a still screen", page.settled)
+            page.press("ButtonAccepted")
+            page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+            page.wait_for("a still menu", page.settled)
+            page.press("ButtonPlay")
+            page.wait_for("a level open", lambda: page.zones_left() and page.button("ButtonExit"))
+            page.wait_for("a still level", page.settled)
+            page.drain_console()
+            said = [e["message"] for e in page.console]
+            for line in ["cannot fetch " + missing + ": HTTP 404"] + lines:
+                if not any(line in m for m in said):
+                    raise Failed("no line %r with %s missing; the console said:\n%s" % (line, missing, "\n".join(said)))
+            page.shot("08-missing-" + os.path.basename(missing))
+            # Still running: the level's buttons answer.
+            page.press("ButtonExit")
+            page.wait_for("the menu again", lambda: "ImageP" in page.report().get("buttons", {}) and
+                          page.button("ButtonPlay"))
+            print("%s: %s missing on the server: reported, and the game goes on" % (viewport["name"], missing))
+        finally:
+            page.close()
+            server.close()
 
 
 def main():
@@ -292,9 +508,24 @@ def main():
             print("%s: FAIL: %s" % (viewport["name"], e))
             failed = True
     try:
-        damaged_settings(VIEWPORTS[1])
+        damaged_values(VIEWPORTS[1])
     except Failed as e:
-        print("damaged settings: FAIL: %s" % e)
+        print("damaged values: FAIL: %s" % e)
+        failed = True
+    try:
+        full_storage(VIEWPORTS[1])
+    except Failed as e:
+        print("full storage: FAIL: %s" % e)
+        failed = True
+    try:
+        typing(VIEWPORTS[1])
+    except Failed as e:
+        print("typing: FAIL: %s" % e)
+        failed = True
+    try:
+        missing_content(VIEWPORTS[1])
+    except Failed as e:
+        print("missing content: FAIL: %s" % e)
         failed = True
     return 1 if failed else 0
 

@@ -18,15 +18,9 @@ namespace tandrel {
 namespace {
 
 // The panels the test looks at in its screenshots.
-constexpr std::string_view kReportedRects[] = {"PanelGDPR",
-                                               "PanelWin",
-                                               "PanelGameWin",
-                                               level_template::kPictureA,
-                                               level_template::kPictureB,
-                                               "CanvasMenu",
-                                               "CanvasGameplay",
-                                               "cL",
-                                               "cR"};
+constexpr std::string_view kReportedRects[] = {
+    "PanelGDPR",      "PanelWin", "PanelGameWin", level_template::kPictureA, level_template::kPictureB, "CanvasMenu",
+    "CanvasGameplay", "cL",       "cR",           "DebugLevelTextIF"};
 
 // The object's name, or where names repeat (the level tiles' buttons), the shortest trailing
 // path of names that is not taken yet: "PhotoThumb_7/PanelFrame/ImageP".

@@ -11,6 +11,7 @@
 #include "app/desktop/zone_report.h"
 #include "app/game_registration.h"
 #include "engine/engine.h"
+#include "engine/widgets/input_field.h"
 #include "hosts/desktop/house_ads.h"
 #include "hosts/web/web_host.h"
 #include "state/game_config.h"
@@ -66,10 +67,12 @@ void DrawHouseAds(const HouseAds& ads, ScreenSize screen) {
 // Everything the page runs, alive until the page is closed.
 struct Page {
     WebHost Host;
-    WebSettingsStore Settings;
-    WebAnalyticsOutbox Analytics;
-    WebNotificationSchedule Reminders;
+    WebLocalStorage Storage;
+    WebSettingsStore Settings{Storage, WebLog};
+    WebAnalyticsOutbox Analytics{Storage, [this] { return Host.LocalNow(); }, WebLog};
+    WebNotificationSchedule Reminders{Storage, WebLog};
     WebBrowser Browser;
+    WebContentFetcher Content;
     WebAudioSink Audio;
     WebRenderer Renderer;
     std::unique_ptr<HouseAds> Ads;
@@ -143,7 +146,8 @@ int main() {
                                               WebNowSeconds, [](bool gained) {
                                                   if (g_page->Game) g_page->Game->GetInput().QueueFocus(gained);
                                               });
-        Platform platform{&page.Host, &page.Settings, page.Ads.get(), &page.Analytics, &page.Reminders, &page.Browser};
+        Platform platform{&page.Host,      &page.Settings, page.Ads.get(), &page.Analytics,
+                          &page.Reminders, &page.Browser,  &page.Content};
         page.Game = std::make_unique<Engine>(platform, kContentDir);
         RegisterGameComponents(page.Game->Types());
         page.Game->SetAudioSink(&page.Audio);
@@ -151,7 +155,8 @@ int main() {
             page.Game->GetInput(),
             WebInput::Hooks{
                 .Overlay = [&page](const PointerEvent& e) { return page.Ads->HandlePointer(e, page.Host.Screen()); },
-                .OverlayBack = [&page] { return page.Ads->HandleBack(); }});
+                .OverlayBack = [&page] { return page.Ads->HandleBack(); },
+                .Field = [&page] { return FocusedInputField(*page.Game); }});
         page.Input->Install();
         page.Zones.emplace(page.ZoneLines, WebPixelRatio());
         page.Host.SetEventPump([&page] { page.Input->EndEvents(WebNowSeconds()); });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/component.h"
 #include "engine/widgets/text.h"
@@ -20,8 +21,16 @@ public:
     void SetText(std::string value);
     void OnCreate() override;
 
-    // Keyboard focus, given by a click on the field (desktop host).
+    // Typing, as the hosts' keyboards deliver it: text added at the end in whole characters
+    // up to the limit (never half a UTF-8 sequence), and the last character taken away.
+    void Type(std::string_view typed);
+    void Backspace();
+
+    // Keyboard focus, given by a press on the field (the input routing).
     bool Focused = false;
 };
+
+// The field that has the keyboard's focus: focused, active and enabled; null when none has.
+InputField* FocusedInputField(const Engine& engine);
 
 }  // namespace tandrel

@@ -197,53 +197,15 @@ void DesktopInput::EndEvents(double now) {
     }
 }
 
-namespace {
-// InputField::SetText counts its limit in bytes and could cut a character in two; the limit
-// has been applied in whole characters already, so the text goes in as it is.
-void SetFieldText(InputField& field, std::string value) {
-    field.Text = std::move(value);
-    if (auto* label = field.TextComponent.Get()) label->Value = field.Text;
-}
-}  // namespace
-
-InputField* DesktopInput::FocusedField() const {
-    InputField* found = nullptr;
-    engine_.ForEachObject([&](Object& object) {
-        if (found != nullptr) return;
-        auto* field = object.GetComponent<InputField>();
-        if (field != nullptr && field->Focused && field->IsActiveAndEnabled()) found = field;
-    });
-    return found;
-}
+InputField* DesktopInput::FocusedField() const { return FocusedInputField(engine_); }
 
 void DesktopInput::TypeText(const char* text) {
     InputField* field = FocusedField();
-    if (field == nullptr || text == nullptr) return;
-    std::string value = field->Text + text;
-    if (field->CharacterLimit > 0) {
-        // Whole characters only: never cut a UTF-8 sequence in two.
-        size_t cut = 0;
-        int count = 0;
-        for (size_t i = 0; i < value.size(); ++count) {
-            const auto lead = static_cast<unsigned char>(value[i]);
-            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-            if (count == field->CharacterLimit) break;
-            i = std::min(value.size(), i + length);
-            cut = i;
-        }
-        value.resize(cut);
-    }
-    SetFieldText(*field, std::move(value));
+    if (field != nullptr && text != nullptr) field->Type(text);
 }
 
 void DesktopInput::Backspace() {
-    InputField* field = FocusedField();
-    if (field == nullptr || field->Text.empty()) return;
-    std::string value = field->Text;
-    size_t end = value.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
-    value.resize(end);
-    SetFieldText(*field, std::move(value));
+    if (InputField* field = FocusedField()) field->Backspace();
 }
 
 void DesktopInput::UpdateTextInput() {

@@ -15,9 +15,6 @@
 
 namespace tandrel {
 
-// An http or https address with a host, and no blanks or control characters anywhere.
-bool IsBrowsableAddress(std::string_view address);
-
 // Starts `argv[0]` (found on PATH) with these arguments, not waiting for it; the child's pid,
 // or -1 when it could not be started.
 pid_t SpawnProgram(const std::vector<std::string>& argv);

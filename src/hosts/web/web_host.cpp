@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/effects.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/input_field.h"
 #include "engine/widgets/mask.h"
 #include "engine/widgets/text.h"
 
@@ -35,6 +35,37 @@ EM_JS(void, tandrel_js_init, (), {
     page.voices = new Map();
     page.audio = null;
     page.measures = new Map();
+    // The files left on the server (content-index.js): "Photos/p_0007a" -> ["p_0007a.jpg"].
+    page.lazy = new Map();
+    const index = globalThis.tandrelLazyContent || {};
+    for (const dir of Object.keys(index)) {
+        for (const name of index[dir]) {
+            if (!name) continue;
+            const dot = name.lastIndexOf(".");
+            const path = dir + "/" + (dot > 0 ? name.substring(0, dot) : name);
+            if (!page.lazy.has(path)) page.lazy.set(path, []);
+            page.lazy.get(path).push(name);
+        }
+    }
+    page.content = new Map();  // resource path -> {settled}: asked for, then in or missing
+    page.soundBytes = new Map();  // sound file -> Promise of its bytes, fetched once
+    page.soundFile = file => {
+        let bytes = page.soundBytes.get(file);
+        if (!bytes) {
+            const slash = file.lastIndexOf("/");
+            const url = file.substring(1, slash + 1) + encodeURIComponent(file.substring(slash + 1));
+            bytes = fetch(url)
+                        .then(response => {
+                            if (!response.ok) throw new Error("HTTP " + response.status);
+                            return response.arrayBuffer();
+                        })
+                        .catch(e => {
+                            throw new Error("cannot fetch " + url + ": " + e.message);
+                        });
+            page.soundBytes.set(file, bytes);
+        }
+        return bytes;
+    };
     const startAudio = () => {
         if (!page.audio) {
             try {
@@ -79,7 +110,7 @@ EM_JS(void, tandrel_js_culture, (char* out, int size), {
 EM_JS(void, tandrel_js_picture_load, (int id, const char* file), {
     const page = globalThis.tandrelPage;
     const path = UTF8ToString(file);
-    const entry = {bitmap : null, failed : false};
+    const entry = {bitmap : null, failed : false, file : path};
     page.pictures.set(id, entry);
     let bytes;
     try {
@@ -108,11 +139,61 @@ EM_JS(void, tandrel_js_picture_load, (int id, const char* file), {
         });
 });
 
+// Whether a resource path's file is settled: in the page's file system, or known to be
+// missing. The first ask fetches it from the server; a file that is not left on the server
+// (packed with the page, or no such file) is settled from the start.
+EM_JS(int, tandrel_js_content_settled, (const char* resource), {
+    const page = globalThis.tandrelPage;
+    const path = UTF8ToString(resource);
+    let state = page.content.get(path);
+    if (state === undefined) {
+        const names = page.lazy.get(path);
+        if (!names) return 1;
+        state = {settled : false};
+        page.content.set(path, state);
+        const dir = path.substring(0, path.lastIndexOf("/"));
+        let left = names.length;
+        for (const name of names) {
+            const url = "content/" + dir + "/" + encodeURIComponent(name);
+            const abort = new AbortController();
+            const timer = setTimeout(() => abort.abort(), 30000);
+            fetch(url, {signal : abort.signal})
+                .then(response => {
+                    if (!response.ok) throw new Error("HTTP " + response.status);
+                    return response.arrayBuffer();
+                })
+                .then(bytes => FS.writeFile("/content/" + dir + "/" + name, new Uint8Array(bytes)))
+                .catch(e => console.error("cannot fetch " + url + ": " +
+                                          (e.name === "AbortError" ? "no answer in 30 s" : e.message)))
+                .finally(() => {
+                    clearTimeout(timer);
+                    if (--left === 0) state.settled = true;
+                });
+        }
+    }
+    return state.settled ? 1 : 0;
+});
+
 EM_JS(void, tandrel_js_picture_free, (int id), {
     const page = globalThis.tandrelPage;
     const entry = page.pictures.get(id);
     if (entry && entry.bitmap) entry.bitmap.close();
     page.pictures.delete(id);
+    // A fetched file leaves the page with its picture; asked for again, it is fetched again
+    // (from the browser's cache, as a rule).
+    if (entry && entry.file.startsWith("/content/")) {
+        const file = entry.file.substring(9);
+        const dot = file.lastIndexOf(".");
+        const path = dot > file.lastIndexOf("/") ? file.substring(0, dot) : file;
+        const state = page.content.get(path);
+        if (state && state.settled) {
+            try {
+                FS.unlink(entry.file);
+            } catch (e) {
+            }
+            page.content.delete(path);
+        }
+    }
     for (const key of page.tinted.keys())
         if (key.startsWith(id + ":")) page.tinted.delete(key);
 });
@@ -212,28 +293,35 @@ EM_JS(void, tandrel_js_text,
           for (let i = 0; i < lines.length; ++i) ctx.fillText(lines[i], x, top + (i + 0.5) * lineHeight);
       });
 
+// 1 and the value, 0 when there is none, -1 and the reason when it cannot be read.
 EM_JS(int, tandrel_js_storage_get, (const char* key, char** out), {
     let value = null;
+    let status = 1;
     try {
         value = window.localStorage.getItem(UTF8ToString(key));
+        if (value === null) return 0;
     } catch (e) {
-        console.error("localStorage cannot be read: " + e);
-        return -1;
+        value = String(e);
+        status = -1;
     }
-    if (value === null) return 0;
     const size = lengthBytesUTF8(value) + 1;
     const buffer = _malloc(size);
     stringToUTF8(value, buffer, size);
     HEAP32[out >> 2] = buffer;
-    return 1;
+    return status;
 });
 
-EM_JS(int, tandrel_js_storage_set, (const char* key, const char* value), {
+// 1 when written; else 0 and the reason (the quota full, storage switched off).
+EM_JS(int, tandrel_js_storage_set, (const char* key, const char* value, char** reason), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
         return 1;
     } catch (e) {
-        console.error("localStorage cannot be written: " + e);
+        const text = String(e);
+        const size = lengthBytesUTF8(text) + 1;
+        const buffer = _malloc(size);
+        stringToUTF8(text, buffer, size);
+        HEAP32[reason >> 2] = buffer;
         return 0;
     }
 });
@@ -241,16 +329,23 @@ EM_JS(int, tandrel_js_storage_set, (const char* key, const char* value), {
 EM_JS(void, tandrel_js_open_tab, (const char* address),
       { window.open(UTF8ToString(address), "_blank", "noopener,noreferrer"); });
 
+// A sound's bytes come from the server (the page's file system holds only its header, which is
+// all the game reads of it), fetched once and decoded by Web Audio; a play asked for meanwhile
+// starts when its clip is decoded, unless it was stopped or replaced before.
 EM_JS(void, tandrel_js_sound_play, (int id, const char* file, float volume, float pitch, int loop, float at), {
     const page = globalThis.tandrelPage;
     if (!page.audio || page.audio.state !== "running") return;  // no touch yet: silence
     const path = UTF8ToString(file);
+    const old = page.voices.get(id);
+    if (old && old.source) try {
+            old.source.stop();
+        } catch (e) {
+        }
+    const wanted = {};
+    page.voices.set(id, {wanted : wanted, source : null, gain : null});
     const start = buffer => {
-        const old = page.voices.get(id);
-        if (old) try {
-                old.source.stop();
-            } catch (e) {
-            }
+        const now = page.voices.get(id);
+        if (!now || now.wanted !== wanted) return;  // stopped, or played again, meanwhile
         const source = page.audio.createBufferSource();
         source.buffer = buffer;
         source.loop = !!loop;
@@ -259,37 +354,34 @@ EM_JS(void, tandrel_js_sound_play, (int id, const char* file, float volume, floa
         gain.gain.value = volume;
         source.connect(gain).connect(page.audio.destination);
         source.start(0, Math.max(0, at));
-        const voice = {source : source, gain : gain};
+        const voice = {wanted : wanted, source : source, gain : gain};
         source.onended = () => {
             if (page.voices.get(id) === voice) page.voices.delete(id);
         };
         page.voices.set(id, voice);
     };
     let clip = page.clips.get(path);
-    if (clip && clip.buffer) return start(clip.buffer);
-    if (clip) return;  // still decoding: this play is skipped
-    clip = {buffer : null};
-    page.clips.set(path, clip);
-    let bytes;
-    try {
-        bytes = FS.readFile(path);
-    } catch (e) {
-        console.error("broken sound " + path + ": cannot be read");
-        return;
+    if (!clip) {
+        clip = {buffer : null, decoding : null};
+        page.clips.set(path, clip);
+        clip.decoding = page.soundFile(path)
+                            .then(bytes => page.audio.decodeAudioData(bytes.slice(0)))
+                            .then(buffer => clip.buffer = buffer)
+                            .catch(e => {
+                                console.error("broken sound " + path + ": " + e.message);
+                                return null;
+                            });
     }
-    page.audio.decodeAudioData(bytes.slice().buffer)
-        .then(buffer =>
-                       {
-                           clip.buffer = buffer;
-                           start(buffer);
-                       })
-        .catch(e => console.error("broken sound " + path + ": " + e));
+    if (clip.buffer) return start(clip.buffer);
+    clip.decoding.then(buffer => {
+        if (buffer) start(buffer);
+    });
 });
 
 EM_JS(void, tandrel_js_sound_stop, (int id), {
     const page = globalThis.tandrelPage;
     const voice = page.voices.get(id);
-    if (voice) try {
+    if (voice && voice.source) try {
             voice.source.stop();
         } catch (e) {
         }
@@ -298,7 +390,7 @@ EM_JS(void, tandrel_js_sound_stop, (int id), {
 
 EM_JS(void, tandrel_js_sound_change, (int id, float volume, float pitch), {
     const voice = globalThis.tandrelPage.voices.get(id);
-    if (!voice) return;
+    if (!voice || !voice.source) return;
     voice.gain.gain.value = volume;
     voice.source.playbackRate.value = pitch;
 });
@@ -328,12 +420,12 @@ int PictureId(Picture& picture) {
     return id;
 }
 
-std::optional<std::string> StorageGet(const char* key) {
-    char* value = nullptr;
-    if (tandrel_js_storage_get(key, &value) != 1 || value == nullptr) return std::nullopt;
-    std::string text(value);
-    std::free(value);  // NOLINT(cppcoreguidelines-no-malloc): the page's _malloc made it
-    return text;
+// A string the page made with _malloc, taken over and freed.
+std::string TakePageString(char* text) {
+    if (text == nullptr) return {};
+    std::string out(text);
+    std::free(text);  // NOLINT(cppcoreguidelines-no-malloc): the page's _malloc made it
+    return out;
 }
 
 }  // namespace
@@ -373,18 +465,8 @@ WebHost::WebHost()
     UpdateScreen();
 }
 
-bool WebHost::FrameDue(double now) {
-    if (targetFrameRate_ <= 0 || due_ < 0) return true;
-    // A little early counts as on time: animation frames come at the display's rate.
-    return now >= due_ - 0.25 / targetFrameRate_;
-}
-
 double WebHost::AdvanceFrame(int targetFrameRate) {
-    const double now = WebNowSeconds();
-    const double period = targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
-    const double step = last_ >= 0 ? std::clamp(now - last_, 0.0, 1.0 / 3.0) : (period > 0 ? period : 1.0 / 60);
-    last_ = now;
-    due_ = (due_ < 0 || now - due_ >= period) ? now + period : due_ + period;
+    const double step = pacer_.Advance(WebNowSeconds(), targetFrameRate);
     if (pump_) pump_();
     return step;
 }
@@ -412,121 +494,30 @@ int WebHost::RandomInt(int a, int b) {
 
 // ---------------------------------------------------------------------------------------------
 
-WebSettingsStore::WebSettingsStore(std::string key) : key_(std::move(key)) {
-    const std::optional<std::string> stored = StorageGet(key_.c_str());
-    if (!stored) return;
-    nlohmann::json parsed = nlohmann::json::parse(*stored, nullptr, false);
-    bool good = parsed.is_object();
-    if (good) {
-        for (const auto& [name, value] : parsed.items()) {
-            if (value.is_number_integer() && value.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                value.get<int64_t>() <= std::numeric_limits<int>::max()) {
-                values_[name] = {true, value.get<int>(), {}};
-            } else if (value.is_string()) {
-                values_[name] = {false, 0, value.get<std::string>()};
-            } else {
-                good = false;
-            }
-        }
-    }
-    if (good) return;
-    const std::string aside = key_ + ".damaged";
-    WebLog(LogLevel::Error, "the settings in localStorage \"" + key_ + "\" are damaged: kept as \"" + aside +
-                                "\", starting with fresh settings");
-    tandrel_js_storage_set(aside.c_str(), stored->c_str());
-    values_.clear();
-    Write();
+Result<std::optional<std::string>> WebLocalStorage::Get(const std::string& key) {
+    char* value = nullptr;
+    const int status = tandrel_js_storage_get(key.c_str(), &value);
+    if (status == 0) return std::optional<std::string>{};
+    std::string text = TakePageString(value);
+    if (status < 0) return Failure{std::move(text)};
+    return std::optional<std::string>{std::move(text)};
 }
 
-bool WebSettingsStore::Has(std::string_view key) const { return values_.find(key) != values_.end(); }
-
-int WebSettingsStore::GetInt(std::string_view key, int fallback) const {
-    const auto it = values_.find(key);
-    return it != values_.end() && it->second.IsInt ? it->second.Int : fallback;
-}
-
-std::string WebSettingsStore::GetString(std::string_view key, std::string_view fallback) const {
-    const auto it = values_.find(key);
-    return it != values_.end() && !it->second.IsInt ? it->second.String : std::string(fallback);
-}
-
-void WebSettingsStore::SetInt(std::string_view key, int value) {
-    values_[std::string(key)] = {true, value, {}};
-    Write();
-}
-
-void WebSettingsStore::SetString(std::string_view key, std::string_view value) {
-    values_[std::string(key)] = {false, 0, std::string(value)};
-    Write();
-}
-
-void WebSettingsStore::Delete(std::string_view key) {
-    if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    Write();
-}
-
-void WebSettingsStore::Clear() {
-    values_.clear();
-    Write();
-}
-
-void WebSettingsStore::Write() {
-    nlohmann::json all = nlohmann::json::object();
-    for (const auto& [name, value] : values_) {
-        if (value.IsInt) {
-            all[name] = value.Int;
-        } else {
-            all[name] = value.String;
-        }
-    }
-    const std::string text = all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (tandrel_js_storage_set(key_.c_str(), text.c_str()) != 1) {
-        WebLog(LogLevel::Error, "the settings could not be stored in localStorage \"" + key_ + "\"");
-    }
+Result<void> WebLocalStorage::Set(const std::string& key, const std::string& value) {
+    char* reason = nullptr;
+    if (tandrel_js_storage_set(key.c_str(), value.c_str(), &reason) == 1) return {};
+    return Failure{TakePageString(reason)};
 }
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-void Append(const char* key, const nlohmann::json& line) {
-    std::string all = StorageGet(key).value_or("");
-    all += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    all += '\n';
-    if (tandrel_js_storage_set(key, all.c_str()) != 1) {
-        WebLog(LogLevel::Error, std::string("could not store in localStorage \"") + key + "\"");
-    }
+bool WebContentFetcher::Settled(std::string_view path) {
+    const std::string resource(path);
+    return tandrel_js_content_settled(resource.c_str()) == 1;
 }
-}  // namespace
-
-void WebAnalyticsOutbox::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
-    if (done) done(DependencyStatus::Available);
-}
-
-void WebAnalyticsOutbox::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
-    if (!enabled_) return;
-    nlohmann::json params = nlohmann::json::object();
-    for (const AnalyticsParameter& p : parameters) {
-        std::visit([&](const auto& v) { params[p.Name] = v; }, p.Value);
-    }
-    Append(kKey, {{"time", std::time(nullptr)}, {"event", name}, {"parameters", params}});
-}
-
-void WebNotificationSchedule::RegisterChannel(const NotificationChannel& channel) {
-    Append(kKey, {{"channel", channel.Id}, {"name", channel.Name}});
-}
-
-void WebNotificationSchedule::Send(const Notification& n, const std::string& channelId) {
-    const LocalDateTime& t = n.FireTime;
-    Append(kKey, {{"channel", channelId},
-                  {"title", n.Title},
-                  {"text", n.Text},
-                  {"fire", {t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second}}});
-}
-
-void WebNotificationSchedule::CancelAll() { Append(kKey, {{"cancel_all", true}}); }
 
 void WebBrowser::Open(const std::string& address) {
-    if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) {
+    if (!IsBrowsableAddress(address)) {
         WebLog(LogLevel::Error, "not opening \"" + address + "\": only http and https addresses are opened");
         return;
     }
@@ -689,8 +680,11 @@ EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* e, void* /*data*/) {
 
 EM_BOOL OnKey(int /*type*/, const EmscriptenKeyboardEvent* e, void* /*data*/) {
     const std::string key = e->key;
-    g_input->Key(key, e->repeat != 0);
-    return key == "Escape" || key == "PageUp" || key == "PageDown" || key == "Home" || key == "End" || key == " "
+    // AltGr comes as Ctrl+Alt and types ("@" on many layouts).
+    const bool modified = (e->ctrlKey != 0 && e->altKey == 0) || e->metaKey != 0;
+    const bool taken = g_input->Key(key, e->repeat != 0, modified);
+    return taken || key == "Escape" || key == "PageUp" || key == "PageDown" || key == "Home" || key == "End" ||
+                   key == " "
                ? EM_TRUE
                : EM_FALSE;
 }
@@ -760,44 +754,35 @@ void WebInput::Wheel(float cssX, float cssY, float notches, bool ctrl, double no
         input_.QueueWheel(mouse_, notches);
         return;
     }
-    pinch_.LastWheel = now;
-    if (pinch_.Active) {
-        pinch_.PendingSteps += notches;
-        return;
-    }
-    pinch_ = {true, true, mouse_, kPinchStartDistance, notches, now};
-    const Vec2 half{pinch_.Distance / 2, 0};
-    Pointer(PointerEvent::Kind::Down, kPinchFingerA, pinch_.Centre - half);
-    Pointer(PointerEvent::Kind::Down, kPinchFingerB, pinch_.Centre + half);
+    for (const PointerEvent& e : pinch_.Turn(mouse_, notches, now)) Pointer(e.What, e.PointerId, e.Position);
 }
 
 void WebInput::EndEvents(double now) {
-    if (!pinch_.Active) return;
-    if (pinch_.WentDown) {
-        pinch_.WentDown = false;
-        return;
-    }
-    const Vec2 half{pinch_.Distance / 2, 0};
-    if (pinch_.PendingSteps != 0) {
-        pinch_.Distance = std::clamp(pinch_.Distance * std::pow(kPinchStepFactor, pinch_.PendingSteps), 10.0f, 4000.0f);
-        pinch_.PendingSteps = 0;
-        const Vec2 spread{pinch_.Distance / 2, 0};
-        Pointer(PointerEvent::Kind::Move, kPinchFingerA, pinch_.Centre - spread);
-        Pointer(PointerEvent::Kind::Move, kPinchFingerB, pinch_.Centre + spread);
-        return;
-    }
-    if (now - pinch_.LastWheel >= kPinchRestSeconds) {
-        Pointer(PointerEvent::Kind::Up, kPinchFingerA, pinch_.Centre - half);
-        Pointer(PointerEvent::Kind::Up, kPinchFingerB, pinch_.Centre + half);
-        pinch_.Active = false;
-    }
+    for (const PointerEvent& e : pinch_.EndEvents(now)) Pointer(e.What, e.PointerId, e.Position);
 }
 
-void WebInput::Key(const std::string& key, bool repeat) {
+bool WebInput::Key(const std::string& key, bool repeat, bool modified) {
     if (key == "Escape" || key == "GoBack" || key == "BrowserBack") {
-        if (repeat || (hooks_.OverlayBack && hooks_.OverlayBack())) return;
+        if (repeat || (hooks_.OverlayBack && hooks_.OverlayBack())) return true;
         input_.QueueBack();
-    } else if ((key == "Enter" || key == " ") && !repeat) {
+        return true;
+    }
+    // A focused field takes what is typed; Enter ends the typing (Space types itself).
+    if (InputField* field = hooks_.Field ? hooks_.Field() : nullptr) {
+        if (key == "Backspace") {
+            field->Backspace();
+            return true;
+        }
+        if (key == "Enter") {
+            field->Focused = false;
+            return true;
+        }
+        if (!modified && IsTypedCharacter(key)) {
+            field->Type(key);
+            return true;
+        }
+    }
+    if ((key == "Enter" || key == " ") && !repeat) {
         input_.QueueKey(NavigationKey::Submit);
     } else if (key == "PageUp") {
         input_.QueueKey(NavigationKey::PageUp);
@@ -808,6 +793,7 @@ void WebInput::Key(const std::string& key, bool repeat) {
     } else if (key == "End") {
         input_.QueueKey(NavigationKey::End);
     }
+    return false;
 }
 
 }  // namespace tandrel

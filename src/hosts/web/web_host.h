@@ -14,11 +14,10 @@
 
 #include "engine/input.h"
 #include "engine/widgets/audio_source.h"
-#include "platform/analytics.h"
+#include "hosts/web/web_stores.h"
 #include "platform/browser.h"
+#include "platform/content_fetcher.h"
 #include "platform/host.h"
-#include "platform/notifications.h"
-#include "platform/settings_store.h"
 
 namespace tandrel {
 
@@ -26,6 +25,7 @@ class Engine;
 class Object;
 class Image;
 class Text;
+class InputField;
 struct Affine;
 
 // The canvas's drawable size now: its CSS size times the device pixel ratio. Resizes the
@@ -58,7 +58,7 @@ public:
     // Reads the canvas size; called before each frame.
     void UpdateScreen() { screen_ = WebCanvasSize(); }
     // Whether this animation frame is due at the game's frame rate.
-    bool FrameDue(double now);
+    [[nodiscard]] bool FrameDue(double now) const { return pacer_.Due(now, targetFrameRate_); }
 
 private:
     std::function<void()> pump_;
@@ -66,59 +66,23 @@ private:
     std::mt19937_64 random_;
     ScreenSize screen_{};
     int targetFrameRate_ = 60;
-    double last_ = -1;
-    double due_ = -1;
+    FramePacer pacer_;
     bool quit_ = false;
 };
 
-// Settings as one JSON object under one localStorage key, written whole on every change
-// (localStorage writes are synchronous: the value is stored when the call returns). A value
-// that does not read back as an object is reported, moved aside under a ".damaged" key and
-// replaced by fresh settings.
-class WebSettingsStore : public ISettingsStore {
+// The page's localStorage, under the stores of web_stores.h. A read or a write that the
+// browser refuses (storage switched off, the quota full) is a failure with its reason.
+class WebLocalStorage : public IWebStorage {
 public:
-    static constexpr const char* kKey = "tandrel.settings";
-    explicit WebSettingsStore(std::string key = kKey);
-    [[nodiscard]] bool Has(std::string_view key) const override;
-    [[nodiscard]] int GetInt(std::string_view key, int fallback) const override;
-    [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback) const override;
-    void SetInt(std::string_view key, int value) override;
-    void SetString(std::string_view key, std::string_view value) override;
-    void Delete(std::string_view key) override;
-    void Clear() override;
-
-private:
-    void Write();
-    struct Value {
-        bool IsInt = false;
-        int Int = 0;
-        std::string String;
-    };
-    std::string key_;
-    std::map<std::string, Value, std::less<>> values_;
+    Result<std::optional<std::string>> Get(const std::string& key) override;
+    Result<void> Set(const std::string& key, const std::string& value) override;
 };
 
-// Analytics events appended as JSON lines to a localStorage outbox.
-class WebAnalyticsOutbox : public IAnalyticsService {
+// The content left on the server, fetched (asynchronously) when the game first asks for it; a
+// fetch that fails is an error line and leaves the file missing.
+class WebContentFetcher : public IContentFetcher {
 public:
-    static constexpr const char* kKey = "tandrel.analytics";
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
-    void SetCollectionEnabled(bool enabled) override { enabled_ = enabled; }
-    void LogEvent(const std::string& name) override { LogEvent(name, {}); }
-    void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
-
-private:
-    bool enabled_ = true;
-};
-
-// The reminder channels and schedule kept in localStorage (a page cannot raise notifications
-// while it is closed; the schedule is kept as the desktop keeps it).
-class WebNotificationSchedule : public INotificationService {
-public:
-    static constexpr const char* kKey = "tandrel.reminders";
-    void RegisterChannel(const NotificationChannel& channel) override;
-    void Send(const Notification& notification, const std::string& channelId) override;
-    void CancelAll() override;
+    bool Settled(std::string_view path) override;
 };
 
 // Opens http and https addresses in a new tab; anything else is refused with an error line.
@@ -156,17 +120,13 @@ private:
 // pinch about the cursor, as on the desktop), keys and the page's visibility.
 class WebInput {
 public:
-    static constexpr float kPinchStartDistance = 200;
-    static constexpr float kPinchStepFactor = 1.15f;
-    static constexpr double kPinchRestSeconds = 0.25;
-    static constexpr int kPinchFingerA = 100;
-    static constexpr int kPinchFingerB = 101;
-
     struct Hooks {
         // Something drawn over the game (a full-screen ad) sees pointer events first and
         // returns true for those it takes; the Back key likewise.
         std::function<bool(const PointerEvent&)> Overlay;
         std::function<bool()> OverlayBack;
+        // The text field that has the keyboard's focus, if one has.
+        std::function<InputField*()> Field;
     };
     WebInput(Input& input, Hooks hooks);
     void Install();
@@ -176,7 +136,9 @@ public:
     void Touch(PointerEvent::Kind kind, long identifier, float cssX, float cssY);
     void Mouse(PointerEvent::Kind kind, float cssX, float cssY);
     void Wheel(float cssX, float cssY, float notches, bool ctrl, double now);
-    void Key(const std::string& key, bool repeat);
+    // A key press; true when the game took it (the page must not act on it too). `modified`:
+    // with Ctrl or Meta, a shortcut rather than typing.
+    bool Key(const std::string& key, bool repeat, bool modified = false);
     void Focus(bool gained) { input_.QueueFocus(gained); }
 
 private:
@@ -187,14 +149,7 @@ private:
     Hooks hooks_;
     std::map<long, int> fingers_;
     Vec2 mouse_;
-    struct Pinch {
-        bool Active = false;
-        bool WentDown = false;
-        Vec2 Centre;
-        float Distance = kPinchStartDistance;
-        float PendingSteps = 0;
-        double LastWheel = 0;
-    } pinch_;
+    WheelPinch pinch_;
 };
 
 }  // namespace tandrel
