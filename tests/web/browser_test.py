@@ -507,26 +507,14 @@ def main():
         except Failed as e:
             print("%s: FAIL: %s" % (viewport["name"], e))
             failed = True
-    try:
-        damaged_values(VIEWPORTS[1])
-    except Failed as e:
-        print("damaged values: FAIL: %s" % e)
-        failed = True
-    try:
-        full_storage(VIEWPORTS[1])
-    except Failed as e:
-        print("full storage: FAIL: %s" % e)
-        failed = True
-    try:
-        typing(VIEWPORTS[1])
-    except Failed as e:
-        print("typing: FAIL: %s" % e)
-        failed = True
-    try:
-        missing_content(VIEWPORTS[1])
-    except Failed as e:
-        print("missing content: FAIL: %s" % e)
-        failed = True
+    # The cases after a new player's game, each on the desktop viewport.
+    for name, case in (("damaged values", damaged_values), ("full storage", full_storage), ("typing", typing),
+                       ("missing content", missing_content)):
+        try:
+            case(VIEWPORTS[1])
+        except Failed as e:
+            print("%s: FAIL: %s" % (name, e))
+            failed = True
     return 1 if failed else 0
 
 
