@@ -267,6 +267,17 @@ def play(viewport):
         page.wait_for("the next level", lambda: "PanelWin" not in page.report().get("rects", {}) and
                       page.zones_left() and page.button("ButtonExit"), seconds=40)
         page.wait_for("a still next level", page.settled)
+        # A still screen is not drawn again: the canvas keeps its pixels and the browser has
+        # nothing new to show. Of the ~90 animation frames in 1.5 s, at most a few one-off
+        # changes of the level (a button lit when it becomes usable) are drawn. (Not the first
+        # level: its tutorial hand fades in and out; not the menu: its Play icon pulses.)
+        time.sleep(1)
+        before = page.driver.execute_script("return window.tandrel.presents()")
+        time.sleep(1.5)
+        redrawn = page.driver.execute_script("return window.tandrel.presents()") - before
+        if redrawn > 3:
+            raise Failed("the still level was drawn again %d times in 1.5 s" % redrawn)
+        print("%s: a still level drew %d of its frames in 1.5 s" % (name, redrawn))
         following = page.shot("06-next-level")
         rects = page.report()["rects"]
         a = page.region(rects["ImagePictureA"])

@@ -24,7 +24,7 @@ constexpr const char* kContentDir = "/content";  // the content packed beside th
 constexpr const char* kFirstScene = "Loader";
 
 // The house ads' banner and full-screen ad, over the game.
-void DrawHouseAds(const HouseAds& ads, ScreenSize screen) {
+void DrawHouseAds(WebRenderer& renderer, const HouseAds& ads, ScreenSize screen) {
     if (screen.Width <= 0 || screen.Height <= 0) return;
     const auto h = static_cast<float>(screen.Height);
     const HouseAds::Layout layout = HouseAds::LayoutFor(screen);
@@ -32,22 +32,22 @@ void DrawHouseAds(const HouseAds& ads, ScreenSize screen) {
     auto top = [h](const Rect& r) { return h - r.Top; };
     if (ads.BannerVisible() && !ads.FullScreen()) {
         const Rect& b = layout.Banner;
-        WebRenderer::Fill(b.Left, top(b), b.Width(), b.Height(), {0.094f, 0.243f, 0.329f, 1});
-        WebRenderer::Fill(b.Left, top(b), b.Width(), 2, {1, 0.77f, 0.25f, 1});
-        WebRenderer::Label("Tandrel \xC2\xB7 748 pictures, find every difference",
-                           std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))),
-                           (b.Left + b.Right) / 2, top(b) + b.Height() / 2, {1, 1, 1, 1});
+        renderer.Fill(b.Left, top(b), b.Width(), b.Height(), {0.094f, 0.243f, 0.329f, 1});
+        renderer.Fill(b.Left, top(b), b.Width(), 2, {1, 0.77f, 0.25f, 1});
+        renderer.Label("Tandrel \xC2\xB7 748 pictures, find every difference",
+                       std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))), (b.Left + b.Right) / 2,
+                       top(b) + b.Height() / 2, {1, 1, 1, 1});
     }
     const auto& showing = ads.FullScreen();
     if (!showing) return;
     const Rect& p = layout.Panel;
     const float cx = (p.Left + p.Right) / 2;
-    WebRenderer::Fill(p.Left, top(p), p.Width(), p.Height(), {0.07f, 0.157f, 0.227f, 1});
-    WebRenderer::Fill(p.Left + p.Width() / 8, top(p) + p.Height() / 4, p.Width() * 3 / 4, p.Height() / 3,
-                      {0.157f, 0.431f, 0.549f, 1});
-    WebRenderer::Label("Tandrel", unit * 3, cx, top(p) + p.Height() / 4 + p.Height() / 6, {1, 1, 1, 1});
-    WebRenderer::Label("Two pictures. Five differences. 748 levels.", unit, cx, top(p) + p.Height() * 2 / 3,
-                       {0.86f, 0.92f, 0.96f, 1}, p.Width() * 7 / 8);
+    renderer.Fill(p.Left, top(p), p.Width(), p.Height(), {0.07f, 0.157f, 0.227f, 1});
+    renderer.Fill(p.Left + p.Width() / 8, top(p) + p.Height() / 4, p.Width() * 3 / 4, p.Height() / 3,
+                  {0.157f, 0.431f, 0.549f, 1});
+    renderer.Label("Tandrel", unit * 3, cx, top(p) + p.Height() / 4 + p.Height() / 6, {1, 1, 1, 1});
+    renderer.Label("Two pictures. Three to five differences. 748 levels.", unit, cx, top(p) + p.Height() * 2 / 3,
+                   {0.86f, 0.92f, 0.96f, 1}, p.Width() * 7 / 8);
     const int left = ads.SecondsLeft();
     std::string status;
     if (showing->Kind == AdType::Rewarded) {
@@ -55,12 +55,12 @@ void DrawHouseAds(const HouseAds& ads, ScreenSize screen) {
     } else {
         status = left > 0 ? "Ad \xC2\xB7 " + std::to_string(left) : "Ad";
     }
-    WebRenderer::Label(status, unit, cx, top(p) + p.Height() * 5 / 6, {1, 0.77f, 0.25f, 1});
+    renderer.Label(status, unit, cx, top(p) + p.Height() * 5 / 6, {1, 0.77f, 0.25f, 1});
     if (ads.CanClose()) {
         const Rect& c = layout.Close;
-        WebRenderer::Fill(c.Left, top(c), c.Width(), c.Height(), {0, 0, 0, 0.63f});
-        WebRenderer::Label("\xC3\x97", static_cast<int>(c.Height() * 3 / 4), (c.Left + c.Right) / 2,
-                           top(c) + c.Height() / 2, {1, 1, 1, 1});
+        renderer.Fill(c.Left, top(c), c.Width(), c.Height(), {0, 0, 0, 0.63f});
+        renderer.Label("\xC3\x97", static_cast<int>(c.Height() * 3 / 4), (c.Left + c.Right) / 2,
+                       top(c) + c.Height() / 2, {1, 1, 1, 1});
     }
 }
 
@@ -123,6 +123,10 @@ EMSCRIPTEN_KEEPALIVE void tandrel_back() {
 }
 // What the zone report last said: the buttons and unfound zones in CSS pixels.
 EMSCRIPTEN_KEEPALIVE const char* tandrel_zones() { return g_page != nullptr ? g_page->LastZones.c_str() : "{}"; }
+// How many frames drew the canvas: a still screen draws none.
+EMSCRIPTEN_KEEPALIVE double tandrel_presents() {
+    return g_page != nullptr ? static_cast<double>(g_page->Renderer.Presents()) : 0;
+}
 // The mean time of the last frames the game ran (update and drawing), in milliseconds.
 EMSCRIPTEN_KEEPALIVE double tandrel_frame_ms() {
     if (g_page == nullptr || g_page->Frames == 0) return 0;
@@ -161,8 +165,10 @@ int main() {
         page.Zones.emplace(page.ZoneLines, WebPixelRatio());
         page.Host.SetEventPump([&page] { page.Input->EndEvents(WebNowSeconds()); });
         page.Game->SetDrawHook([&page] {
-            page.Renderer.Draw(*page.Game, page.Host.Screen());
-            DrawHouseAds(*page.Ads, page.Host.Screen());
+            page.Renderer.Begin(page.Host.Screen());
+            page.Renderer.Draw(*page.Game);
+            DrawHouseAds(page.Renderer, *page.Ads, page.Host.Screen());
+            page.Renderer.Present();
         });
         if (!page.Game->LoadSceneNow(kFirstScene)) {
             WebLog(LogLevel::Error, std::string("the content has no usable scene \"") + kFirstScene + "\"");

@@ -35,6 +35,11 @@ EM_JS(void, tandrel_js_init, (), {
     page.voices = new Map();
     page.audio = null;
     page.measures = new Map();
+    // Counts what changes the canvas's pixels outside the game's drawing calls: a picture
+    // decoded (or broken), the canvas resized, a font loaded, the context given back.
+    page.generation = 0;
+    if (document.fonts) document.fonts.addEventListener("loadingdone", () => ++page.generation);
+    page.canvas.addEventListener("contextrestored", () => ++page.generation);
     // The files left on the server (content-index.js): "Photos/p_0007a" -> ["p_0007a.jpg"].
     page.lazy = new Map();
     const index = globalThis.tandrelLazyContent || {};
@@ -86,6 +91,7 @@ EM_JS(int, tandrel_js_canvas_size, (int* width, int* height, float* ratio), {
     const dpr = window.devicePixelRatio || 1;
     const w = Math.max(1, Math.round(page.canvas.clientWidth * dpr));
     const h = Math.max(1, Math.round(page.canvas.clientHeight * dpr));
+    if (page.canvas.width !== w || page.canvas.height !== h) ++page.generation;
     if (page.canvas.width !== w) page.canvas.width = w;
     if (page.canvas.height !== h) page.canvas.height = h;
     HEAP32[width >> 2] = w;
@@ -128,10 +134,12 @@ EM_JS(void, tandrel_js_picture_load, (int id, const char* file), {
                                }))
         .then(bitmap =>
                        {
-                           if (page.pictures.get(id) === entry)
+                           if (page.pictures.get(id) === entry) {
                                entry.bitmap = bitmap;
-                           else
+                               ++page.generation;
+                           } else {
                                bitmap.close();
+                           }
                        })
         .catch(e => {
             entry.failed = true;
@@ -197,6 +205,8 @@ EM_JS(void, tandrel_js_picture_free, (int id), {
     for (const key of page.tinted.keys())
         if (key.startsWith(id + ":")) page.tinted.delete(key);
 });
+
+EM_JS(int, tandrel_js_generation, (), { return globalThis.tandrelPage.generation; });
 
 EM_JS(void, tandrel_js_begin, (int width, int height), {
     const ctx = globalThis.tandrelPage.ctx;
@@ -545,20 +555,63 @@ void WebAudioSink::Changed(AudioSource& source) {
 
 // ---------------------------------------------------------------------------------------------
 
-void WebRenderer::Draw(const Engine& engine, ScreenSize screen) {
+void WebRenderer::Begin(ScreenSize screen) {
+    screen_ = screen;
     height_ = static_cast<float>(screen.Height);
-    tandrel_js_begin(screen.Width, screen.Height);
+    ops_.clear();
+}
+
+void WebRenderer::Draw(const Engine& engine) {
     for (const Object* root : CanvasesInDrawOrder(engine)) DrawTree(*root);
 }
 
 void WebRenderer::Fill(float x, float y, float w, float h, Color colour) {
-    tandrel_js_quad(0, 1, 0, 0, 1, 0, 0, x, -(y + h), x + w, -y, colour.R, colour.G, colour.B, colour.A);
+    ops_.push_back({.What = WebDrawOp::Kind::Quad,
+                    .M = {1, 0, 0, 1, 0, 0},
+                    .Box = {x, -(y + h), x + w, -y},
+                    .Rgba = {colour.R, colour.G, colour.B, colour.A}});
 }
 
 void WebRenderer::Label(const std::string& text, int px, float cx, float cy, Color colour, float wrap) {
     const float half = wrap > 0 ? wrap / 2 : 4000;
-    tandrel_js_text(text.c_str(), px, 0, 1, 0, 0, 1, 0, 0, cx - half, -cy, cx + half, -cy, colour.R, colour.G, colour.B,
-                    colour.A);
+    ops_.push_back({.What = WebDrawOp::Kind::Text,
+                    .Px = px,
+                    .M = {1, 0, 0, 1, 0, 0},
+                    .Box = {cx - half, -cy, cx + half, -cy},
+                    .Rgba = {colour.R, colour.G, colour.B, colour.A},
+                    .Value = text});
+}
+
+bool WebRenderer::Present() {
+    const int generation = tandrel_js_generation();
+    if (generation == shownGeneration_ && screen_ == shownScreen_ && ops_ == shown_) return false;
+    tandrel_js_begin(screen_.Width, screen_.Height);
+    for (const WebDrawOp& op : ops_) {
+        const auto& m = op.M;
+        const auto& b = op.Box;
+        const auto& c = op.Rgba;
+        switch (op.What) {
+            case WebDrawOp::Kind::Quad:
+                tandrel_js_quad(op.Id, m[0], m[1], m[2], m[3], m[4], m[5], b[0], b[1], b[2], b[3], c[0], c[1], c[2],
+                                c[3]);
+                break;
+            case WebDrawOp::Kind::Text:
+                tandrel_js_text(op.Value.c_str(), op.Px, op.Align, m[0], m[1], m[2], m[3], m[4], m[5], b[0], b[1], b[2],
+                                b[3], c[0], c[1], c[2], c[3]);
+                break;
+            case WebDrawOp::Kind::ClipPush:
+                tandrel_js_clip_push(b[0], b[1], b[2], b[3]);
+                break;
+            case WebDrawOp::Kind::ClipPop:
+                tandrel_js_clip_pop();
+                break;
+        }
+    }
+    std::swap(shown_, ops_);
+    shownScreen_ = screen_;
+    shownGeneration_ = generation;
+    ++presents_;
+    return true;
 }
 
 void WebRenderer::DrawTree(const Object& object) {
@@ -568,11 +621,12 @@ void WebRenderer::DrawTree(const Object& object) {
     const bool masked = Usable(object.GetComponent<Mask>());
     if (masked) {
         const Rect r = object.ScreenRect();
-        tandrel_js_clip_push(std::floor(r.Left), std::floor(height_ - r.Top), std::ceil(r.Right) - std::floor(r.Left),
-                             std::ceil(r.Top) - std::floor(r.Bottom));
+        ops_.push_back({.What = WebDrawOp::Kind::ClipPush,
+                        .Box = {std::floor(r.Left), std::floor(height_ - r.Top),
+                                std::ceil(r.Right) - std::floor(r.Left), std::ceil(r.Top) - std::floor(r.Bottom)}});
     }
     for (const auto& child : object.Children()) DrawTree(*child);
-    if (masked) tandrel_js_clip_pop();
+    if (masked) ops_.push_back({.What = WebDrawOp::Kind::ClipPop});
 }
 
 void WebRenderer::DrawObject(const Object& object) {
@@ -582,7 +636,9 @@ void WebRenderer::DrawObject(const Object& object) {
     const bool drawText = Usable(text) && !text->Value.empty();
     if (!drawImage && !drawText) return;
     const Rect r = object.ScreenRect();
-    if (r.Right < -4 || r.Top < -4 || r.Bottom > height_ + 4) return;  // off screen
+    if (r.Right < -4 || r.Left > static_cast<float>(screen_.Width) + 4 || r.Top < -4 || r.Bottom > height_ + 4) {
+        return;  // off screen
+    }
 
     if (drawImage) {
         DrawWithEffects(object, image->Color,
@@ -611,8 +667,11 @@ void WebRenderer::DrawImage(const Object& object, const Image& image, float ox, 
     }
     // Local (x, y up) to canvas pixels (y down): the local y is drawn as -y.
     const Affine m = object.LocalToWorld();
-    tandrel_js_quad(id, m.A, -m.B, -m.C, m.D, m.E + ox, height_ - (m.F + oy), lo.X, lo.Y, hi.X, hi.Y, tint.R, tint.G,
-                    tint.B, std::clamp(tint.A, 0.0f, 1.0f));
+    ops_.push_back({.What = WebDrawOp::Kind::Quad,
+                    .Id = id,
+                    .M = {m.A, -m.B, -m.C, m.D, m.E + ox, height_ - (m.F + oy)},
+                    .Box = {lo.X, lo.Y, hi.X, hi.Y},
+                    .Rgba = {tint.R, tint.G, tint.B, std::clamp(tint.A, 0.0f, 1.0f)}});
 }
 
 void WebRenderer::DrawText(const Object& object, const Text& text, float ox, float oy, Color tint) {
@@ -628,8 +687,13 @@ void WebRenderer::DrawText(const Object& object, const Text& text, float ox, flo
     const Vec2 lo{-object.Pivot.X * size.X * scale, -object.Pivot.Y * size.Y * scale};
     const Vec2 hi{lo.X + size.X * scale, lo.Y + size.Y * scale};
     const float s = 1 / scale;
-    tandrel_js_text(text.Value.c_str(), px, align, m.A * s, -m.B * s, -m.C * s, m.D * s, m.E + ox, height_ - (m.F + oy),
-                    lo.X, lo.Y, hi.X, hi.Y, tint.R, tint.G, tint.B, std::clamp(tint.A, 0.0f, 1.0f));
+    ops_.push_back({.What = WebDrawOp::Kind::Text,
+                    .Px = px,
+                    .Align = align,
+                    .M = {m.A * s, -m.B * s, -m.C * s, m.D * s, m.E + ox, height_ - (m.F + oy)},
+                    .Box = {lo.X, lo.Y, hi.X, hi.Y},
+                    .Rgba = {tint.R, tint.G, tint.B, std::clamp(tint.A, 0.0f, 1.0f)},
+                    .Value = text.Value});
 }
 
 // ---------------------------------------------------------------------------------------------
