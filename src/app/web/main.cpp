@@ -34,32 +34,23 @@ void DrawHouseAds(WebRenderer& renderer, const HouseAds& ads, ScreenSize screen)
         const Rect& b = layout.Banner;
         renderer.Fill(b.Left, top(b), b.Width(), b.Height(), {0.094f, 0.243f, 0.329f, 1});
         renderer.Fill(b.Left, top(b), b.Width(), 2, {1, 0.77f, 0.25f, 1});
-        renderer.Label("Tandrel \xC2\xB7 748 pictures, find every difference",
-                       std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))), (b.Left + b.Right) / 2,
-                       top(b) + b.Height() / 2, {1, 1, 1, 1});
+        renderer.Label(HouseAds::kBannerText, std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))),
+                       (b.Left + b.Right) / 2, top(b) + b.Height() / 2, {1, 1, 1, 1});
     }
-    const auto& showing = ads.FullScreen();
-    if (!showing) return;
+    if (!ads.FullScreen()) return;
     const Rect& p = layout.Panel;
     const float cx = (p.Left + p.Right) / 2;
     renderer.Fill(p.Left, top(p), p.Width(), p.Height(), {0.07f, 0.157f, 0.227f, 1});
     renderer.Fill(p.Left + p.Width() / 8, top(p) + p.Height() / 4, p.Width() * 3 / 4, p.Height() / 3,
                   {0.157f, 0.431f, 0.549f, 1});
-    renderer.Label("Tandrel", unit * 3, cx, top(p) + p.Height() / 4 + p.Height() / 6, {1, 1, 1, 1});
-    renderer.Label("Two pictures. Three to five differences. 748 levels.", unit, cx, top(p) + p.Height() * 2 / 3,
-                   {0.86f, 0.92f, 0.96f, 1}, p.Width() * 7 / 8);
-    const int left = ads.SecondsLeft();
-    std::string status;
-    if (showing->Kind == AdType::Rewarded) {
-        status = showing->Rewarded || left == 0 ? "Reward earned" : "Reward in " + std::to_string(left) + " s";
-    } else {
-        status = left > 0 ? "Ad \xC2\xB7 " + std::to_string(left) : "Ad";
-    }
-    renderer.Label(status, unit, cx, top(p) + p.Height() * 5 / 6, {1, 0.77f, 0.25f, 1});
+    renderer.Label(HouseAds::kPanelTitle, unit * 3, cx, top(p) + p.Height() / 4 + p.Height() / 6, {1, 1, 1, 1});
+    renderer.Label(HouseAds::kPanelPitch, unit, cx, top(p) + p.Height() * 2 / 3, {0.86f, 0.92f, 0.96f, 1},
+                   p.Width() * 7 / 8);
+    renderer.Label(ads.StatusText(), unit, cx, top(p) + p.Height() * 5 / 6, {1, 0.77f, 0.25f, 1});
     if (ads.CanClose()) {
         const Rect& c = layout.Close;
         renderer.Fill(c.Left, top(c), c.Width(), c.Height(), {0, 0, 0, 0.63f});
-        renderer.Label("\xC3\x97", static_cast<int>(c.Height() * 3 / 4), (c.Left + c.Right) / 2,
+        renderer.Label(HouseAds::kCloseMark, static_cast<int>(c.Height() * 3 / 4), (c.Left + c.Right) / 2,
                        top(c) + c.Height() / 2, {1, 1, 1, 1});
     }
 }

@@ -99,6 +99,15 @@ bool HouseAds::CanClose() const {
     return showing_->Kind == AdType::Rewarded || SecondsLeft() == 0;
 }
 
+std::string HouseAds::StatusText() const {
+    if (!showing_) return {};
+    const int left = SecondsLeft();
+    if (showing_->Kind == AdType::Rewarded) {
+        return showing_->Rewarded || left == 0 ? "Reward earned" : "Reward in " + std::to_string(left) + " s";
+    }
+    return left > 0 ? "Ad \xC2\xB7 " + std::to_string(left) : "Ad";
+}
+
 bool HouseAds::BannerVisible() const { return !banners_.empty(); }
 
 void HouseAds::Update() {

@@ -61,6 +61,15 @@ public:
     [[nodiscard]] bool CanClose() const;
     [[nodiscard]] bool BannerVisible() const;
 
+    // What the ads say, the same in every window that draws them.
+    static constexpr const char* kBannerText = "Tandrel \xC2\xB7 748 pictures, find every difference";
+    static constexpr const char* kPanelTitle = "Tandrel";
+    static constexpr const char* kPanelPitch = "Two pictures. Three to five differences. 748 levels.";
+    static constexpr const char* kCloseMark = "\xC3\x97";
+    // The full-screen ad's countdown line: "Ad · 3", "Reward in 4 s", "Reward earned"; empty
+    // when no full-screen ad is showing.
+    [[nodiscard]] std::string StatusText() const;
+
     // Where things are on a screen of that size (engine pixels, origin bottom-left).
     struct Layout {
         Rect Panel;

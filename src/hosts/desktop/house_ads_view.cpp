@@ -47,33 +47,26 @@ void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ad
         const SDL_Rect strip = ToSdl(layout.Banner, h);
         Fill(renderer, strip, {24, 62, 84, 255});
         Fill(renderer, {strip.x, strip.y, strip.w, 2}, {255, 196, 64, 255});
-        Label(renderer, text, "Tandrel \xC2\xB7 748 pictures, find every difference", std::max(10, strip.h / 3),
-              strip.x + strip.w / 2, strip.y + strip.h / 2, {255, 255, 255, 255});
+        Label(renderer, text, HouseAds::kBannerText, std::max(10, strip.h / 3), strip.x + strip.w / 2,
+              strip.y + strip.h / 2, {255, 255, 255, 255});
     }
 
-    const auto& showing = ads.FullScreen();
-    if (!showing) return;
+    if (!ads.FullScreen()) return;
     const SDL_Rect panel = ToSdl(layout.Panel, h);
     Fill(renderer, panel, {18, 40, 58, 255});
     const int cx = panel.x + panel.w / 2;
     Fill(renderer, {panel.x + panel.w / 8, panel.y + panel.h / 4, panel.w * 3 / 4, panel.h / 3}, {40, 110, 140, 255});
-    Label(renderer, text, "Tandrel", unit * 3, cx, panel.y + panel.h / 4 + panel.h / 6, {255, 255, 255, 255});
-    Label(renderer, text, "Two pictures. Three to five differences. 748 levels.", unit, cx, panel.y + panel.h * 2 / 3,
-          {220, 235, 245, 255}, panel.w * 7 / 8);
+    Label(renderer, text, HouseAds::kPanelTitle, unit * 3, cx, panel.y + panel.h / 4 + panel.h / 6,
+          {255, 255, 255, 255});
+    Label(renderer, text, HouseAds::kPanelPitch, unit, cx, panel.y + panel.h * 2 / 3, {220, 235, 245, 255},
+          panel.w * 7 / 8);
 
-    const int left = ads.SecondsLeft();
-    std::string status;
-    if (showing->Kind == AdType::Rewarded) {
-        status = showing->Rewarded || left == 0 ? "Reward earned" : "Reward in " + std::to_string(left) + " s";
-    } else {
-        status = left > 0 ? "Ad \xC2\xB7 " + std::to_string(left) : "Ad";
-    }
-    Label(renderer, text, status, unit, cx, panel.y + panel.h * 5 / 6, {255, 196, 64, 255});
+    Label(renderer, text, ads.StatusText(), unit, cx, panel.y + panel.h * 5 / 6, {255, 196, 64, 255});
 
     if (ads.CanClose()) {
         const SDL_Rect close = ToSdl(layout.Close, h);
         Fill(renderer, close, {0, 0, 0, 160});
-        Label(renderer, text, "\xC3\x97", close.h * 3 / 4, close.x + close.w / 2, close.y + close.h / 2,
+        Label(renderer, text, HouseAds::kCloseMark, close.h * 3 / 4, close.x + close.w / 2, close.y + close.h / 2,
               {255, 255, 255, 255});
     }
 }
