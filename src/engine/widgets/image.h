@@ -18,6 +18,12 @@ public:
     std::shared_ptr<tandrel::Picture> Picture;
     bool RaycastTarget = true;
     bool PreserveAspect = false;
+
+    // Where the picture is drawn, in the object's local units (origin at its pivot): the
+    // object's rectangle, or, with PreserveAspect and a picture of known size, the largest box
+    // of the picture's shape centred in it. A renderer that could not make the picture passes
+    // drawsPicture false: a plain colour fills the whole rectangle.
+    [[nodiscard]] Rect DrawnRect(bool drawsPicture = true) const;
 };
 
 }  // namespace tandrel

@@ -19,6 +19,10 @@ public:
     std::string Alignment = "center";
 
     void SetText(std::string value) { Value = std::move(value); }
+    // Alignment as a side: -1 left, 0 centre, 1 right.
+    [[nodiscard]] int AlignmentSide() const {
+        return Alignment.find("left") != std::string::npos ? -1 : Alignment.find("right") != std::string::npos ? 1 : 0;
+    }
 };
 
 }  // namespace tandrel

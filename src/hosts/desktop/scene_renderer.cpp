@@ -287,22 +287,9 @@ void SceneRenderer::DrawObject(const Object& object, const Clip& clip) {
 void SceneRenderer::DrawImage(const Object& object, const Image& image, Vec2 offset, Color tint) {
     const Made made = image.Picture ? TextureAndSerial(*image.Picture) : Made{};
     SDL_Texture* texture = made.Texture;
-    const Vec2 size = object.RectSize();
-    Vec2 lo{-object.Pivot.X * size.X, -object.Pivot.Y * size.Y};
-    Vec2 hi{lo.X + size.X, lo.Y + size.Y};
-    if (texture != nullptr && image.PreserveAspect && image.Picture->Width() > 0 && image.Picture->Height() > 0 &&
-        size.X > 0 && size.Y > 0) {
-        const float pictureAspect =
-            static_cast<float>(image.Picture->Width()) / static_cast<float>(image.Picture->Height());
-        const float rectAspect = size.X / size.Y;
-        const Vec2 centre{(lo.X + hi.X) / 2, (lo.Y + hi.Y) / 2};
-        const Vec2 fit =
-            pictureAspect > rectAspect ? Vec2{size.X, size.X / pictureAspect} : Vec2{size.Y * pictureAspect, size.Y};
-        lo = {centre.X - fit.X / 2, centre.Y - fit.Y / 2};
-        hi = {centre.X + fit.X / 2, centre.Y + fit.Y / 2};
-    }
-    DrawQuad(object, lo, hi, offset, tint, texture, texture != nullptr ? DrawOp::Source::Picture : DrawOp::Source::None,
-             made.Serial);
+    const Rect drawn = image.DrawnRect(texture != nullptr);
+    DrawQuad(object, {drawn.Left, drawn.Bottom}, {drawn.Right, drawn.Top}, offset, tint, texture,
+             texture != nullptr ? DrawOp::Source::Picture : DrawOp::Source::None, made.Serial);
 }
 
 void SceneRenderer::DrawText(const Object& object, const Text& text, Vec2 offset, Color tint) {
@@ -310,9 +297,7 @@ void SceneRenderer::DrawText(const Object& object, const Text& text, Vec2 offset
     const float scale = std::sqrt(std::fabs(m.A * m.D - m.B * m.C));
     if (scale < 1e-4f) return;
     const Vec2 size = object.RectSize();
-    const int align = text.Alignment.find("left") != std::string::npos    ? -1
-                      : text.Alignment.find("right") != std::string::npos ? 1
-                                                                          : 0;
+    const int align = text.AlignmentSide();
     const auto label = text_.Get(text.Value, static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale)),
                                  static_cast<int>(std::lround(size.X * scale)), align);
     if (!label) return;

@@ -652,25 +652,13 @@ void WebRenderer::DrawObject(const Object& object) {
 
 void WebRenderer::DrawImage(const Object& object, const Image& image, float ox, float oy, Color tint) {
     const int id = image.Picture ? PictureId(*image.Picture) : 0;
-    const Vec2 size = object.RectSize();
-    Vec2 lo{-object.Pivot.X * size.X, -object.Pivot.Y * size.Y};
-    Vec2 hi{lo.X + size.X, lo.Y + size.Y};
-    if (id != 0 && image.PreserveAspect && image.Picture->Width() > 0 && image.Picture->Height() > 0 && size.X > 0 &&
-        size.Y > 0) {
-        const float pictureAspect =
-            static_cast<float>(image.Picture->Width()) / static_cast<float>(image.Picture->Height());
-        const Vec2 centre{(lo.X + hi.X) / 2, (lo.Y + hi.Y) / 2};
-        const Vec2 fit = pictureAspect > size.X / size.Y ? Vec2{size.X, size.X / pictureAspect}
-                                                         : Vec2{size.Y * pictureAspect, size.Y};
-        lo = {centre.X - fit.X / 2, centre.Y - fit.Y / 2};
-        hi = {centre.X + fit.X / 2, centre.Y + fit.Y / 2};
-    }
+    const Rect drawn = image.DrawnRect(id != 0);
     // Local (x, y up) to canvas pixels (y down): the local y is drawn as -y.
     const Affine m = object.LocalToWorld();
     ops_.push_back({.What = WebDrawOp::Kind::Quad,
                     .Id = id,
                     .M = {m.A, -m.B, -m.C, m.D, m.E + ox, height_ - (m.F + oy)},
-                    .Box = {lo.X, lo.Y, hi.X, hi.Y},
+                    .Box = {drawn.Left, drawn.Bottom, drawn.Right, drawn.Top},
                     .Rgba = {tint.R, tint.G, tint.B, std::clamp(tint.A, 0.0f, 1.0f)}});
 }
 
@@ -679,9 +667,7 @@ void WebRenderer::DrawText(const Object& object, const Text& text, float ox, flo
     const float scale = std::sqrt(std::fabs(m.A * m.D - m.B * m.C));
     if (scale < 1e-4f) return;
     const Vec2 size = object.RectSize();
-    const int align = text.Alignment.find("left") != std::string::npos    ? -1
-                      : text.Alignment.find("right") != std::string::npos ? 1
-                                                                          : 0;
+    const int align = text.AlignmentSide();
     const int px = static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale));
     if (px <= 0) return;
     const Vec2 lo{-object.Pivot.X * size.X * scale, -object.Pivot.Y * size.Y * scale};
