@@ -44,11 +44,9 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Runs the program with SDL on its dummy drivers, so no display is needed.
-ProgramRun RunTandrel(const std::vector<std::string>& args) {
-    testing::TempDir out;
-    const auto stdoutFile = out.Path() / "out";
-    const auto stderrFile = out.Path() / "err";
+// Starts the program with SDL on its dummy drivers, so no display is needed, its standard
+// output and error into these files; -1 when it cannot be started.
+pid_t SpawnTandrel(const std::vector<std::string>& args, const char* stdoutFile, const char* stderrFile) {
     std::vector<std::string> argv{TANDREL_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
@@ -63,16 +61,25 @@ ProgramRun RunTandrel(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, stderrFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
+    if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Runs the program to its end.
+ProgramRun RunTandrel(const std::vector<std::string>& args) {
+    testing::TempDir out;
+    const auto stdoutFile = out.Path() / "out";
+    const auto stderrFile = out.Path() / "err";
     ProgramRun run;
-    if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0) {
+    if (const pid_t pid = SpawnTandrel(args, stdoutFile.c_str(), stderrFile.c_str()); pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    posix_spawn_file_actions_destroy(&actions);
     run.Out = ReadAll(stdoutFile);
     run.Err = ReadAll(stderrFile);
     return run;
@@ -261,23 +268,9 @@ TEST(TandrelProgram, LeavingTheGameRebuildsTheReminderSchedule) {
         ASSERT_NE(settings, nullptr);
         settings->SetInt("CCPAStatus", 1);  // consent given: the game goes straight to the menu
     }
-    std::vector<std::string> argv{TANDREL_BINARY, "--content", TANDREL_BUILD_CONTENT_DIR, "--data",
-                                  data.Path().string()};
-    std::vector<char*> cargs;
-    for (auto& a : argv) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    std::vector<char*> cenv;
-    for (auto& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnTandrel({"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()},
+                                   "/dev/null", "/dev/null");
+    ASSERT_GT(pid, 0);
 
     // The menu has started once the reminder channel is registered; nothing is planned yet.
     const auto scheduleFile = data.Path() / SqliteNotificationSchedule::kFileName;

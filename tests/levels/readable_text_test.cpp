@@ -33,6 +33,7 @@
 #include "play/level_template_names.h"
 #include "sim/sim_harness.h"
 #include "state/core.h"
+#include "support/draw_order.h"
 
 namespace tandrel::levels {
 namespace {
@@ -77,25 +78,6 @@ bool InsideMasks(const Object& o, Vec2 p) {
     return true;
 }
 
-// What the renderer draws, in its order: active canvases by sort order, then scene order.
-std::vector<const Object*> DrawOrder(const Engine& engine) {
-    std::vector<const Object*> canvases;
-    for (const auto& root : engine.Roots()) {
-        if (root->ActiveInHierarchy() && root->GetComponent<Canvas>() != nullptr) canvases.push_back(root.get());
-    }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
-        return a->GetComponent<Canvas>()->SortOrder < b->GetComponent<Canvas>()->SortOrder;
-    });
-    std::vector<const Object*> out;
-    auto walk = [&out](auto&& self, const Object& o) -> void {
-        if (!o.ActiveInHierarchy()) return;
-        out.push_back(&o);
-        for (const auto& child : o.Children()) self(self, *child);
-    };
-    for (const Object* canvas : canvases) walk(walk, *canvas);
-    return out;
-}
-
 class Reader {
 public:
     explicit Reader(const fs::path& content) : sprites_(content / "") {}
@@ -103,7 +85,7 @@ public:
     // Every visible text of the screen that reads worse than 4.5:1, one line each.
     std::vector<std::string> Unreadable(const Engine& engine, const std::string& where) {
         std::vector<std::string> out;
-        const std::vector<const Object*> order = DrawOrder(engine);
+        const std::vector<const Object*> order = testing::ObjectsInDrawOrder(engine);
         for (size_t t = 0; t < order.size(); ++t) {
             const auto* text = order[t]->GetComponent<Text>();
             if (text == nullptr || !text->Enabled() || text->Value.empty() || text->Color.A <= 0) continue;

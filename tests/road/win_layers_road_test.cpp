@@ -11,28 +11,10 @@
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "road.h"
+#include "support/draw_order.h"
 
 namespace tandrel::road {
 namespace {
-
-// The objects in the order the renderer draws them: canvases by sort order, trees in order.
-std::vector<const Object*> DrawOrder(const Engine& engine) {
-    std::vector<const Object*> canvases;
-    for (const auto& root : engine.Roots()) {
-        if (root->ActiveInHierarchy() && root->GetComponent<Canvas>() != nullptr) canvases.push_back(root.get());
-    }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
-        return a->GetComponent<Canvas>()->SortOrder < b->GetComponent<Canvas>()->SortOrder;
-    });
-    std::vector<const Object*> out;
-    auto walk = [&out](auto&& self, const Object& o) -> void {
-        if (!o.ActiveInHierarchy()) return;
-        out.push_back(&o);
-        for (const auto& child : o.Children()) self(self, *child);
-    };
-    for (const Object* canvas : canvases) walk(walk, *canvas);
-    return out;
-}
 
 size_t IndexOf(const std::vector<const Object*>& order, const std::string& path) {
     for (size_t i = 0; i < order.size(); ++i) {
@@ -65,7 +47,7 @@ TEST(WinLayersRoad, TheBubbleCounterIsDrawnAboveBothWinPanels) {
     Road road;
     ROAD(road, "settings int CCPAStatus 1\nsettings int Progress 747\nlaunch\nrun 2.5\n" + std::string(kPlay) +
                    "solve\nrun 3");
-    const auto order = DrawOrder(*road.Sim().Runner().Game());
+    const auto order = testing::ObjectsInDrawOrder(*road.Sim().Runner().Game());
     const size_t counter = IndexOf(order, "/CanvasGameplay/TextBubblesCount");
     ASSERT_LT(counter, order.size());
     for (const char* panel : {"/CanvasGameplay/PanelWin", "/CanvasGameplay/PanelGameWin"}) {
@@ -87,7 +69,7 @@ TEST(WinLayersRoad, TheLastWinShowsBadgeStampEmojiAndRateOfferWithTheGameComplet
     for (const char* name : {"PanelGameWin", "Achives4", "StampCompleted", "Emoji", "ButtonAchiveRate"}) {
         ASSERT_TRUE(Active(dump, name)) << name;
     }
-    const auto order = DrawOrder(*road.Sim().Runner().Game());
+    const auto order = testing::ObjectsInDrawOrder(*road.Sim().Runner().Game());
     for (const char* path : {"/CanvasGameplay/PanelWin/Achives4", "/CanvasGameplay/PanelWin/StampCompleted",
                              "/CanvasGameplay/PanelWin/Emoji", "/CanvasGameplay/PanelWin/ButtonAchiveRate"}) {
         std::string over;

@@ -158,6 +158,13 @@ class Page:
             time.sleep(0.05)
             self.cdp("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1)
 
+    def accept_consent(self):
+        """From a new player's first screen to the menu: the consent panel, accepted."""
+        self.wait_for("the consent panel", lambda: self.button("ButtonAccepted"))
+        self.wait_for("a still screen", self.settled)
+        self.press("ButtonAccepted")
+        self.wait_for("the menu", lambda: self.report().get("scene") == "Menu" and self.button("ButtonPlay"))
+
     def press(self, name):
         at = self.button(name)
         if not at:
@@ -342,10 +349,7 @@ def damaged_values(viewport):
         try:
             page.driver.get(URL)
             page.wait_for("the first frame", lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
-            page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
-            page.wait_for("a still screen", page.settled)
-            page.press("ButtonAccepted")
-            page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+            page.accept_consent()
             page.driver.execute_script("localStorage.setItem(arguments[0], arguments[1])", key, broken)
             page.expected_errors = ['"%s" are damaged' % key]
             page.driver.refresh()
@@ -376,10 +380,7 @@ def typing(viewport):
     page = Page(viewport, OUT)
     try:
         page.driver.get(URL)
-        page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
-        page.wait_for("a still screen", page.settled)
-        page.press("ButtonAccepted")
-        page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+        page.accept_consent()
         page.wait_for("a still menu", page.settled)
         for _ in range(7):
             page.press("DebugShowHiddenPanel")
@@ -414,10 +415,7 @@ def full_storage(viewport):
     page = Page(viewport, OUT)
     try:
         page.driver.get(URL)
-        page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
-        page.wait_for("a still screen", page.settled)
-        page.press("ButtonAccepted")
-        page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+        page.accept_consent()
         page.wait_for("a still menu", page.settled)
         stored = lambda key: page.driver.execute_script("return localStorage.getItem(arguments[0])", key)
         outbox, settings = stored("tandrel.analytics"), stored("tandrel.settings")
@@ -484,10 +482,7 @@ def missing_content(viewport):
             page.expected_errors = ["cannot fetch " + missing + ": HTTP 404", missing + " - Failed to load resource",
                                     "Ошибко загрузки игровой сценки"]
             page.driver.get(server.url)
-            page.wait_for("the consent panel", lambda: page.button("ButtonAccepted"))
-            page.wait_for("a still screen", page.settled)
-            page.press("ButtonAccepted")
-            page.wait_for("the menu", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"))
+            page.accept_consent()
             page.wait_for("a still menu", page.settled)
             page.press("ButtonPlay")
             page.wait_for("a level open", lambda: page.zones_left() and page.button("ButtonExit"))
