@@ -43,11 +43,12 @@ SDL_Color ToSdl(Color c) { return {Channel(c.R), Channel(c.G), Channel(c.B), Cha
 
 bool Usable(const Component* c) { return c != nullptr && c->Enabled(); }
 
-bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+// Every quad is of one colour (DrawQuad gives its four corners the same), so SDL can draw it as
+// a rectangle with that colour as its modulation.
 
-// The rectangle of a quad that is upright (neither turned nor mirrored) and of one colour, as
-// most of a frame's quads are; SDL draws those as rectangles, which its software renderer does
-// three times as fast as two triangles.
+// The rectangle of a quad that is upright (neither turned nor mirrored), as most of a frame's
+// quads are; SDL draws those as rectangles, which its software renderer does three times as
+// fast as two triangles.
 std::optional<SDL_FRect> UprightRect(const DrawOp& op) {
     const auto& c = op.Corners;  // counter-clockwise from the bottom-left, y down
     if (c[0].position.y != c[1].position.y || c[2].position.y != c[3].position.y ||
@@ -55,15 +56,11 @@ std::optional<SDL_FRect> UprightRect(const DrawOp& op) {
         return std::nullopt;
     }
     if (!(c[0].position.x < c[1].position.x) || !(c[3].position.y < c[0].position.y)) return std::nullopt;
-    if (!SameColour(c[0].color, c[1].color) || !SameColour(c[0].color, c[2].color) ||
-        !SameColour(c[0].color, c[3].color)) {
-        return std::nullopt;
-    }
     return SDL_FRect{c[0].position.x, c[3].position.y, c[1].position.x - c[0].position.x,
                      c[0].position.y - c[3].position.y};
 }
 
-// A textured quad of one colour that is a turned (or mirrored) rectangle, as the picker's
+// A textured quad that is a turned (or mirrored) rectangle, as the picker's
 // tilted tiles are: its rectangle before the turn, the turn in degrees clockwise about its
 // centre and the mirroring. SDL's software renderer draws it as a turned copy more than twice
 // as fast as two triangles.
@@ -74,10 +71,7 @@ struct TurnedRect {
 };
 std::optional<TurnedRect> TurnedRectOf(const DrawOp& op) {
     const auto& c = op.Corners;
-    if (op.Texture == nullptr || !SameColour(c[0].color, c[1].color) || !SameColour(c[0].color, c[2].color) ||
-        !SameColour(c[0].color, c[3].color)) {
-        return std::nullopt;
-    }
+    if (op.Texture == nullptr) return std::nullopt;
     const SDL_FPoint o = c[0].position;
     const SDL_FPoint u{c[1].position.x - o.x, c[1].position.y - o.y};  // along the bottom edge
     const SDL_FPoint v{c[3].position.x - o.x, c[3].position.y - o.y};  // up the left edge
