@@ -31,6 +31,7 @@
 #include "hosts/sqlite/analytics_outbox_sqlite.h"
 #include "hosts/sqlite/notification_schedule_sqlite.h"
 #include "hosts/sqlite/settings_store_sqlite.h"
+#include "platform/result.h"
 #include "state/game_config.h"
 
 namespace fs = std::filesystem;
@@ -73,24 +74,25 @@ fs::path DefaultContentDir() {
     return FirstExistingDir(candidates);
 }
 
-std::optional<std::string> CheckContentDir(const fs::path& dir) {
+Result<void> CheckContentDir(const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
-        return "the content folder " + dir.string() + " does not exist (give one with --content DIR)";
-    if (access(dir.c_str(), R_OK | X_OK) != 0) return "the content folder " + dir.string() + " cannot be read";
+        return Failure{"the content folder " + dir.string() + " does not exist (give one with --content DIR)"};
+    if (access(dir.c_str(), R_OK | X_OK) != 0) return Failure{"the content folder " + dir.string() + " cannot be read"};
     const fs::path scene = dir / "scenes" / (std::string(kFirstScene) + ".json");
     if (!fs::is_regular_file(scene, ec) || access(scene.c_str(), R_OK) != 0) {
-        return "the content folder " + dir.string() + " has no readable scenes/" + kFirstScene + ".json";
+        return Failure{"the content folder " + dir.string() + " has no readable scenes/" + kFirstScene + ".json"};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> PrepareDataDir(const fs::path& dir) {
+Result<void> PrepareDataDir(const fs::path& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) return "cannot make the data folder " + dir.string() + ": " + ec.message();
-    if (access(dir.c_str(), W_OK | X_OK) != 0) return "the data folder " + dir.string() + " cannot be written";
-    return std::nullopt;
+    if (ec || !fs::is_directory(dir))
+        return Failure{"cannot make the data folder " + dir.string() + ": " + ec.message()};
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return Failure{"the data folder " + dir.string() + " cannot be written"};
+    return {};
 }
 
 // Whether a store file holds nothing yet: not there, or never written (zero bytes).
@@ -346,8 +348,8 @@ int Run(int argc, char** argv) {
     if (options.What == DesktopOptions::Action::ListReminders) return ListReminders(*dataDir);
 
     const fs::path contentDir = options.ContentDir ? *options.ContentDir : DefaultContentDir();
-    if (auto problem = CheckContentDir(contentDir)) return Fail(*problem);
-    if (auto problem = PrepareDataDir(*dataDir)) return Fail(*problem);
+    if (Result<void> content = CheckContentDir(contentDir); !content) return Fail(content.error());
+    if (Result<void> data = PrepareDataDir(*dataDir); !data) return Fail(data.error());
     return Play(options, contentDir, *dataDir);
 }
 

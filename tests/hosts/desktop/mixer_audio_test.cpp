@@ -242,6 +242,53 @@ TEST(MixerAudioSink, OneClipStartedTwiceInAFrameIsOneSoundAndManyClipsStayBelowF
     EXPECT_LT(peak, MixLimiter::kCeiling);
 }
 
+// Only the starts of one frame are one sound: two misses in a row start the markers' clip again
+// a frame later, while the first misses' sound still plays, and that is heard a second time.
+TEST(MixerAudioSink, OneClipStartedByAnotherSourceInALaterFrameIsHeardAgain) {
+    struct Case {
+        const char* What;
+        bool FrameBetween;  // the mixer's Update between the two starts
+        int Heard;
+    };
+    for (const Case& c : {Case{"the same frame", false, 1}, Case{"the next frame", true, 2}}) {
+        testing::SdlDummy sdl;
+        DiskCapture capture;
+        MixerAudioSink sink(nullptr);
+        sink.Open();
+        ASSERT_FALSE(sink.Silent()) << c.What;
+        testing::TempDir content;
+        constexpr int16_t kLoud = 30000;
+        testing::WriteWav(content.Path() / "Sounds" / "miss.wav", 8820, kLoud);  // a fifth of a second
+        testing::EngineFixture f(content.Path());
+        f.E->SetAudioSink(&sink);
+        auto source = [&](const char* name) -> AudioSource& {
+            auto& s = f.E->CreateRoot(name).AddComponent<AudioSource>();
+            s.Clip = f.E->Resources().LoadClip("Sounds/miss");
+            return s;
+        };
+        AudioSource& first = source("FirstMarker");
+        AudioSource& second = source("SecondMarker");
+        f.Frames(1);
+        sink.Update();
+        first.Play();
+        if (c.FrameBetween) sink.Update();
+        second.Play();
+        EXPECT_EQ(Mix_Playing(-1), c.Heard) << c.What << ": channels playing";
+        sink.Update();
+        PlayOut();
+        // Two at once sum past full scale and the limiter holds them near its ceiling; one is
+        // the clip's own level after the headroom.
+        const float one = kLoud / 32768.0f * MixLimiter::kHeadroom;
+        const float peak = capture.Peak();
+        if (c.Heard == 1) {
+            EXPECT_NEAR(peak, one, 0.01f) << c.What;
+        } else {
+            EXPECT_GT(peak, one + 0.15f) << c.What;
+            EXPECT_LT(peak, MixLimiter::kCeiling) << c.What;
+        }
+    }
+}
+
 TEST(MixerAudioSink, ALoopThatPlaysBeforeTheDeviceOpensJoinsWhenItDoes) {
     testing::SdlDummy sdl;
     AudioDriver driver("dummy");
