@@ -18,10 +18,6 @@
 #include "scene.h"
 #include "sounds.h"
 
-#ifndef TANDREL_CONTENT_SOURCE_DIR
-#define TANDREL_CONTENT_SOURCE_DIR ""
-#endif
-
 namespace tandrel::levels {
 namespace {
 
@@ -63,80 +59,17 @@ Result<void> CopyHandWritten(const std::filesystem::path& from, const std::files
     return WriteFilesAtomically(files);
 }
 
-bool ParseInt(const std::string& text, int& value) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    value = std::stoi(text);
-    return true;
-}
-
-// "1,3,4": numbers from 1, separated by commas.
-bool ParseNumberList(const std::string& text, std::vector<int>& numbers) {
-    numbers.clear();
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        int n = 0;
-        if (!ParseInt(text.substr(start, comma - start), n) || n < 1) return false;
-        numbers.push_back(n);
-        start = comma + 1;
-    }
-    return !numbers.empty();
-}
-
-bool ParseFactor(const std::string& text, double& value) {
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !(v >= 0 && v <= 50)) return false;
-    value = v;
-    return true;
-}
-
-const char* const kUsage =
-    "usage: tandrel-levels generate --out DIR [--levels A-B] [--jobs N] [--hand-written DIR]\n"
-    "       tandrel-levels build --original FILE --edited FILE --number N --out DIR [--preview FILE]\n"
-    "                            [--only 1,3,4] [--min-change N] [--noise-factor F] [--gap PX] [--min-pixels N]\n"
-    "                            [--cell-share S]\n"
-    "       tandrel-levels check DIR [--levels A-B] [--jobs N]\n"
-    "       tandrel-levels sheet DIR --out FILE.png [--levels A-B]\n";
-
 // The thumbnails of a content folder side by side, kSheetColumns to a row in level order, into
 // one PNG: the whole game at a glance.
 constexpr int kSheetColumns = 24;
 constexpr int kSheetGap = 4;
 
-int Sheet(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::filesystem::path dir;
-    std::filesystem::path file;
-    LevelRange levels;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if ((a == "--out" || a == "--levels") && i + 1 >= args.size()) {
-            err << "tandrel-levels sheet: " << a << " needs a value\n" << kUsage;
-            return 2;
-        }
-        if (a == "--out") {
-            file = args[++i];
-        } else if (a == "--levels") {
-            const Result<LevelRange> range = ParseLevelRange(args[++i]);
-            if (!range) {
-                err << "tandrel-levels sheet: " << range.error() << "\n" << kUsage;
-                return 2;
-            }
-            levels = *range;
-        } else if (dir.empty() && !a.empty() && a[0] != '-') {
-            dir = a;
-        } else {
-            err << "tandrel-levels sheet: unknown argument \"" << a << "\"\n" << kUsage;
-            return 2;
-        }
-    }
-    if (dir.empty() || file.empty()) {
-        err << "tandrel-levels sheet: the content folder and --out are required\n" << kUsage;
-        return 2;
-    }
+}  // namespace
+
+int Sheet(const SheetOptions& o, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path& dir = o.Dir;
+    const std::filesystem::path& file = o.Out;
+    const LevelRange& levels = o.Levels;
     const int count = levels.Last - levels.First + 1;
     const int columns = std::min(kSheetColumns, count);
     const int rows = (count + columns - 1) / columns;
@@ -165,19 +98,6 @@ int Sheet(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     out << "sheet of levels " << levels.First << "-" << levels.Last << " (" << columns << " to a row) into "
         << file.string() << "\n";
     return 0;
-}
-
-}  // namespace
-
-Result<LevelRange> ParseLevelRange(const std::string& text) {
-    const size_t dash = text.find('-');
-    int a = 0, b = 0;
-    const bool ok = dash == std::string::npos ? ParseInt(text, a) && (b = a, true)
-                                              : ParseInt(text.substr(0, dash), a) && ParseInt(text.substr(dash + 1), b);
-    if (!ok || a > b || b >= kLevelCount)
-        return Failure{"--levels wants A-B with 0 <= A <= B <= " + std::to_string(kLevelCount - 1) + ", not \"" + text +
-                       "\""};
-    return LevelRange{a, b};
 }
 
 int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
@@ -330,106 +250,6 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
     out << "built level " << o.Number << " with " << found.Zones.size() << " differences into " << o.Out.string()
         << "\n";
     return 0;
-}
-
-int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) {
-        err << kUsage;
-        return 2;
-    }
-    const std::string& command = args[0];
-    if (command == "sheet") return Sheet(args, out, err);
-    auto bad = [&](const std::string& why) {
-        err << "tandrel-levels " << command << ": " << why << "\n" << kUsage;
-        return 2;
-    };
-    GenerateOptions gen;
-    gen.HandWritten = TANDREL_CONTENT_SOURCE_DIR;
-    BuildOptions build;
-    CheckOptions check;
-    bool haveOut = false, haveOriginal = false, haveEdited = false, haveNumber = false, haveDir = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& v) {
-            if (i + 1 >= args.size()) return false;
-            v = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--out" && command != "check") {
-            if (!value(v)) return bad("--out needs a folder");
-            gen.Out = build.Out = v;
-            haveOut = true;
-        } else if (a == "--levels" && command != "build") {
-            if (!value(v)) return bad("--levels needs A-B");
-            const Result<LevelRange> levels = ParseLevelRange(v);
-            if (!levels) return bad(levels.error());
-            gen.Levels = check.Levels = *levels;
-        } else if (a == "--jobs" && command != "build") {
-            int jobs = 0;
-            if (!value(v) || !ParseInt(v, jobs) || jobs < 1 || jobs > 64)
-                return bad("--jobs wants a number from 1 to 64");
-            gen.Jobs = check.Jobs = jobs;
-        } else if (a == "--hand-written" && command == "generate") {
-            if (!value(v)) return bad("--hand-written needs a folder");
-            gen.HandWritten = v;
-        } else if (a == "--original" && command == "build") {
-            if (!value(v)) return bad("--original needs a file");
-            build.Original = v;
-            haveOriginal = true;
-        } else if (a == "--edited" && command == "build") {
-            if (!value(v)) return bad("--edited needs a file");
-            build.Edited = v;
-            haveEdited = true;
-        } else if (a == "--number" && command == "build") {
-            if (!value(v) || !ParseInt(v, build.Number) || build.Number >= kLevelCount) {
-                return bad("--number wants a level from 0 to " + std::to_string(kLevelCount - 1));
-            }
-            haveNumber = true;
-        } else if (a == "--preview" && command == "build") {
-            if (!value(v)) return bad("--preview needs a file");
-            build.Preview = v;
-        } else if (a == "--only" && command == "build") {
-            if (!value(v) || !ParseNumberList(v, build.Only)) return bad("--only wants numbers from 1, like 1,3,4");
-        } else if (a == "--min-change" && command == "build") {
-            if (!value(v) || !ParseInt(v, build.Detect.MinChange) || build.Detect.MinChange < 1 ||
-                build.Detect.MinChange > 255)
-                return bad("--min-change wants a number from 1 to 255");
-        } else if (a == "--noise-factor" && command == "build") {
-            if (!value(v) || !ParseFactor(v, build.Detect.NoiseFactor)) return bad("--noise-factor wants 0 to 50");
-        } else if (a == "--cell-share" && command == "build") {
-            double share = 0;
-            if (!value(v) || !ParseFactor(v, share) || share <= 0 || share > 1)
-                return bad("--cell-share wants a share above 0 and up to 1");
-            build.Detect.CellShare = share;
-        } else if (a == "--gap" && command == "build") {
-            if (!value(v) || !ParseInt(v, build.Detect.Gap) || build.Detect.Gap > kMinZoneSide)
-                return bad("--gap wants picture pixels from 0 to " + std::to_string(kMinZoneSide));
-        } else if (a == "--min-pixels" && command == "build") {
-            if (!value(v) || !ParseInt(v, build.Detect.MinPixels) || build.Detect.MinPixels < 1)
-                return bad("--min-pixels wants a number from 1");
-        } else if (command == "check" && !haveDir && (a.empty() || a[0] != '-')) {
-            check.Dir = a;
-            haveDir = true;
-        } else {
-            return bad("unknown argument \"" + a + "\"");
-        }
-    }
-    if (command == "generate") {
-        if (!haveOut) return bad("--out is required");
-        return Generate(gen, out, err);
-    }
-    if (command == "build") {
-        if (!haveOriginal || !haveEdited || !haveNumber || !haveOut)
-            return bad("--original, --edited, --number and --out are required");
-        return Build(build, out, err);
-    }
-    if (command == "check") {
-        if (!haveDir) return bad("the content folder is required");
-        return Check(check, out, err);
-    }
-    err << "tandrel-levels: unknown command \"" << command << "\"\n" << kUsage;
-    return 2;
 }
 
 }  // namespace tandrel::levels
