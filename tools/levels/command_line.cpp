@@ -134,9 +134,9 @@ Command GenerateCommand() {
             {"--jobs", "N", false, "threads that paint" + Default(GenerateOptions{}.Jobs), kJobsWrong, "",
              [](Invocation& o, const std::string& v, std::string&) { return SetJobs(o.Generate.Jobs, v); }},
             {"--hand-written", "DIR", false,
-             "the hand-written content (scenes, templates, config.json), copied in after\n"
-             "the painting (default: the repository's content/ folder). A hand-written file\n"
-             "replaces a painted file of the same path: the tool says so in an info line",
+             "the hand-written content (scenes, templates, config.json; default: the\n"
+             "repository's content/ folder), copied in after the painting: a file there\n"
+             "replaces a painted file of the same path (the tool says so in an info line)",
              "--hand-written needs a folder", "",
              [](Invocation& o, const std::string& v, std::string&) {
                  o.Generate.HandWritten = v;

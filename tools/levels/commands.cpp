@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "artwork.h"
@@ -43,20 +44,48 @@ std::vector<std::string> RunTasks(const std::vector<Task>& tasks, int jobs) {
     return errors;
 }
 
-Result<void> CopyHandWritten(const std::filesystem::path& from, const std::filesystem::path& to) {
+// The files a run paints, as they are written, so that a hand-written file that takes the place
+// of one is told apart from one that adds a file.
+class PaintedFiles {
+public:
+    Result<void> Write(const std::vector<OutputFile>& files) {
+        {
+            const std::lock_guard lock(mutex_);
+            for (const OutputFile& f : files) paths_.insert(f.Path.lexically_normal().generic_string());
+        }
+        return WriteFilesAtomically(files);
+    }
+    [[nodiscard]] bool Has(const std::filesystem::path& file) const {
+        return paths_.count(file.lexically_normal().generic_string()) > 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> paths_;
+};
+
+// The hand-written content (scenes, templates, settings), copied over the painted files: one of
+// the same path replaces the painted one. Those it replaced, by their paths in the folder.
+Result<std::vector<std::string>> CopyHandWritten(const std::filesystem::path& from, const std::filesystem::path& to,
+                                                 const PaintedFiles& painted) {
     std::error_code ec;
     if (from.empty() || !std::filesystem::is_directory(from, ec))
         return Failure{from.string() + ": no hand-written content folder"};
     std::vector<OutputFile> files;
+    std::vector<std::string> replaced;
     for (auto it = std::filesystem::recursive_directory_iterator(from, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
         Result<std::string> bytes = ReadWholeFile(it->path());
         if (!bytes) return Failure{it->path().string() + ": " + bytes.error()};
-        files.push_back({to / std::filesystem::relative(it->path(), from), std::move(*bytes)});
+        const std::filesystem::path relative = std::filesystem::relative(it->path(), from);
+        if (painted.Has(to / relative)) replaced.push_back(relative.generic_string());
+        files.push_back({to / relative, std::move(*bytes)});
     }
     if (ec) return Failure{from.string() + ": " + ec.message()};
-    return WriteFilesAtomically(files);
+    if (Result<void> written = WriteFilesAtomically(files); !written) return Failure{written.error()};
+    std::sort(replaced.begin(), replaced.end());
+    return replaced;
 }
 
 // The thumbnails of a content folder side by side, kSheetColumns to a row in level order, into
@@ -108,40 +137,50 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
         err << o.Out.string() << ": cannot create the folder: " << ec.message() << "\n";
         return 1;
     }
+    PaintedFiles painted;
     std::vector<Task> tasks;
     // The music takes longest: first, so the other threads fill in around it.
     for (const std::string& name : SoundNames()) {
-        tasks.emplace_back([&o, name] {
+        tasks.emplace_back([&o, &painted, name] {
             NamedSound s = SynthesiseSound(name);
-            return WriteFilesAtomically({{o.Out / "Sounds" / (name + ".wav"), std::move(s.Bytes)}});
+            return painted.Write({{o.Out / "Sounds" / (name + ".wav"), std::move(s.Bytes)}});
         });
     }
     for (int n = o.Levels.First; n <= o.Levels.Last; ++n) {
-        tasks.emplace_back([&o, n]() -> Result<void> {
+        tasks.emplace_back([&o, &painted, n]() -> Result<void> {
             const Result<MadeLevel> level = MakeLevel(n);
             if (!level) return Failure{level.error()};
-            return WriteFilesAtomically(EncodeLevel(o.Out, level->Plan, level->A, level->Layer));
+            return painted.Write(EncodeLevel(o.Out, level->Plan, level->A, level->Layer));
         });
     }
     for (int k = 0; k < kEmojiCount; ++k) {
-        tasks.emplace_back([&o, k] {
-            return WriteFilesAtomically({{o.Out / "Emoji" / (Digits4(k) + ".png"), EncodePng(PaintEmoji(k), false)}});
+        tasks.emplace_back([&o, &painted, k] {
+            return painted.Write({{o.Out / "Emoji" / (Digits4(k) + ".png"), EncodePng(PaintEmoji(k), false)}});
         });
     }
     for (const std::string& name : InterfacePictureNames()) {
-        tasks.emplace_back([&o, name] {
-            return WriteFilesAtomically(
+        tasks.emplace_back([&o, &painted, name] {
+            return painted.Write(
                 {{o.Out / "UI" / (name + ".png"), EncodePng(PaintInterfacePicture(name).Picture, false)}});
         });
     }
     for (const int size : AppIconSizes()) {
-        tasks.emplace_back([&o, size] {
-            return WriteFilesAtomically({{o.Out / "Icons" / ("tandrel_" + std::to_string(size) + ".png"),
-                                          EncodePng(PaintAppIcon(size), false)}});
+        tasks.emplace_back([&o, &painted, size] {
+            return painted.Write({{o.Out / "Icons" / ("tandrel_" + std::to_string(size) + ".png"),
+                                   EncodePng(PaintAppIcon(size), false)}});
         });
     }
     std::vector<std::string> errors = RunTasks(tasks, std::max(1, o.Jobs));
-    if (Result<void> copied = CopyHandWritten(o.HandWritten, o.Out); !copied) errors.push_back(copied.error());
+    const Result<std::vector<std::string>> replaced = CopyHandWritten(o.HandWritten, o.Out, painted);
+    if (!replaced) {
+        errors.push_back(replaced.error());
+    } else if (!replaced->empty()) {
+        out << "info: " << replaced->size() << " hand-written file" << (replaced->size() == 1 ? "" : "s") << " of "
+            << o.HandWritten.string() << " replace" << (replaced->size() == 1 ? "s" : "") << " the painted one"
+            << (replaced->size() == 1 ? "" : "s") << ":";
+        for (size_t i = 0; i < replaced->size(); ++i) out << (i == 0 ? " " : ", ") << (*replaced)[i];
+        out << "\n";
+    }
     for (const std::string& e : errors) err << e << "\n";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     out << "generated levels " << o.Levels.First << "-" << o.Levels.Last << ", " << kEmojiCount << " emoji, "
