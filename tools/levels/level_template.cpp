@@ -122,10 +122,24 @@ struct Reader {
 
     void Fail(const std::string& what) const { Problems.push_back(what); }
 
+    // A field of an object when it has the type asked for, else the fallback: a field of another
+    // type is the file's problem (the loader names it), never a reason to stop reading.
+    static std::string_view StringField(const Json& object, const char* key) {
+        if (!object.is_object()) return {};
+        const auto it = object.find(key);
+        return it != object.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
+                                                     : std::string_view();
+    }
+    static bool BoolField(const Json& object, const char* key, bool fallback) {
+        if (!object.is_object()) return fallback;
+        const auto it = object.find(key);
+        return it != object.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    }
+
     static const Json* Child(const Json& object, std::string_view name) {
         if (!object.is_object() || !object.contains("children") || !object["children"].is_array()) return nullptr;
         for (const Json& c : object["children"]) {
-            if (c.is_object() && c.value("name", "") == name) return &c;
+            if (StringField(c, "name") == name) return &c;
         }
         return nullptr;
     }
@@ -144,11 +158,11 @@ struct Reader {
     static const Json* Component(const Json* object, const std::string& type) {
         if (object == nullptr || !object->contains("components") || !(*object)["components"].is_array()) return nullptr;
         for (const Json& c : (*object)["components"]) {
-            if (c.is_object() && c.value("type", "") == type) return &c;
+            if (StringField(c, "type") == type) return &c;
         }
         return nullptr;
     }
-    static bool Active(const Json* object) { return object != nullptr && object->value("active", true); }
+    static bool Active(const Json* object) { return object != nullptr && BoolField(*object, "active", true); }
     static std::string Str(const Json* c, const char* field) {
         if (c == nullptr || !c->contains(field) || !(*c)[field].is_string()) return {};
         return (*c)[field].get<std::string>();
@@ -177,8 +191,8 @@ struct Reader {
         }
         const Json& actions = button->contains("OnClick") ? (*button)["OnClick"] : Json();
         const bool bound = actions.is_array() && std::any_of(actions.begin(), actions.end(), [&](const Json& a) {
-                               return a.is_object() && a.value("target", "") == target &&
-                                      a.value("component", "") == type && a.value("method", "") == method;
+                               return StringField(a, "target") == target && StringField(a, "component") == type &&
+                                      StringField(a, "method") == method;
                            });
         if (!bound)
             Fail("the Button of " + Quoted(path) + " does not call " + type + "." + method + " on " + Quoted(target));
@@ -427,10 +441,10 @@ void ReadImageDiffs(const TemplateParts& t) {
                             ? &(*b)["children"][0]
                             : nullptr;
     const Json* image = Reader::Component(first, "Image");
-    if (first == nullptr || first->value("name", "") != level_template::kImageDiffs || image == nullptr) {
+    if (first == nullptr || Reader::StringField(*first, "name") != level_template::kImageDiffs || image == nullptr) {
         t.Rd.Fail("the first child of " + Quoted(kPhotoB) + " must be " + Quoted(level_template::kImageDiffs) +
                   " with an Image");
-    } else if (image->value("RaycastTarget", true)) {
+    } else if (Reader::BoolField(*image, "RaycastTarget", true)) {
         t.Rd.Fail("the Image of " + Quoted(level_template::kImageDiffs) +
                   " must not be a raycast target (taps go through it to the picture)");
     }
