@@ -110,6 +110,21 @@ TEST(Check, NamesEveryFaultWithItsFile) {
          [](Dir d) { WriteFile(d / "config.json", R"({ "debug_panel_taps": "seven" })"); }, "config.json",
          "debug_panel_taps"},
         {"no settings", [](Dir d) { std::filesystem::remove(d / "config.json"); }, "config.json", "not found"},
+        // A field of another type than the template's reader expects is a problem, not a crash.
+        {"a zone's name that is a number",
+         [](Dir d) { Replace(d / "Pictures/Picture_0001.json", "\"name\": \"Zone1a\"", "\"name\": 1"); },
+         "Pictures/Picture_0001.json", "no object \"ScrollViewA/Viewport/ImagePictureA/Zone1a\""},
+        {"a button's method that is a number",
+         [](Dir d) { Replace(d / "Pictures/Picture_0001.json", "\"method\": \"ClickZoneButton\"", "\"method\": 5"); },
+         "Pictures/Picture_0001.json", "does not call ZoneDiff.ClickZoneButton"},
+        {"a raycast target that is a word",
+         [](Dir d) {
+             Replace(d / "Pictures/Picture_0001.json", "\"RaycastTarget\": false", "\"RaycastTarget\": \"no\"");
+         },
+         "Pictures/Picture_0001.json", "must not be a raycast target"},
+        {"an active flag that is a word",
+         [](Dir d) { Replace(d / "Pictures/Picture_0001.json", "\"active\": false", "\"active\": \"no\""); },
+         "Pictures/Picture_0001.json", "differ in being active"},
     };
     for (const Case& c : cases) {
         tandrel::testing::TempDir dir;

@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 
 #include "app/game_registration.h"
 #include "artwork.h"
+#include "codecs.h"
 #include "engine/resources.h"
 #include "engine/tree.h"
 #include "level_maker.h"
@@ -41,6 +43,35 @@ TEST(Generate, TheSameLevelsGiveTheSameBytesWithAnyNumberOfThreads) {
         EXPECT_TRUE(std::filesystem::exists(first / f)) << f;
     }
     for (const auto& f : files) EXPECT_EQ(f.find(".part"), std::string::npos) << f;
+    // The repository's hand-written files add to the painted ones and replace none.
+    EXPECT_EQ(run.Out.find("info:"), std::string::npos) << run.Out;
+}
+
+TEST(Generate, AHandWrittenFileReplacesThePaintedOneOfItsPathAndTheToolSaysSo) {
+    tandrel::testing::TempDir dir;
+    const auto hand = dir.Path() / "hand";
+    std::filesystem::copy(TANDREL_CONTENT_SOURCE_DIR, hand, std::filesystem::copy_options::recursive);
+    const std::string mark = EncodePng(testing::Flat(64, 64, 0xFF00FF00u), false);
+    testing::WriteFile(hand / "UI/zone_mark.png", mark);  // the painted one's path
+    testing::WriteFile(hand / "UI/note.png", EncodePng(testing::Flat(8, 8, 0xFF0000FFu), false));  // a new file
+    const auto out = dir.Path() / "content";
+    const auto run = RunLevelsTool(
+        {"generate", "--out", out.string(), "--levels", "0", "--jobs", "2", "--hand-written", hand.string()});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFile(out / "UI/zone_mark.png"), mark);
+    EXPECT_TRUE(std::filesystem::exists(out / "UI/note.png"));
+    std::vector<std::string> info;
+    std::istringstream lines(run.Out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("info:")) info.push_back(line);
+    }
+    ASSERT_EQ(info.size(), 1u) << run.Out;
+    EXPECT_NE(info[0].find("replaces the painted one: UI/zone_mark.png"), std::string::npos) << info[0];
+    EXPECT_EQ(info[0].find("note.png"), std::string::npos) << info[0];
+    EXPECT_EQ(info[0].find("scenes/"), std::string::npos) << info[0];
+    // Where a content author looks first.
+    EXPECT_NE(RunLevelsTool({"generate", "--help"}).Out.find("replaces a painted file of the same path"),
+              std::string::npos);
 }
 
 TEST(Generate, TheGeneratedFolderPassesTheCheck) {

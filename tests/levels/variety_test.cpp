@@ -42,6 +42,19 @@ TEST(Check, ReportsTheFamiliesAndTheNearestTwoPictures) {
     EXPECT_NE(run.Out.find("0 near duplicates"), std::string::npos) << run.Out;
 }
 
+TEST(Check, NamesTheFamilyThatReallyHasTheMostLevels) {
+    // Kitchen has the most levels, and is neither the first nor the last level's family, nor
+    // the first or the last of the families present in their own order (street ... market).
+    const Theme levels[] = {Theme::Street, Theme::Kitchen, Theme::Beach, Theme::Kitchen,
+                            Theme::Market, Theme::Kitchen, Theme::Beach, Theme::Harbour};
+    const FamilyReport within = ReportFamilies(levels, 3);
+    EXPECT_EQ(within.Line, "families 5, at most 3 levels of one (kitchen)");
+    EXPECT_EQ(within.TooMany, "");
+    const FamilyReport beyond = ReportFamilies(levels, 2);
+    EXPECT_EQ(beyond.Line, within.Line);
+    EXPECT_EQ(beyond.TooMany, "the family kitchen has 3 levels, more than 2");
+}
+
 TEST(Sheet, PutsEveryThumbnailInItsPlace) {
     tandrel::testing::TempDir dir;
     const auto file = dir.Path() / "sheet.png";

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <map>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -384,30 +383,18 @@ private:
     // hashes differ in fewer than kNearDuplicateCells cells. Each level's own picture B (the same
     // picture with its few changes) shows how near "the same picture" comes.
     void CheckVariety(std::vector<Problem>& out) {
-        std::map<Theme, int> perFamily;
+        std::vector<Theme> families;
         for (int n = o_.Levels.First; n <= o_.Levels.Last; ++n) {
-            ++perFamily[ThemeOf(n)];
+            families.push_back(ThemeOf(n));
             if (n > o_.Levels.First && ThemeOf(n) == ThemeOf(n - 1)) {
                 out.push_back({File("Pictures/Picture_" + Digits4(n)).string() + ".json",
                                std::string("level ") + std::to_string(n) + " has the family of the level before it (" +
                                    ThemeName(ThemeOf(n)) + ")"});
             }
         }
-        int most = 0;
-        Theme busiest = Theme::Meadow;
-        for (const auto& [family, levels] : perFamily) {
-            if (levels > most) {
-                most = levels;
-                busiest = family;
-            }
-        }
-        if (most > kMaxLevelsPerFamily) {
-            out.push_back({o_.Dir.string(), std::string("the family ") + ThemeName(busiest) + " has " +
-                                                std::to_string(most) + " levels, more than " +
-                                                std::to_string(kMaxLevelsPerFamily)});
-        }
-        VarietyReport.push_back("families " + std::to_string(perFamily.size()) + ", at most " + std::to_string(most) +
-                                " levels of one (" + ThemeName(busiest) + ")");
+        const FamilyReport report = ReportFamilies(families, kMaxLevelsPerFamily);
+        if (!report.TooMany.empty()) out.push_back({o_.Dir.string(), report.TooMany});
+        VarietyReport.push_back(report.Line);
 
         int nearest = static_cast<int>(PictureHash{}.size()) + 1, nearA = -1, nearB = -1, duplicates = 0, ownB = 0;
         for (size_t i = 0; i < hashes_.size(); ++i) {

@@ -264,7 +264,8 @@ Result<void> WriteFilesAtomically(const std::vector<OutputFile>& files) {
     };
     for (const OutputFile& f : files) {
         std::error_code ec;
-        std::filesystem::create_directories(f.Path.parent_path(), ec);
+        // A bare file name lies in the current folder, which is there: nothing to create.
+        if (f.Path.has_parent_path()) std::filesystem::create_directories(f.Path.parent_path(), ec);
         if (ec) {
             removeTemporaries();
             return Failure{f.Path.parent_path().string() + ": cannot create the folder: " + ec.message()};

@@ -41,7 +41,7 @@ struct OutputFile {
 };
 // Writes every file under a temporary name beside its final one and renames them only when all
 // were written; on any failure the temporaries are removed and nothing changes (the failure
-// names the file).
+// names the file). Missing folders are made; a bare file name is written in the current folder.
 Result<void> WriteFilesAtomically(const std::vector<OutputFile>& files);
 
 }  // namespace tandrel::levels

@@ -1,6 +1,6 @@
-// The commands of tandrel-levels: generate, build and check. Each reports to the streams it is
-// given and returns the process's exit status (0 success, 1 a failure of the work, 2 a bad
-// command line).
+// The commands of tandrel-levels: generate, build, check and sheet. Each reports to the streams
+// it is given and returns the process's exit status (0 success, 1 a failure of the work, 2 a bad
+// command line). command_line.cpp reads the command line into these options.
 #pragma once
 
 #include <filesystem>
@@ -24,7 +24,9 @@ struct GenerateOptions {
     std::filesystem::path Out;
     LevelRange Levels;
     int Jobs = 1;
-    std::filesystem::path HandWritten;  // the repository's content folder, copied in
+    // The repository's content folder, copied in after the painting: a hand-written file
+    // replaces a painted file of the same path (the tool says so in an info line).
+    std::filesystem::path HandWritten;
 };
 int Generate(const GenerateOptions& options, std::ostream& out, std::ostream& err);
 
@@ -45,6 +47,14 @@ struct CheckOptions {
     int Jobs = 2;
 };
 int Check(const CheckOptions& options, std::ostream& out, std::ostream& err);
+
+// The thumbnails of a content folder side by side in one PNG.
+struct SheetOptions {
+    std::filesystem::path Dir;
+    std::filesystem::path Out;
+    LevelRange Levels;
+};
+int Sheet(const SheetOptions& options, std::ostream& out, std::ostream& err);
 
 // The whole command line, as main() hands it over (without the program name).
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

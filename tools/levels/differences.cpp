@@ -361,83 +361,118 @@ bool SeenByColourBlind(uint32_t before, uint32_t after) {
            std::fabs(BlueYellow(after) - BlueYellow(before)) >= kMinBlueYellowStep;
 }
 
-FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edited, const Raster& fittedA,
-                                      const Raster& fittedB, const FitPlan& fit, const DetectOptions& options,
-                                      PhotoOrigin origin) {
-    FoundDifferences out;
-    const int w = original.Width, h = original.Height;
-    const int pw = fittedA.Width, ph = fittedA.Height;
-    out.Layer = Raster(pw, ph, 0);
-    if (w == 0 || h == 0 || edited.Width != w || edited.Height != h) return out;
+namespace {
 
-    // How far pixels move, and how far the noise of this pair moves them.
-    const std::vector<uint8_t> moves = BlurredMoves(original, edited);
+// Detection runs in stages, each from what the one before found: the threshold (how far a
+// pixel must move to count as changed), the cells holding a change, the groups of cells that
+// make one change (with what each changed), and the zones (changes whose zones would overlap
+// taken together, each judged as a difference a player can find).
+
+// The threshold: how far each photo pixel moves, and how far the noise of this pair moves it.
+struct Moves {
+    std::vector<uint8_t> Px;  // per photo pixel, after the blur
+    int Median = 0;           // the noise: the median move
+    int Threshold = 0;        // the move that counts as a change
+};
+
+Moves MeasureMoves(const Raster& original, const Raster& edited, const DetectOptions& options) {
+    Moves m;
+    m.Px = BlurredMoves(original, edited);
     std::array<int64_t, 256> histogram{};
-    for (uint8_t m : moves) ++histogram[m];
-    const int64_t total = static_cast<int64_t>(moves.size());
+    for (uint8_t v : m.Px) ++histogram[v];
+    const int64_t total = static_cast<int64_t>(m.Px.size());
     int median = 0;
     for (int64_t seen = 0; median < 255 && (seen += histogram[static_cast<size_t>(median)]) * 2 < total;) ++median;
-    out.Noise = median;
-    out.Threshold = std::max(options.MinChange, static_cast<int>(std::ceil(options.NoiseFactor * std::max(median, 1))));
+    m.Median = median;
+    m.Threshold = std::max(options.MinChange, static_cast<int>(std::ceil(options.NoiseFactor * std::max(median, 1))));
+    return m;
+}
 
-    // Cells of about kDetectCell picture pixels; gaps inside an edit closed; groups found.
-    const double scale = fit.Scale;
-    const int cell = std::max(1, static_cast<int>(std::lround(kDetectCell / scale)));
-    const int cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
-    // A cell counts when a share of its pixels changed: an edit fills its cells, while the
-    // noise JPEG leaves at hard edges is a speck of a pixel or two.
-    std::vector<int> counts(CellCount(cols, rows), 0);
-    std::vector<int> plain(counts.size(), 0);  // the same against MinChange alone, for the spread below
+// The cells: about kDetectCell picture pixels a side, marked when a share of their pixels
+// changed (an edit fills its cells, while the noise JPEG leaves at hard edges is a speck of a
+// pixel or two), then with the gaps inside an edit closed.
+struct Cells {
+    int Size = 1;  // photo pixels a side
+    int Cols = 0;
+    int Rows = 0;
+    std::vector<char> Marked;  // holding a change
+    std::vector<char> Closed;  // the same with the gaps inside one edit closed
+    double DifferingShare = 0;
+    [[nodiscard]] size_t Of(int x, int y) const { return CellIndex(x / Size, y / Size, Cols); }
+};
+
+// How far the changes spread: the share of blocks of about 32 x 32 picture pixels that hold
+// one. Edits hold a few; a copy turned or mirrored changes something nearly everywhere, even
+// where a plain sky keeps most of its pixels. Measured against MinChange alone: another photo's
+// noise is all change, and would raise the threshold past everything.
+double SpreadShare(const std::vector<int>& plain, int cols, int rows, int dense) {
+    constexpr int kBlock = 8;  // cells
+    const int bcols = (cols + kBlock - 1) / kBlock, brows = (rows + kBlock - 1) / kBlock;
+    std::vector<char> touched(CellCount(bcols, brows), 0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (plain[CellIndex(c, r, cols)] >= dense) touched[CellIndex(c / kBlock, r / kBlock, bcols)] = 1;
+        }
+    }
+    return static_cast<double>(std::count(touched.begin(), touched.end(), 1)) / static_cast<double>(touched.size());
+}
+
+Cells MarkCells(const Moves& moves, int w, int h, double scale, const DetectOptions& options) {
+    Cells cells;
+    cells.Size = std::max(1, static_cast<int>(std::lround(kDetectCell / scale)));
+    const int cell = cells.Size;
+    cells.Cols = (w + cell - 1) / cell;
+    cells.Rows = (h + cell - 1) / cell;
+    std::vector<int> counts(CellCount(cells.Cols, cells.Rows), 0);
+    std::vector<int> plain(counts.size(), 0);  // the same against MinChange alone, for the spread
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const uint8_t m = moves[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-            if (m >= out.Threshold) ++counts[CellIndex(x / cell, y / cell, cols)];
-            if (m >= options.MinChange) ++plain[CellIndex(x / cell, y / cell, cols)];
+            const uint8_t m = moves.Px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+            if (m >= moves.Threshold) ++counts[cells.Of(x, y)];
+            if (m >= options.MinChange) ++plain[cells.Of(x, y)];
         }
     }
     const int dense = std::max(1, static_cast<int>(std::lround(options.CellShare * cell * cell)));
-    std::vector<char> marked(counts.size(), 0);
-    for (size_t i = 0; i < counts.size(); ++i) marked[i] = counts[i] >= dense ? 1 : 0;
-    // How far the changes spread: the share of blocks of about 32 x 32 picture pixels that hold
-    // one. Edits hold a few; a copy turned or mirrored changes something nearly everywhere, even
-    // where a plain sky keeps most of its pixels. Measured against MinChange alone: another
-    // photo's noise is all change, and would raise the threshold past everything.
-    {
-        constexpr int kBlock = 8;  // cells
-        const int bcols = (cols + kBlock - 1) / kBlock, brows = (rows + kBlock - 1) / kBlock;
-        std::vector<char> touched(CellCount(bcols, brows), 0);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                if (plain[CellIndex(c, r, cols)] >= dense) touched[CellIndex(c / kBlock, r / kBlock, bcols)] = 1;
-            }
-        }
-        out.DifferingShare =
-            static_cast<double>(std::count(touched.begin(), touched.end(), 1)) / static_cast<double>(touched.size());
-    }
+    cells.Marked.assign(counts.size(), 0);
+    for (size_t i = 0; i < counts.size(); ++i) cells.Marked[i] = counts[i] >= dense ? 1 : 0;
+    cells.DifferingShare = SpreadShare(plain, cells.Cols, cells.Rows, dense);
     const int radius = static_cast<int>(options.Gap / (2.0 * cell * scale));
-    const std::vector<char> closed = Morph(Morph(marked, cols, rows, radius, true), cols, rows, radius, false);
-    std::vector<int> label;
-    const int count = Components(closed, cols, rows, label);
-    std::vector<Spot> spots(static_cast<size_t>(count));
-    // Bounds from the blurred moves; the count from the pixels themselves, so that a change of
-    // one pixel is reported as one.
+    cells.Closed =
+        Morph(Morph(cells.Marked, cells.Cols, cells.Rows, radius, true), cells.Cols, cells.Rows, radius, false);
+    return cells;
+}
+
+// The groups: the connected closed cells, each one change (a Spot), with its bounds on the
+// photo and on the picture, what it changed and the separate edits it was made of; too small
+// or cut off by the crop, it is dropped.
+struct Groups {
+    std::vector<int> Label;    // per cell: its group, -1 for none
+    std::vector<Spot> Spots;   // per group
+    std::vector<int> Picture;  // per picture pixel: its group, -1 for none (kept groups only)
+};
+
+// Bounds from the blurred moves; the count from the pixels themselves, so that a change of one
+// pixel is reported as one.
+void MeasureSpots(const Raster& original, const Raster& edited, const Moves& moves, const Cells& cells,
+                  Groups& groups) {
+    const int w = original.Width, h = original.Height;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const int l = label[CellIndex(x / cell, y / cell, cols)];
+            const int l = groups.Label[cells.Of(x, y)];
             if (l < 0) continue;
-            Spot& s = spots[static_cast<size_t>(l)];
+            Spot& s = groups.Spots[static_cast<size_t>(l)];
             const uint32_t p = original.At(x, y), q = edited.At(x, y);
             const int raw = std::max({std::abs(static_cast<int>(Red(p)) - static_cast<int>(Red(q))),
                                       std::abs(static_cast<int>(Green(p)) - static_cast<int>(Green(q))),
                                       std::abs(static_cast<int>(Blue(p)) - static_cast<int>(Blue(q)))});
-            if (raw >= out.Threshold) {
+            if (raw >= moves.Threshold) {
                 ++s.Changed;
                 s.RX0 = std::min(s.RX0, x);
                 s.RY0 = std::min(s.RY0, y);
                 s.RX1 = std::max(s.RX1, x);
                 s.RY1 = std::max(s.RY1, y);
             }
-            if (moves[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] < out.Threshold)
+            if (moves.Px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] < moves.Threshold)
                 continue;
             s.X0 = std::min(s.X0, x);
             s.Y0 = std::min(s.Y0, y);
@@ -445,37 +480,50 @@ FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edit
             s.Y1 = std::max(s.Y1, y);
         }
     }
-    // The separate changes each group was made of (ignoring specks of noise).
-    {
-        std::vector<int> raw;
-        const int rawCount = Components(marked, cols, rows, raw);
-        std::vector<int> cells(static_cast<size_t>(rawCount), 0);
-        std::vector<int> owner(static_cast<size_t>(rawCount), -1);
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] < 0) continue;
-            ++cells[static_cast<size_t>(raw[i])];
-            owner[static_cast<size_t>(raw[i])] = label[i];
-        }
-        const double minPartCells = options.MinPixels / 4.0 / (kDetectCell * kDetectCell);
-        for (int r = 0; r < rawCount; ++r) {
-            if (cells[static_cast<size_t>(r)] >= minPartCells)
-                ++spots[static_cast<size_t>(owner[static_cast<size_t>(r)])].Parts;
-        }
+}
+
+// The separate changes each group was made of (ignoring specks of noise).
+void CountParts(const Cells& cells, const DetectOptions& options, Groups& groups) {
+    std::vector<int> raw;
+    const int rawCount = Components(cells.Marked, cells.Cols, cells.Rows, raw);
+    std::vector<int> count(static_cast<size_t>(rawCount), 0);
+    std::vector<int> owner(static_cast<size_t>(rawCount), -1);
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] < 0) continue;
+        ++count[static_cast<size_t>(raw[i])];
+        owner[static_cast<size_t>(raw[i])] = groups.Label[i];
     }
-    const double pixelArea = scale * scale;
-    auto pictureBounds = [&](const Spot& s, int& x0, int& y0, int& x1, int& y1) {
-        x0 = std::clamp(static_cast<int>(std::floor(fit.ToPictureX(s.X0))), 0, pw - 1);
-        y0 = std::clamp(static_cast<int>(std::floor(fit.ToPictureY(s.Y0))), 0, ph - 1);
-        x1 = std::clamp(static_cast<int>(std::ceil(fit.ToPictureX(s.X1 + 1))) - 1, 0, pw - 1);
-        y1 = std::clamp(static_cast<int>(std::ceil(fit.ToPictureY(s.Y1 + 1))) - 1, 0, ph - 1);
-    };
+    const double minPartCells = options.MinPixels / 4.0 / (kDetectCell * kDetectCell);
+    for (int r = 0; r < rawCount; ++r) {
+        if (count[static_cast<size_t>(r)] >= minPartCells)
+            ++groups.Spots[static_cast<size_t>(owner[static_cast<size_t>(r)])].Parts;
+    }
+}
+
+// A spot's bounds on the picture (inclusive, inside it).
+struct PictureBox {
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+};
+PictureBox PictureBounds(const Spot& s, const FitPlan& fit, int pw, int ph) {
+    PictureBox b;
+    b.X0 = std::clamp(static_cast<int>(std::floor(fit.ToPictureX(s.X0))), 0, pw - 1);
+    b.Y0 = std::clamp(static_cast<int>(std::floor(fit.ToPictureY(s.Y0))), 0, ph - 1);
+    b.X1 = std::clamp(static_cast<int>(std::ceil(fit.ToPictureX(s.X1 + 1))) - 1, 0, pw - 1);
+    b.Y1 = std::clamp(static_cast<int>(std::ceil(fit.ToPictureY(s.Y1 + 1))) - 1, 0, ph - 1);
+    return b;
+}
+
+// Spots the crop cuts off or too small to be a difference are dropped, each said why.
+void DropSpots(const FitPlan& fit, int pw, int ph, const DetectOptions& options, PhotoOrigin origin,
+               std::vector<Spot>& spots, std::vector<std::string>& dropped) {
+    const double pixelArea = fit.Scale * fit.Scale;
     for (Spot& s : spots) {
         const int changed = static_cast<int>(std::lround(static_cast<double>(s.Changed) * pixelArea));
         if (fit.ToPictureX(s.X1 + 1) <= 0 || fit.ToPictureY(s.Y1 + 1) <= 0 || fit.ToPictureX(s.X0) >= pw ||
             fit.ToPictureY(s.Y0) >= ph) {
             s.Kept = false;
-            out.Dropped.push_back("at " + At(s.X0 + origin.X, s.Y0 + origin.Y) + " on the photo, " +
-                                  std::to_string(changed) + " changed pixels: cut off by the crop to the view's shape");
+            dropped.push_back("at " + At(s.X0 + origin.X, s.Y0 + origin.Y) + " on the photo, " +
+                              std::to_string(changed) + " changed pixels: cut off by the crop to the view's shape");
         } else if (changed < options.MinPixels) {
             s.Kept = false;
             // Where the pixels themselves changed, when the blur spread them.
@@ -486,138 +534,225 @@ FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edit
                 at.X1 = s.RX1;
                 at.Y1 = s.RY1;
             }
-            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            pictureBounds(at, x0, y0, x1, y1);
-            out.Dropped.push_back(OnPicture(x0, y0, x1, y1) + ", " + std::to_string(changed) + " changed pixel" +
-                                  (changed == 1 ? "" : "s") + ": too small (a difference changes at least " +
-                                  std::to_string(options.MinPixels) + ")");
+            const PictureBox b = PictureBounds(at, fit, pw, ph);
+            dropped.push_back(OnPicture(b.X0, b.Y0, b.X1, b.Y1) + ", " + std::to_string(changed) + " changed pixel" +
+                              (changed == 1 ? "" : "s") + ": too small (a difference changes at least " +
+                              std::to_string(options.MinPixels) + ")");
         }
     }
+}
 
-    // Each picture pixel takes the group of the photo cell it comes from, widened by a cell so
-    // that the soft edges of an edit come along.
-    std::vector<int> wide = label;
+// The cells' groups widened by a cell (into cells of no group), so that the soft edges of an
+// edit come along.
+std::vector<int> WidenGroups(const Cells& cells, const Groups& groups) {
+    std::vector<int> wide = groups.Label;
+    const int rows = cells.Rows, cols = cells.Cols;
+    auto kept = [&](int c, int r) {
+        if (r < 0 || c < 0 || r >= rows || c >= cols) return -1;
+        const int l = groups.Label[CellIndex(c, r, cols)];
+        return l >= 0 && groups.Spots[static_cast<size_t>(l)].Kept ? l : -1;
+    };
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            if (label[CellIndex(c, r, cols)] >= 0) continue;
+            if (groups.Label[CellIndex(c, r, cols)] >= 0) continue;
             for (int dr = -1; dr <= 1; ++dr) {
                 for (int dc = -1; dc <= 1; ++dc) {
-                    const int rr = r + dr, cc = c + dc;
-                    if (rr < 0 || cc < 0 || rr >= rows || cc >= cols) continue;
-                    const int l = label[CellIndex(cc, rr, cols)];
-                    if (l >= 0 && spots[static_cast<size_t>(l)].Kept) wide[CellIndex(c, r, cols)] = l;
+                    if (const int l = kept(c + dc, r + dr); l >= 0) wide[CellIndex(c, r, cols)] = l;
                 }
             }
         }
     }
-    std::vector<int> pictureLabel(static_cast<size_t>(pw) * static_cast<size_t>(ph), -1);
+    return wide;
+}
+
+// Each picture pixel takes the group of the photo cell it comes from; each kept group its
+// bounds on the picture.
+void LabelPicture(const Cells& cells, const FitPlan& fit, int w, int h, int pw, int ph, Groups& groups) {
+    const std::vector<int> wide = WidenGroups(cells, groups);
+    groups.Picture.assign(static_cast<size_t>(pw) * static_cast<size_t>(ph), -1);
     std::vector<int> photoCol(static_cast<size_t>(pw));
     for (int x = 0; x < pw; ++x)
-        photoCol[static_cast<size_t>(x)] = std::clamp(static_cast<int>(fit.ToPhotoX(x + 0.5)), 0, w - 1) / cell;
+        photoCol[static_cast<size_t>(x)] = std::clamp(static_cast<int>(fit.ToPhotoX(x + 0.5)), 0, w - 1) / cells.Size;
     for (int y = 0; y < ph; ++y) {
-        const int row = std::clamp(static_cast<int>(fit.ToPhotoY(y + 0.5)), 0, h - 1) / cell;
+        const int row = std::clamp(static_cast<int>(fit.ToPhotoY(y + 0.5)), 0, h - 1) / cells.Size;
         for (int x = 0; x < pw; ++x) {
-            const int l = wide[CellIndex(photoCol[static_cast<size_t>(x)], row, cols)];
-            if (l < 0 || !spots[static_cast<size_t>(l)].Kept) continue;
-            pictureLabel[static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)] = l;
-            Spot& s = spots[static_cast<size_t>(l)];
+            const int l = wide[CellIndex(photoCol[static_cast<size_t>(x)], row, cells.Cols)];
+            if (l < 0 || !groups.Spots[static_cast<size_t>(l)].Kept) continue;
+            groups.Picture[static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)] = l;
+            Spot& s = groups.Spots[static_cast<size_t>(l)];
             s.PX0 = std::min(s.PX0, x);
             s.PY0 = std::min(s.PY0, y);
             s.PX1 = std::max(s.PX1, x);
             s.PY1 = std::max(s.PY1, y);
         }
     }
+}
 
-    // Changes whose zones would overlap are one difference.
-    std::vector<int> parent(spots.size());
-    for (size_t i = 0; i < spots.size(); ++i) parent[i] = static_cast<int>(i);
-    struct Group {
-        int X0 = std::numeric_limits<int>::max(), Y0 = std::numeric_limits<int>::max(), X1 = -1, Y1 = -1;
-        int Spots = 0, Parts = 0;
-        int64_t Changed = 0;
-        int PhotoX = std::numeric_limits<int>::max(), PhotoY = std::numeric_limits<int>::max();
-        Zone Area;
-    };
-    std::vector<Group> groups;
-    for (bool merged = true; merged;) {
-        merged = false;
-        groups.assign(spots.size(), Group{});
-        for (size_t i = 0; i < spots.size(); ++i) {
-            const Spot& s = spots[i];
-            if (!s.Kept || s.PX1 < 0) continue;
-            Group& g = groups[static_cast<size_t>(Find(parent, static_cast<int>(i)))];
-            g.X0 = std::min(g.X0, s.PX0);
-            g.Y0 = std::min(g.Y0, s.PY0);
-            g.X1 = std::max(g.X1, s.PX1);
-            g.Y1 = std::max(g.Y1, s.PY1);
-            ++g.Spots;
-            g.Parts += std::max(1, s.Parts);
-            g.Changed += s.Changed;
-            g.PhotoX = std::min(g.PhotoX, s.X0);
-            g.PhotoY = std::min(g.PhotoY, s.Y0);
-        }
-        for (Group& g : groups) {
-            if (g.Spots > 0) g.Area = ZoneAround(g.X0, g.Y0, g.X1, g.Y1, pw, ph);
-        }
-        for (size_t i = 0; i < groups.size() && !merged; ++i) {
-            for (size_t j = i + 1; j < groups.size() && !merged; ++j) {
-                if (groups[i].Spots == 0 || groups[j].Spots == 0 || !groups[i].Area.Overlaps(groups[j].Area)) continue;
-                parent[j] = static_cast<int>(i);
-                merged = true;
-            }
+Groups FindGroups(const Raster& original, const Raster& edited, const Moves& moves, const Cells& cells,
+                  const FitPlan& fit, int pw, int ph, const DetectOptions& options, PhotoOrigin origin,
+                  std::vector<std::string>& dropped) {
+    Groups groups;
+    const int count = Components(cells.Closed, cells.Cols, cells.Rows, groups.Label);
+    groups.Spots.resize(static_cast<size_t>(count));
+    MeasureSpots(original, edited, moves, cells, groups);
+    CountParts(cells, options, groups);
+    DropSpots(fit, pw, ph, options, origin, groups.Spots, dropped);
+    LabelPicture(cells, fit, original.Width, original.Height, pw, ph, groups);
+    return groups;
+}
+
+// The zones: groups whose zones would overlap are one difference.
+struct Difference {
+    int X0 = std::numeric_limits<int>::max(), Y0 = std::numeric_limits<int>::max(), X1 = -1, Y1 = -1;
+    int Spots = 0, Parts = 0;
+    int64_t Changed = 0;
+    int PhotoX = std::numeric_limits<int>::max(), PhotoY = std::numeric_limits<int>::max();
+    Zone Area;
+};
+
+// The differences the kept spots make when each joins the one `parent` takes it to.
+std::vector<Difference> Gather(const std::vector<Spot>& spots, std::vector<int>& parent, int pw, int ph) {
+    std::vector<Difference> differences(spots.size());
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const Spot& s = spots[i];
+        if (!s.Kept || s.PX1 < 0) continue;
+        Difference& d = differences[static_cast<size_t>(Find(parent, static_cast<int>(i)))];
+        d.X0 = std::min(d.X0, s.PX0);
+        d.Y0 = std::min(d.Y0, s.PY0);
+        d.X1 = std::max(d.X1, s.PX1);
+        d.Y1 = std::max(d.Y1, s.PY1);
+        ++d.Spots;
+        d.Parts += std::max(1, s.Parts);
+        d.Changed += s.Changed;
+        d.PhotoX = std::min(d.PhotoX, s.X0);
+        d.PhotoY = std::min(d.PhotoY, s.Y0);
+    }
+    for (Difference& d : differences) {
+        if (d.Spots > 0) d.Area = ZoneAround(d.X0, d.Y0, d.X1, d.Y1, pw, ph);
+    }
+    return differences;
+}
+
+// Joins the first two differences whose zones overlap; false when none do.
+bool JoinFirstOverlap(const std::vector<Difference>& differences, std::vector<int>& parent) {
+    for (size_t i = 0; i < differences.size(); ++i) {
+        if (differences[i].Spots == 0) continue;
+        for (size_t j = i + 1; j < differences.size(); ++j) {
+            if (differences[j].Spots == 0 || !differences[i].Area.Overlaps(differences[j].Area)) continue;
+            parent[j] = static_cast<int>(i);
+            return true;
         }
     }
+    return false;
+}
+
+// Per spot index: the difference it belongs to (Spot::Group), and the differences.
+std::vector<Difference> MergeOverlapping(std::vector<Spot>& spots, int pw, int ph) {
+    std::vector<int> parent(spots.size());
+    for (size_t i = 0; i < spots.size(); ++i) parent[i] = static_cast<int>(i);
+    std::vector<Difference> differences = Gather(spots, parent, pw, ph);
+    while (JoinFirstOverlap(differences, parent)) differences = Gather(spots, parent, pw, ph);
     for (size_t i = 0; i < spots.size(); ++i) {
         if (spots[i].Kept && spots[i].PX1 >= 0) spots[i].Group = Find(parent, static_cast<int>(i));
     }
+    return differences;
+}
 
-    std::vector<char> keep(groups.size(), 0);
-    std::vector<int> seen(groups.size(), 0);
-    for (size_t i = 0; i < pictureLabel.size(); ++i) {
-        const int l = pictureLabel[i];
+// Per difference: its layer pixels a colour-blind player sees change.
+std::vector<int> SeenPerDifference(const Groups& groups, size_t count, const Raster& fittedA, const Raster& fittedB) {
+    std::vector<int> seen(count, 0);
+    for (size_t i = 0; i < groups.Picture.size(); ++i) {
+        const int l = groups.Picture[i];
         if (l < 0) continue;
-        const int g = spots[static_cast<size_t>(l)].Group;
+        const int g = groups.Spots[static_cast<size_t>(l)].Group;
         if (g >= 0 && SeenByColourBlind(fittedA.Px[i], fittedB.Px[i])) ++seen[static_cast<size_t>(g)];
     }
+    return seen;
+}
+
+// Why a difference is left out (too large a share of the picture, too faint for a colour-blind
+// player), or nothing when it is kept.
+std::string Refusal(const Zone& z, int changed, int seen, double pictureArea) {
+    const std::string where = OnPicture(z.X, z.Y, z.X + z.W - 1, z.Y + z.H - 1);
+    const double share = z.W * z.H / pictureArea;
+    if (share > kMaxZoneShare) {
+        return where + ", " + std::to_string(changed) + " changed pixels: too large, " +
+               std::to_string(static_cast<int>(std::lround(share * 100))) +
+               " % of the picture (a difference takes at most " +
+               std::to_string(static_cast<int>(kMaxZoneShare * 100)) + " %)";
+    }
+    if (seen < kMinVisiblePixels) {
+        return where + ", " + std::to_string(changed) + " changed pixels: too faint for a " + "colour-blind player (" +
+               std::to_string(seen) + " pixels change lightness by " +
+               std::to_string(static_cast<int>(kMinLightnessStep)) + " or blue-yellow by " +
+               std::to_string(static_cast<int>(kMinBlueYellowStep)) + ", needs " + std::to_string(kMinVisiblePixels) +
+               ")";
+    }
+    return {};
+}
+
+// Each difference kept or dropped; the kept ones' details, and what was taken together. Returns
+// which are kept.
+std::vector<char> JudgeDifferences(const std::vector<Difference>& differences, const std::vector<int>& seen,
+                                   const FitPlan& fit, int pw, int ph, const DetectOptions& options, PhotoOrigin origin,
+                                   FoundDifferences& out) {
+    std::vector<char> keep(differences.size(), 0);
+    const double pixelArea = fit.Scale * fit.Scale;
     const double pictureArea = static_cast<double>(pw) * ph;
-    for (size_t i = 0; i < groups.size(); ++i) {
-        const Group& g = groups[i];
-        if (g.Spots == 0) continue;
-        const Zone& z = g.Area;
+    for (size_t i = 0; i < differences.size(); ++i) {
+        const Difference& d = differences[i];
+        if (d.Spots == 0) continue;
+        const Zone& z = d.Area;
+        const int changed = static_cast<int>(std::lround(static_cast<double>(d.Changed) * pixelArea));
+        if (std::string refused = Refusal(z, changed, seen[i], pictureArea); !refused.empty()) {
+            out.Dropped.push_back(std::move(refused));
+            continue;
+        }
         const std::string where = OnPicture(z.X, z.Y, z.X + z.W - 1, z.Y + z.H - 1);
-        const int changed = static_cast<int>(std::lround(static_cast<double>(g.Changed) * pixelArea));
-        const double share = z.W * z.H / pictureArea;
-        if (share > kMaxZoneShare) {
-            out.Dropped.push_back(where + ", " + std::to_string(changed) + " changed pixels: too large, " +
-                                  std::to_string(static_cast<int>(std::lround(share * 100))) +
-                                  " % of the picture (a difference takes at most " +
-                                  std::to_string(static_cast<int>(kMaxZoneShare * 100)) + " %)");
-            continue;
-        }
-        if (seen[i] < kMinVisiblePixels) {
-            out.Dropped.push_back(where + ", " + std::to_string(changed) + " changed pixels: too faint for a " +
-                                  "colour-blind player (" + std::to_string(seen[i]) + " pixels change lightness by " +
-                                  std::to_string(static_cast<int>(kMinLightnessStep)) + " or blue-yellow by " +
-                                  std::to_string(static_cast<int>(kMinBlueYellowStep)) + ", needs " +
-                                  std::to_string(kMinVisiblePixels) + ")");
-            continue;
-        }
-        if (g.Spots > 1) {
-            out.Merged.push_back(where + ": " + std::to_string(g.Spots) +
+        if (d.Spots > 1) {
+            out.Merged.push_back(where + ": " + std::to_string(d.Spots) +
                                  " changes whose zones would overlap are one difference");
-        } else if (g.Parts > 1) {
-            out.Merged.push_back(where + ": " + std::to_string(g.Parts) + " changes less than " +
+        } else if (d.Parts > 1) {
+            out.Merged.push_back(where + ": " + std::to_string(d.Parts) + " changes less than " +
                                  std::to_string(options.Gap) + " pixels apart are one difference");
         }
         keep[i] = 1;
-        out.Details.push_back({z, changed, seen[i], g.PhotoX + origin.X, g.PhotoY + origin.Y});
+        out.Details.push_back({z, changed, seen[i], d.PhotoX + origin.X, d.PhotoY + origin.Y});
     }
-    for (size_t i = 0; i < pictureLabel.size(); ++i) {
-        const int l = pictureLabel[i];
+    return keep;
+}
+
+// The layer: picture B's pixels of the kept differences.
+void PaintLayer(const Groups& groups, const std::vector<char>& keep, const Raster& fittedB, Raster& layer) {
+    for (size_t i = 0; i < groups.Picture.size(); ++i) {
+        const int l = groups.Picture[i];
         if (l < 0) continue;
-        const int g = spots[static_cast<size_t>(l)].Group;
-        if (g >= 0 && keep[static_cast<size_t>(g)]) out.Layer.Px[i] = fittedB.Px[i] | 0xFF000000u;
+        const int g = groups.Spots[static_cast<size_t>(l)].Group;
+        if (g >= 0 && keep[static_cast<size_t>(g)]) layer.Px[i] = fittedB.Px[i] | 0xFF000000u;
     }
+}
+
+}  // namespace
+
+FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edited, const Raster& fittedA,
+                                      const Raster& fittedB, const FitPlan& fit, const DetectOptions& options,
+                                      PhotoOrigin origin) {
+    FoundDifferences out;
+    const int w = original.Width, h = original.Height;
+    const int pw = fittedA.Width, ph = fittedA.Height;
+    out.Layer = Raster(pw, ph, 0);
+    if (w == 0 || h == 0 || edited.Width != w || edited.Height != h) return out;
+
+    const Moves moves = MeasureMoves(original, edited, options);
+    out.Noise = moves.Median;
+    out.Threshold = moves.Threshold;
+    const Cells cells = MarkCells(moves, w, h, fit.Scale, options);
+    out.DifferingShare = cells.DifferingShare;
+    Groups groups = FindGroups(original, edited, moves, cells, fit, pw, ph, options, origin, out.Dropped);
+    const std::vector<Difference> differences = MergeOverlapping(groups.Spots, pw, ph);
+    const std::vector<int> seen = SeenPerDifference(groups, differences.size(), fittedA, fittedB);
+    const std::vector<char> keep = JudgeDifferences(differences, seen, fit, pw, ph, options, origin, out);
+    PaintLayer(groups, keep, fittedB, out.Layer);
     std::sort(out.Details.begin(), out.Details.end(), [](const FoundDifference& p, const FoundDifference& q) {
         return p.Area.Y != q.Area.Y ? p.Area.Y < q.Area.Y : p.Area.X < q.Area.X;
     });

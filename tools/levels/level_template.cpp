@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "play/level_template_names.h"
@@ -121,10 +122,24 @@ struct Reader {
 
     void Fail(const std::string& what) const { Problems.push_back(what); }
 
+    // A field of an object when it has the type asked for, else the fallback: a field of another
+    // type is the file's problem (the loader names it), never a reason to stop reading.
+    static std::string_view StringField(const Json& object, const char* key) {
+        if (!object.is_object()) return {};
+        const auto it = object.find(key);
+        return it != object.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>())
+                                                     : std::string_view();
+    }
+    static bool BoolField(const Json& object, const char* key, bool fallback) {
+        if (!object.is_object()) return fallback;
+        const auto it = object.find(key);
+        return it != object.end() && it->is_boolean() ? it->get<bool>() : fallback;
+    }
+
     static const Json* Child(const Json& object, std::string_view name) {
         if (!object.is_object() || !object.contains("children") || !object["children"].is_array()) return nullptr;
         for (const Json& c : object["children"]) {
-            if (c.is_object() && c.value("name", "") == name) return &c;
+            if (StringField(c, "name") == name) return &c;
         }
         return nullptr;
     }
@@ -143,11 +158,11 @@ struct Reader {
     static const Json* Component(const Json* object, const std::string& type) {
         if (object == nullptr || !object->contains("components") || !(*object)["components"].is_array()) return nullptr;
         for (const Json& c : (*object)["components"]) {
-            if (c.is_object() && c.value("type", "") == type) return &c;
+            if (StringField(c, "type") == type) return &c;
         }
         return nullptr;
     }
-    static bool Active(const Json* object) { return object != nullptr && object->value("active", true); }
+    static bool Active(const Json* object) { return object != nullptr && BoolField(*object, "active", true); }
     static std::string Str(const Json* c, const char* field) {
         if (c == nullptr || !c->contains(field) || !(*c)[field].is_string()) return {};
         return (*c)[field].get<std::string>();
@@ -176,8 +191,8 @@ struct Reader {
         }
         const Json& actions = button->contains("OnClick") ? (*button)["OnClick"] : Json();
         const bool bound = actions.is_array() && std::any_of(actions.begin(), actions.end(), [&](const Json& a) {
-                               return a.is_object() && a.value("target", "") == target &&
-                                      a.value("component", "") == type && a.value("method", "") == method;
+                               return StringField(a, "target") == target && StringField(a, "component") == type &&
+                                      StringField(a, "method") == method;
                            });
         if (!bound)
             Fail("the Button of " + Quoted(path) + " does not call " + type + "." + method + " on " + Quoted(target));
@@ -330,6 +345,226 @@ std::string LevelTemplateJson(const LevelPlan& level) {
     return Json{{"object", root}}.dump(1) + "\n";
 }
 
+namespace {
+
+// Reading a template back is a table of readers, each for one part of the tree, in the order
+// their problems are listed.
+struct TemplateParts {
+    const Json& Root;
+    const Reader& Rd;
+    TemplateReading& Out;
+    int Expected;
+};
+using PartReader = void (*)(const TemplateParts& t);
+
+void ReadRootChildren(const TemplateParts& t) {
+    for (const std::string_view name :
+         {level_template::kScript, level_template::kFrame, level_template::kScrollViewA, level_template::kScrollViewB,
+          level_template::kBackgroundSwatch, level_template::kIconSwatch, level_template::kImageLine,
+          level_template::kPanelMissClick}) {
+        if (Reader::Child(t.Root, name) == nullptr) t.Rd.Fail("the root has no child " + Quoted(name));
+    }
+    if (Reader::Count(t.Root, "Pictures") != 1) t.Rd.Fail("the template must hold exactly one Pictures component");
+}
+
+// The Pictures component's fields that name an object or a template, and what each must name.
+struct NamedField {
+    const char* Field;
+    std::string_view Names;
+};
+constexpr NamedField kPicturesFields[] = {
+    {"ScrollA", level_template::kScrollRectA},
+    {"ScrollB", level_template::kScrollRectB},
+    {"PhotoA", kPhotoA},
+    {"PhotoB", kPhotoB},
+    {"MissClickMarkerPref", "templates/MissClickMarker"},
+    {"BKG_color", level_template::kBackgroundSwatch},
+    {"ICO_color", level_template::kIconSwatch},
+    {"ImageLine", level_template::kImageLine},
+    {"PanelMissClick", level_template::kPanelMissClick},
+};
+
+// Pictures.DiffZoneA / DiffZoneB: every zone slot of its side, in order.
+void ReadZoneList(const TemplateParts& t, const Json& pictures, const char* field, char side) {
+    const Json& slots = pictures.contains(field) ? pictures[field] : Json();
+    bool right = slots.is_array() && slots.size() == kMaxDifferences;
+    for (int k = 1; right && k <= kMaxDifferences; ++k) {
+        right = slots[static_cast<size_t>(k - 1)].is_string() &&
+                slots[static_cast<size_t>(k - 1)].get<std::string>() == ZonePath(side, k);
+    }
+    if (!right)
+        t.Rd.Fail(std::string("Pictures.") + field + " must list " + ZoneName(1, side) + " to " +
+                  ZoneName(kMaxDifferences, side) + " in order");
+}
+
+void ReadPictures(const TemplateParts& t) {
+    const Json* pictures = Reader::Component(Reader::Child(t.Root, level_template::kScript), "Pictures");
+    if (pictures == nullptr) {
+        t.Rd.Fail(Quoted(level_template::kScript) + " has no Pictures");
+        return;
+    }
+    if (!pictures->contains("PictureNumber") || !(*pictures)["PictureNumber"].is_number_integer() ||
+        (*pictures)["PictureNumber"].get<int>() != t.Expected) {
+        t.Rd.Fail("Pictures.PictureNumber is not " + std::to_string(t.Expected));
+    }
+    for (const NamedField& f : kPicturesFields) t.Rd.Field(pictures, "Pictures", f.Field, f.Names);
+    ReadZoneList(t, *pictures, "DiffZoneA", 'a');
+    ReadZoneList(t, *pictures, "DiffZoneB", 'b');
+}
+
+void ReadScrollViews(const TemplateParts& t) {
+    for (char side : {'a', 'b'}) {
+        const std::string_view photo = level_template::Photo(side);
+        const Json* scroll = Reader::Component(t.Rd.Need(level_template::ScrollView(side), "ScrollRect"), "ScrollRect");
+        t.Rd.Field(scroll, "ScrollRect", "Content", photo);
+        t.Rd.Field(scroll, "ScrollRect", "Viewport", level_template::Viewport(side));
+        t.Rd.Need(level_template::Viewport(side), "Mask");
+        const Json* picture = t.Rd.Need(photo, "Image");
+        t.Rd.Click(photo, level_template::kScript, "Pictures", side == 'a' ? "ClickMissA" : "ClickMissB");
+        double sx = 1, sy = 1;
+        if (Reader::Vec(picture, "scale", sx, sy) && (sx != 1 || sy != 1))
+            t.Rd.Fail(Quoted(photo) + " must start at scale 1");
+        double pw = 0, ph = 0;
+        if (!Reader::Vec(picture, "size", pw, ph) || pw <= 0 || ph <= 0) {
+            t.Rd.Fail(Quoted(photo) + " has no size");
+        } else if (side == 'a') {
+            t.Out.Level.PictureWidth = static_cast<int>(pw);
+            t.Out.Level.PictureHeight = static_cast<int>(ph);
+        }
+    }
+}
+
+void ReadImageDiffs(const TemplateParts& t) {
+    const Json* b = t.Rd.Path(kPhotoB);
+    if (b == nullptr) return;
+    const Json* first = b->contains("children") && (*b)["children"].is_array() && !(*b)["children"].empty()
+                            ? &(*b)["children"][0]
+                            : nullptr;
+    const Json* image = Reader::Component(first, "Image");
+    if (first == nullptr || Reader::StringField(*first, "name") != level_template::kImageDiffs || image == nullptr) {
+        t.Rd.Fail("the first child of " + Quoted(kPhotoB) + " must be " + Quoted(level_template::kImageDiffs) +
+                  " with an Image");
+    } else if (Reader::BoolField(*image, "RaycastTarget", true)) {
+        t.Rd.Fail("the Image of " + Quoted(level_template::kImageDiffs) +
+                  " must not be a raycast target (taps go through it to the picture)");
+    }
+}
+
+// One side's zone object of slot k: its Image, its Button and its ZoneDiff.
+void ReadZoneObject(const TemplateParts& t, const Json* zone, char side, int k) {
+    const std::string path = ZonePath(side, k);
+    if (Reader::Component(zone, "Image") == nullptr) t.Rd.Fail(Quoted(path) + " has no Image");
+    t.Rd.Click(path, path, "ZoneDiff", "ClickZoneButton");
+    const Json* diff = Reader::Component(zone, "ZoneDiff");
+    t.Rd.Field(diff, "ZoneDiff", "AnotherZone", ZonePath(side == 'a' ? 'b' : 'a', k));
+    t.Rd.Field(diff, "ZoneDiff", "ExplosiveAnimatorPref", "templates/Explosion");
+}
+
+// Where zone k lies on the picture, from its objects on both sides; nothing when they do not say.
+std::optional<Zone> ZonePlace(const TemplateParts& t, const Json* za, const Json* zb, int k) {
+    double ax = 0, ay = 0, aw = 0, ah = 0, bx = 0, by = 0, bw = 0, bh = 0;
+    if (!Reader::Vec(za, "position", ax, ay) || !Reader::Vec(za, "size", aw, ah) ||
+        !Reader::Vec(zb, "position", bx, by) || !Reader::Vec(zb, "size", bw, bh)) {
+        t.Rd.Fail("zone " + std::to_string(k) + " has no position or size");
+        return std::nullopt;
+    }
+    if (ax != bx || ay != by || aw != bw || ah != bh)
+        t.Rd.Fail("zone " + std::to_string(k) + " is not at the same place on both pictures");
+    Zone z;
+    z.W = static_cast<int>(std::lround(aw));
+    z.H = static_cast<int>(std::lround(ah));
+    z.X = static_cast<int>(std::lround(ax - aw / 2 + t.Out.Level.PictureWidth / 2.0));
+    z.Y = static_cast<int>(std::lround(t.Out.Level.PictureHeight / 2.0 - ay - ah / 2));
+    return z;
+}
+
+void ReadZones(const TemplateParts& t) {
+    bool unusedSeen = false;
+    for (int k = 1; k <= kMaxDifferences; ++k) {
+        const Json* za = t.Rd.Need(ZonePath('a', k), "ZoneDiff");
+        const Json* zb = t.Rd.Need(ZonePath('b', k), "ZoneDiff");
+        if (za == nullptr || zb == nullptr) continue;
+        ReadZoneObject(t, za, 'a', k);
+        ReadZoneObject(t, zb, 'b', k);
+        const bool used = Reader::Active(za);
+        if (used != Reader::Active(zb))
+            t.Rd.Fail(ZoneName(k, 'a') + " and " + ZoneName(k, 'b') + " differ in being active");
+        if (!used) {
+            unusedSeen = true;
+            continue;
+        }
+        if (unusedSeen)
+            t.Rd.Fail("zone " + std::to_string(k) +
+                      " is used after an unused one: zones must be numbered from 1 without a gap");
+        if (const std::optional<Zone> z = ZonePlace(t, za, zb, k)) t.Out.Level.Zones.push_back(*z);
+    }
+}
+
+void ReadSwatches(const TemplateParts& t) {
+    for (const std::string_view swatch : {level_template::kBackgroundSwatch, level_template::kIconSwatch}) {
+        const Json* o = Reader::Child(t.Root, swatch);
+        Rgb c;
+        if (o == nullptr) continue;
+        if (Reader::Active(o)) t.Rd.Fail("the swatch " + Quoted(swatch) + " must be inactive");
+        if (!Reader::ColourOf(o, c)) t.Rd.Fail("the swatch " + Quoted(swatch) + " has no Image with a Color");
+        (swatch == level_template::kBackgroundSwatch ? t.Out.Level.Colours.Background : t.Out.Level.Colours.Icon) = c;
+    }
+}
+
+void ReadImageLine(const TemplateParts& t) {
+    if (Reader::Component(Reader::Child(t.Root, level_template::kImageLine), "Image") == nullptr)
+        t.Rd.Fail(Quoted(level_template::kImageLine) + " has no Image");
+}
+
+void ReadMissPanel(const TemplateParts& t) {
+    const Json* panel = Reader::Child(t.Root, level_template::kPanelMissClick);
+    if (panel == nullptr) return;
+    if (Reader::Active(panel)) t.Rd.Fail(Quoted(level_template::kPanelMissClick) + " must be inactive");
+    const Json* starter = Reader::Component(panel, "PanelMCStarter");
+    if (starter == nullptr) {
+        t.Rd.Fail(Quoted(level_template::kPanelMissClick) + " has no PanelMCStarter");
+    } else {
+        t.Rd.Need(Reader::Str(starter, "PanelMC"), "Image");
+        t.Rd.Need(Reader::Str(starter, "TextTimerMC"), "Text");
+    }
+}
+
+constexpr NamedField kPinchZoomFields[] = {
+    {"PhotoA", kPhotoA},
+    {"PhotoB", kPhotoB},
+    {"ScrollViewA", level_template::kScrollViewA},
+    {"ScrollViewB", level_template::kScrollViewB},
+};
+
+void ReadPinchZoom(const TemplateParts& t) {
+    const Json* zoomObject = Reader::FindWith(t.Root, "PinchZoom");
+    if (zoomObject == nullptr) {
+        t.Rd.Fail("the template has no PinchZoom");
+        return;
+    }
+    const Json* zoom = Reader::Component(zoomObject, "PinchZoom");
+    for (const NamedField& f : kPinchZoomFields) t.Rd.Field(zoom, "PinchZoom", f.Field, f.Names);
+    if (!zoom->contains("ZoomSpeed") || !(*zoom)["ZoomSpeed"].is_number() || (*zoom)["ZoomSpeed"].get<double>() <= 0) {
+        t.Rd.Fail("PinchZoom.ZoomSpeed must be a positive number");
+    }
+}
+
+void ReadTutorial(const TemplateParts& t) {
+    if (t.Expected != 0) return;
+    const Json* tutorial = Reader::FindWith(t.Root, "Tutorial_02");
+    if (tutorial == nullptr)
+        t.Rd.Fail("the first level must carry the Tutorial_02 introduction");
+    else if (Reader::Component(tutorial, "Image") == nullptr)
+        t.Rd.Fail("the Tutorial_02 object has no Image");
+}
+
+constexpr PartReader kTemplateParts[] = {
+    ReadRootChildren, ReadPictures,  ReadScrollViews, ReadImageDiffs, ReadZones,
+    ReadSwatches,     ReadImageLine, ReadMissPanel,   ReadPinchZoom,  ReadTutorial,
+};
+
+}  // namespace
+
 TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
     TemplateReading out;
     out.Level.Number = expectedNumber;
@@ -339,157 +574,9 @@ TemplateReading ReadLevelTemplate(const std::string& text, int expectedNumber) {
         return out;
     }
     const Json& root = doc["object"];
-    Reader rd{root, out.Problems};
-    for (const std::string_view name :
-         {level_template::kScript, level_template::kFrame, level_template::kScrollViewA, level_template::kScrollViewB,
-          level_template::kBackgroundSwatch, level_template::kIconSwatch, level_template::kImageLine,
-          level_template::kPanelMissClick}) {
-        if (Reader::Child(root, name) == nullptr) rd.Fail("the root has no child " + Quoted(name));
-    }
-    if (Reader::Count(root, "Pictures") != 1) rd.Fail("the template must hold exactly one Pictures component");
-    const Json* pictures = Reader::Component(Reader::Child(root, level_template::kScript), "Pictures");
-    if (pictures == nullptr) {
-        rd.Fail(Quoted(level_template::kScript) + " has no Pictures");
-    } else {
-        if (!pictures->contains("PictureNumber") || !(*pictures)["PictureNumber"].is_number_integer() ||
-            (*pictures)["PictureNumber"].get<int>() != expectedNumber) {
-            rd.Fail("Pictures.PictureNumber is not " + std::to_string(expectedNumber));
-        }
-        rd.Field(pictures, "Pictures", "ScrollA", level_template::kScrollRectA);
-        rd.Field(pictures, "Pictures", "ScrollB", level_template::kScrollRectB);
-        rd.Field(pictures, "Pictures", "PhotoA", kPhotoA);
-        rd.Field(pictures, "Pictures", "PhotoB", kPhotoB);
-        rd.Field(pictures, "Pictures", "MissClickMarkerPref", "templates/MissClickMarker");
-        for (const auto& [field, object] :
-             {std::pair{"BKG_color", level_template::kBackgroundSwatch},
-              std::pair{"ICO_color", level_template::kIconSwatch}, std::pair{"ImageLine", level_template::kImageLine},
-              std::pair{"PanelMissClick", level_template::kPanelMissClick}})
-            rd.Field(pictures, "Pictures", field, object);
-        for (const char* f : {"DiffZoneA", "DiffZoneB"}) {
-            const char side = f[8] == 'A' ? 'a' : 'b';
-            const Json& slots = pictures->contains(f) ? (*pictures)[f] : Json();
-            bool right = slots.is_array() && slots.size() == kMaxDifferences;
-            for (int k = 1; right && k <= kMaxDifferences; ++k) {
-                right = slots[static_cast<size_t>(k - 1)].is_string() &&
-                        slots[static_cast<size_t>(k - 1)].get<std::string>() == ZonePath(side, k);
-            }
-            if (!right)
-                rd.Fail(std::string("Pictures.") + f + " must list " + ZoneName(1, side) + " to " +
-                        ZoneName(kMaxDifferences, side) + " in order");
-        }
-    }
-    for (char side : {'a', 'b'}) {
-        const std::string_view photo = level_template::Photo(side);
-        const Json* scroll = Reader::Component(rd.Need(level_template::ScrollView(side), "ScrollRect"), "ScrollRect");
-        rd.Field(scroll, "ScrollRect", "Content", photo);
-        rd.Field(scroll, "ScrollRect", "Viewport", level_template::Viewport(side));
-        rd.Need(level_template::Viewport(side), "Mask");
-        const Json* picture = rd.Need(photo, "Image");
-        rd.Click(photo, level_template::kScript, "Pictures", side == 'a' ? "ClickMissA" : "ClickMissB");
-        double sx = 1, sy = 1;
-        if (Reader::Vec(picture, "scale", sx, sy) && (sx != 1 || sy != 1))
-            rd.Fail(Quoted(photo) + " must start at scale 1");
-        double pw = 0, ph = 0;
-        if (!Reader::Vec(picture, "size", pw, ph) || pw <= 0 || ph <= 0) {
-            rd.Fail(Quoted(photo) + " has no size");
-        } else if (side == 'a') {
-            out.Level.PictureWidth = static_cast<int>(pw);
-            out.Level.PictureHeight = static_cast<int>(ph);
-        }
-    }
-    if (const Json* b = rd.Path(kPhotoB)) {
-        const Json* first = b->contains("children") && (*b)["children"].is_array() && !(*b)["children"].empty()
-                                ? &(*b)["children"][0]
-                                : nullptr;
-        const Json* image = Reader::Component(first, "Image");
-        if (first == nullptr || first->value("name", "") != level_template::kImageDiffs || image == nullptr) {
-            rd.Fail("the first child of " + Quoted(kPhotoB) + " must be " + Quoted(level_template::kImageDiffs) +
-                    " with an Image");
-        } else if (image->value("RaycastTarget", true)) {
-            rd.Fail("the Image of " + Quoted(level_template::kImageDiffs) +
-                    " must not be a raycast target (taps go through it to the picture)");
-        }
-    }
-    bool unusedSeen = false;
-    for (int k = 1; k <= kMaxDifferences; ++k) {
-        const Json* za = rd.Need(ZonePath('a', k), "ZoneDiff");
-        const Json* zb = rd.Need(ZonePath('b', k), "ZoneDiff");
-        if (za == nullptr || zb == nullptr) continue;
-        for (char side : {'a', 'b'}) {
-            const std::string path = ZonePath(side, k);
-            const Json* zone = side == 'a' ? za : zb;
-            if (Reader::Component(zone, "Image") == nullptr) rd.Fail(Quoted(path) + " has no Image");
-            rd.Click(path, path, "ZoneDiff", "ClickZoneButton");
-            const Json* diff = Reader::Component(zone, "ZoneDiff");
-            rd.Field(diff, "ZoneDiff", "AnotherZone", ZonePath(side == 'a' ? 'b' : 'a', k));
-            rd.Field(diff, "ZoneDiff", "ExplosiveAnimatorPref", "templates/Explosion");
-        }
-        const bool used = Reader::Active(za);
-        if (used != Reader::Active(zb))
-            rd.Fail(ZoneName(k, 'a') + " and " + ZoneName(k, 'b') + " differ in being active");
-        if (!used) {
-            unusedSeen = true;
-            continue;
-        }
-        if (unusedSeen)
-            rd.Fail("zone " + std::to_string(k) +
-                    " is used after an unused one: zones must be numbered from 1 without a gap");
-        double ax = 0, ay = 0, aw = 0, ah = 0, bx = 0, by = 0, bw = 0, bh = 0;
-        if (!Reader::Vec(za, "position", ax, ay) || !Reader::Vec(za, "size", aw, ah) ||
-            !Reader::Vec(zb, "position", bx, by) || !Reader::Vec(zb, "size", bw, bh)) {
-            rd.Fail("zone " + std::to_string(k) + " has no position or size");
-            continue;
-        }
-        if (ax != bx || ay != by || aw != bw || ah != bh)
-            rd.Fail("zone " + std::to_string(k) + " is not at the same place on both pictures");
-        Zone z;
-        z.W = static_cast<int>(std::lround(aw));
-        z.H = static_cast<int>(std::lround(ah));
-        z.X = static_cast<int>(std::lround(ax - aw / 2 + out.Level.PictureWidth / 2.0));
-        z.Y = static_cast<int>(std::lround(out.Level.PictureHeight / 2.0 - ay - ah / 2));
-        out.Level.Zones.push_back(z);
-    }
-    for (const std::string_view swatch : {level_template::kBackgroundSwatch, level_template::kIconSwatch}) {
-        const Json* o = Reader::Child(root, swatch);
-        Rgb c;
-        if (o == nullptr) continue;
-        if (Reader::Active(o)) rd.Fail("the swatch " + Quoted(swatch) + " must be inactive");
-        if (!Reader::ColourOf(o, c)) rd.Fail("the swatch " + Quoted(swatch) + " has no Image with a Color");
-        (swatch == level_template::kBackgroundSwatch ? out.Level.Colours.Background : out.Level.Colours.Icon) = c;
-    }
-    if (Reader::Component(Reader::Child(root, level_template::kImageLine), "Image") == nullptr)
-        rd.Fail(Quoted(level_template::kImageLine) + " has no Image");
-    if (const Json* panel = Reader::Child(root, level_template::kPanelMissClick)) {
-        if (Reader::Active(panel)) rd.Fail(Quoted(level_template::kPanelMissClick) + " must be inactive");
-        const Json* starter = Reader::Component(panel, "PanelMCStarter");
-        if (starter == nullptr) {
-            rd.Fail(Quoted(level_template::kPanelMissClick) + " has no PanelMCStarter");
-        } else {
-            rd.Need(Reader::Str(starter, "PanelMC"), "Image");
-            rd.Need(Reader::Str(starter, "TextTimerMC"), "Text");
-        }
-    }
-    const Json* zoomObject = Reader::FindWith(root, "PinchZoom");
-    if (zoomObject == nullptr) {
-        rd.Fail("the template has no PinchZoom");
-    } else {
-        const Json* zoom = Reader::Component(zoomObject, "PinchZoom");
-        rd.Field(zoom, "PinchZoom", "PhotoA", kPhotoA);
-        rd.Field(zoom, "PinchZoom", "PhotoB", kPhotoB);
-        rd.Field(zoom, "PinchZoom", "ScrollViewA", level_template::kScrollViewA);
-        rd.Field(zoom, "PinchZoom", "ScrollViewB", level_template::kScrollViewB);
-        if (!zoom->contains("ZoomSpeed") || !(*zoom)["ZoomSpeed"].is_number() ||
-            (*zoom)["ZoomSpeed"].get<double>() <= 0) {
-            rd.Fail("PinchZoom.ZoomSpeed must be a positive number");
-        }
-    }
-    if (expectedNumber == 0) {
-        const Json* tutorial = Reader::FindWith(root, "Tutorial_02");
-        if (tutorial == nullptr)
-            rd.Fail("the first level must carry the Tutorial_02 introduction");
-        else if (Reader::Component(tutorial, "Image") == nullptr)
-            rd.Fail("the Tutorial_02 object has no Image");
-    }
+    const Reader rd{root, out.Problems};
+    const TemplateParts parts{root, rd, out, expectedNumber};
+    for (const PartReader read : kTemplateParts) read(parts);
     return out;
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void PaintBackdrop(cairo_t* cr, const Scene& s) {
+// Above the tool's complexity limit (tools/levels/.clang-tidy) until the pictures rework, where it
+// is rewritten with the painter, one painter per family and backdrop.
+void PaintBackdrop(cairo_t* cr, const Scene& s) {  // NOLINT(readability-function-cognitive-complexity)
     const Backdrop& b = s.Back;
     Rng r(b.Seed);
     const double W = kPictureWidth;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <map>
 
 namespace tandrel::levels {
 
@@ -24,6 +25,27 @@ int HashDistance(const PictureHash& a, const PictureHash& b) {
         if (std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])) >= kHashLightnessStep) ++cells;
     }
     return cells;
+}
+
+FamilyReport ReportFamilies(std::span<const Theme> levelFamilies, int limit) {
+    std::map<Theme, int> perFamily;
+    for (const Theme family : levelFamilies) ++perFamily[family];
+    int most = 0;
+    Theme busiest = Theme::Meadow;
+    for (const auto& [family, levels] : perFamily) {
+        if (levels > most) {
+            most = levels;
+            busiest = family;
+        }
+    }
+    FamilyReport report;
+    report.Line = "families " + std::to_string(perFamily.size()) + ", at most " + std::to_string(most) +
+                  " levels of one (" + ThemeName(busiest) + ")";
+    if (most > limit) {
+        report.TooMany = std::string("the family ") + ThemeName(busiest) + " has " + std::to_string(most) +
+                         " levels, more than " + std::to_string(limit);
+    }
+    return report;
 }
 
 }  // namespace tandrel::levels

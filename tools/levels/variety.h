@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 
 #include "raster.h"
+#include "scene.h"
 
 namespace tandrel::levels {
 
@@ -27,5 +30,14 @@ inline constexpr int kHashLightnessStep = 10;
 // of the game's levels; two distinct levels differ in at least 50. A pair closer than a typical
 // level to its own B is the same picture to a player.
 inline constexpr int kNearDuplicateCells = 40;
+
+// What the check says of the families of its levels (each level's family, in level order): its
+// variety line, naming the family with the most levels (the first in the families' order when
+// two have as many), and the problem when that family has more than `limit` (empty when not).
+struct FamilyReport {
+    std::string Line;
+    std::string TooMany;
+};
+FamilyReport ReportFamilies(std::span<const Theme> levelFamilies, int limit);
 
 }  // namespace tandrel::levels
