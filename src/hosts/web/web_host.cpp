@@ -11,14 +11,8 @@
 #include <limits>
 
 #include "engine/engine.h"
-#include "engine/object.h"
 #include "engine/resources.h"
-#include "engine/widgets/canvas.h"
-#include "engine/widgets/effects.h"
-#include "engine/widgets/image.h"
 #include "engine/widgets/input_field.h"
-#include "engine/widgets/mask.h"
-#include "engine/widgets/text.h"
 
 // The page's side: the canvas, the pictures the browser decoded, Web Audio, localStorage.
 // Pictures and clips are known by a number; their bytes are read from the content the page
@@ -410,8 +404,6 @@ EM_JS(void, tandrel_js_sound_change, (int id, float volume, float pitch), {
 namespace tandrel {
 namespace {
 
-bool Usable(const Component* c) { return c != nullptr && c->Enabled(); }
-
 // What a picture keeps in its HostData: its number on the page.
 struct PagePicture {
     int Id;
@@ -562,7 +554,32 @@ void WebRenderer::Begin(ScreenSize screen) {
 }
 
 void WebRenderer::Draw(const Engine& engine) {
-    for (const Object* root : CanvasesInDrawOrder(engine)) DrawTree(*root);
+    WriteSceneList(engine, screen_.Width, screen_.Height, scene_);
+    // Each item of the engine's list becomes a drawing call; a clip other than the whole canvas
+    // is pushed until the next clip.
+    const PixelRect whole{0, 0, screen_.Width, screen_.Height};
+    bool clipped = false;
+    for (const SceneItem& item : scene_.Items) {
+        switch (item.What) {
+            case SceneItem::Kind::Clip:
+                if (clipped) ops_.push_back({.What = WebDrawOp::Kind::ClipPop});
+                clipped = !(item.Area == whole);
+                if (clipped) {
+                    const PixelRect& a = item.Area;
+                    ops_.push_back({.What = WebDrawOp::Kind::ClipPush,
+                                    .Box = {static_cast<float>(a.X), static_cast<float>(a.Y),
+                                            static_cast<float>(a.Width), static_cast<float>(a.Height)}});
+                }
+                break;
+            case SceneItem::Kind::Image:
+                DrawImage(item);
+                break;
+            case SceneItem::Kind::Text:
+                DrawText(item);
+                break;
+        }
+    }
+    if (clipped) ops_.push_back({.What = WebDrawOp::Kind::ClipPop});
 }
 
 void WebRenderer::Fill(float x, float y, float w, float h, Color colour) {
@@ -614,72 +631,34 @@ bool WebRenderer::Present() {
     return true;
 }
 
-void WebRenderer::DrawTree(const Object& object) {
-    if (!object.ActiveSelf()) return;
-    DrawObject(object);
-    if (object.Children().empty()) return;
-    const bool masked = Usable(object.GetComponent<Mask>());
-    if (masked) {
-        const Rect r = object.ScreenRect();
-        ops_.push_back({.What = WebDrawOp::Kind::ClipPush,
-                        .Box = {std::floor(r.Left), std::floor(height_ - r.Top),
-                                std::ceil(r.Right) - std::floor(r.Left), std::ceil(r.Top) - std::floor(r.Bottom)}});
-    }
-    for (const auto& child : object.Children()) DrawTree(*child);
-    if (masked) ops_.push_back({.What = WebDrawOp::Kind::ClipPop});
-}
-
-void WebRenderer::DrawObject(const Object& object) {
-    const auto* image = object.GetComponent<Image>();
-    const auto* text = object.GetComponent<Text>();
-    const bool drawImage = Usable(image);
-    const bool drawText = Usable(text) && !text->Value.empty();
-    if (!drawImage && !drawText) return;
-    const Rect r = object.ScreenRect();
-    if (r.Right < -4 || r.Left > static_cast<float>(screen_.Width) + 4 || r.Top < -4 || r.Bottom > height_ + 4) {
-        return;  // off screen
-    }
-
-    if (drawImage) {
-        DrawWithEffects(object, image->Color,
-                        [&](Vec2 offset, Color tint) { DrawImage(object, *image, offset.X, offset.Y, tint); });
-    }
-    if (drawText) {
-        DrawWithEffects(object, text->Color,
-                        [&](Vec2 offset, Color tint) { DrawText(object, *text, offset.X, offset.Y, tint); });
-    }
-}
-
-void WebRenderer::DrawImage(const Object& object, const Image& image, float ox, float oy, Color tint) {
-    const int id = image.Picture ? PictureId(*image.Picture) : 0;
-    const Rect drawn = image.DrawnRect(id != 0);
+void WebRenderer::DrawImage(const SceneItem& item) {
+    const int id = item.Picture != nullptr ? PictureId(*item.Picture) : 0;
+    const Rect drawn = id != 0 ? item.Drawn : item.Whole;
     // Local (x, y up) to canvas pixels (y down): the local y is drawn as -y.
-    const Affine m = object.LocalToWorld();
+    const Affine& m = item.ToWorld;
+    const Color& tint = item.Tint;
     ops_.push_back({.What = WebDrawOp::Kind::Quad,
                     .Id = id,
-                    .M = {m.A, -m.B, -m.C, m.D, m.E + ox, height_ - (m.F + oy)},
+                    .M = {m.A, -m.B, -m.C, m.D, m.E + item.Offset.X, height_ - (m.F + item.Offset.Y)},
                     .Box = {drawn.Left, drawn.Bottom, drawn.Right, drawn.Top},
                     .Rgba = {tint.R, tint.G, tint.B, std::clamp(tint.A, 0.0f, 1.0f)}});
 }
 
-void WebRenderer::DrawText(const Object& object, const Text& text, float ox, float oy, Color tint) {
-    const Affine m = object.LocalToWorld();
-    const float scale = std::sqrt(std::fabs(m.A * m.D - m.B * m.C));
-    if (scale < 1e-4f) return;
-    const Vec2 size = object.RectSize();
-    const int align = text.AlignmentSide();
-    const int px = static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale));
-    if (px <= 0) return;
-    const Vec2 lo{-object.Pivot.X * size.X * scale, -object.Pivot.Y * size.Y * scale};
-    const Vec2 hi{lo.X + size.X * scale, lo.Y + size.Y * scale};
+void WebRenderer::DrawText(const SceneItem& item) {
+    // The page lays the text out in canvas pixels: the box is scaled up and the transform down.
+    const Affine& m = item.ToWorld;
+    const float scale = item.Scale;
+    const Vec2 lo{item.Lo.X * scale, item.Lo.Y * scale};
+    const Vec2 hi{lo.X + item.Size.X * scale, lo.Y + item.Size.Y * scale};
     const float s = 1 / scale;
+    const Color& tint = item.Tint;
     ops_.push_back({.What = WebDrawOp::Kind::Text,
-                    .Px = px,
-                    .Align = align,
-                    .M = {m.A * s, -m.B * s, -m.C * s, m.D * s, m.E + ox, height_ - (m.F + oy)},
+                    .Px = item.Px,
+                    .Align = item.Align,
+                    .M = {m.A * s, -m.B * s, -m.C * s, m.D * s, m.E + item.Offset.X, height_ - (m.F + item.Offset.Y)},
                     .Box = {lo.X, lo.Y, hi.X, hi.Y},
                     .Rgba = {tint.R, tint.G, tint.B, std::clamp(tint.A, 0.0f, 1.0f)},
-                    .Value = text.Value});
+                    .Value = *item.Value});
 }
 
 // ---------------------------------------------------------------------------------------------

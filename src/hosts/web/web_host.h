@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/scene_list.h"
 #include "engine/widgets/audio_source.h"
 #include "hosts/web/web_stores.h"
 #include "platform/browser.h"
@@ -118,7 +119,8 @@ struct WebDrawOp {
     friend bool operator==(const WebDrawOp& a, const WebDrawOp& b) = default;
 };
 
-// Draws the engine's canvases on the page's Canvas 2D. A frame is written as a list of drawing
+// Draws the engine's canvases on the page's Canvas 2D: the engine's scene list
+// (engine/scene_list.h) turned into the page's drawing calls. A frame is written as a list of drawing
 // calls first; the canvas is drawn only when the list differs from the one on it, or when the
 // page changed under it (a picture decoded, the canvas resized, a font loaded): a still screen
 // costs the walk of its trees, and the browser has nothing new to show.
@@ -134,11 +136,10 @@ public:
     [[nodiscard]] uint64_t Presents() const { return presents_; }
 
 private:
-    void DrawTree(const Object& object);
-    void DrawObject(const Object& object);
-    void DrawImage(const Object& object, const Image& image, float ox, float oy, Color tint);
-    void DrawText(const Object& object, const Text& text, float ox, float oy, Color tint);
+    void DrawImage(const SceneItem& item);
+    void DrawText(const SceneItem& item);
     ScreenSize screen_{};
+    SceneList scene_;
     float height_ = 0;
     std::vector<WebDrawOp> ops_;
     std::vector<WebDrawOp> shown_;
