@@ -1,3 +1,4 @@
+// Which of the page's animation frames run a game frame (built natively too, for its tests).
 #pragma once
 
 namespace tandrel {

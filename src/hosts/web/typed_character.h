@@ -1,3 +1,4 @@
+// The browser's key values that type into a text field (built natively too, for its tests).
 #pragma once
 
 #include <string_view>

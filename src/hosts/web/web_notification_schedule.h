@@ -1,3 +1,4 @@
+// The page's reminder schedule in its key-value storage (built natively too, for its tests).
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The pinch that Ctrl+wheel makes in the page (built natively too, for its tests).
 #pragma once
 
 #include <vector>
