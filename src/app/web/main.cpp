@@ -13,7 +13,17 @@
 #include "engine/engine.h"
 #include "engine/widgets/input_field.h"
 #include "hosts/desktop/house_ads.h"
+#include "hosts/web/web_analytics_outbox.h"
+#include "hosts/web/web_audio_sink.h"
+#include "hosts/web/web_browser.h"
+#include "hosts/web/web_content_fetcher.h"
 #include "hosts/web/web_host.h"
+#include "hosts/web/web_input.h"
+#include "hosts/web/web_local_storage.h"
+#include "hosts/web/web_notification_schedule.h"
+#include "hosts/web/web_page.h"
+#include "hosts/web/web_renderer.h"
+#include "hosts/web/web_settings_store.h"
 #include "state/game_config.h"
 
 using namespace tandrel;

@@ -35,26 +35,6 @@ std::string CultureFromEnvironment() {
 
 // ---------------------------------------------------------------------------------------------
 
-double FramePacer::WaitFor(double now, int targetFrameRate) const {
-    if (!due_ || targetFrameRate <= 0) return 0;
-    return std::max(0.0, *due_ - now);
-}
-
-double FramePacer::Begin(double now, int targetFrameRate) {
-    const double period = targetFrameRate > 0 ? 1.0 / targetFrameRate : 0.0;
-    const double step = last_ ? std::clamp(now - *last_, 0.0, kMaxStep) : (period > 0 ? period : 1.0 / 60);
-    last_ = now;
-    // Keep to the grid while on time; a frame that starts a whole period late restarts it.
-    if (!due_ || now - *due_ >= period) {
-        due_ = now + period;
-    } else {
-        due_ = *due_ + period;
-    }
-    return step;
-}
-
-// ---------------------------------------------------------------------------------------------
-
 Result<void> DesktopWindow::SetIcon(const std::string& file) {
     SDL_Surface* picture = IMG_Load(file.c_str());
     if (picture == nullptr) return Failure{"no window icon " + file + ": " + IMG_GetError()};
@@ -227,9 +207,9 @@ void DesktopHost::WaitUntil(double due) {
 
 double DesktopHost::AdvanceFrame(int targetFrameRate) {
     const double now = MonotonicSeconds();
-    const double wait = pacer_.WaitFor(now, targetFrameRate);
+    const double wait = schedule_.WaitFor(now, targetFrameRate);
     if (wait > 0) WaitUntil(now + wait);
-    const double step = pacer_.Begin(MonotonicSeconds(), targetFrameRate);
+    const double step = schedule_.Begin(MonotonicSeconds(), targetFrameRate);
     if (pump_) pump_();
     return step;
 }

@@ -7,11 +7,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "hosts/desktop/frame_scheduler.h"
 #include "platform/host.h"
 #include "platform/result.h"
 
@@ -22,24 +22,6 @@ namespace tandrel {
 std::string CultureFromLocale(std::string_view locale);
 // The culture of this process: the first of LC_ALL, LC_MESSAGES and LANG that is set.
 std::string CultureFromEnvironment();
-
-// Keeps frames at most 1 / target frame rate apart on a monotonic clock in seconds. A late
-// frame starts at once and the schedule restarts from it, so one slow frame (a level load)
-// is not followed by a burst of fast ones.
-class FramePacer {
-public:
-    // How long to wait, from `now`, before the next frame may begin.
-    [[nodiscard]] double WaitFor(double now, int targetFrameRate) const;
-    // The frame begins at `now`: returns the seconds it advances the game clock by, the real
-    // time since the previous frame, at most kMaxStep (a stall must not skip game time).
-    double Begin(double now, int targetFrameRate);
-
-    static constexpr double kMaxStep = 1.0 / 3.0;
-
-private:
-    std::optional<double> due_;   // when the next frame is due
-    std::optional<double> last_;  // when the previous frame began
-};
 
 // The window and its renderer. Closing the window asks the game to quit (see DesktopInput).
 class DesktopWindow {
@@ -117,7 +99,7 @@ private:
     DesktopWindow* window_;
     std::function<void()> pump_;
     EventHandler handler_;
-    FramePacer pacer_;
+    FrameScheduler schedule_;
     std::string culture_;
     std::mt19937_64 random_;
     int targetFrameRate_ = 30;

@@ -10,13 +10,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/object.h"
 #include "engine/resources.h"
-#include "engine/widgets/canvas.h"
-#include "engine/widgets/effects.h"
-#include "engine/widgets/image.h"
-#include "engine/widgets/mask.h"
-#include "engine/widgets/text.h"
 #include "hosts/desktop/text_renderer.h"
 
 namespace tandrel {
@@ -40,8 +34,6 @@ struct PictureTexture {
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_Color ToSdl(Color c) { return {Channel(c.R), Channel(c.G), Channel(c.B), Channel(c.A)}; }
-
-bool Usable(const Component* c) { return c != nullptr && c->Enabled(); }
 
 // Every quad is of one colour (DrawQuad gives its four corners the same), so SDL can draw it as
 // a rectangle with that colour as its modulation.
@@ -131,10 +123,6 @@ SDL_Rect DrawOp::Bounds() const {
     return within;
 }
 
-struct SceneRenderer::Clip {
-    SDL_Rect Area{};
-};
-
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text, LogFn log)
     : renderer_(renderer), text_(text), log_(std::move(log)), alive_(std::make_shared<int>(0)) {}
 
@@ -177,13 +165,27 @@ const DrawList& SceneRenderer::Prepare(const Engine& engine) {
         SDL_GetRendererOutputSize(renderer_, &width, &height);
     }
     screenHeight_ = static_cast<float>(height);
-    counters_ = {};
+    WriteSceneList(engine, width, height, scene_);
+    counters_ = {scene_.Images, scene_.Texts, scene_.Culled};
     list_.Width = width;
     list_.Height = height;
     list_.Ops.clear();
 
-    const Clip screen{{0, 0, width, height}};
-    for (const Object* root : CanvasesInDrawOrder(engine)) DrawTree(*root, screen);
+    // Each item of the engine's list becomes a quad, or sets the clip of the quads after it.
+    clip_ = {0, 0, width, height};
+    for (const SceneItem& item : scene_.Items) {
+        switch (item.What) {
+            case SceneItem::Kind::Clip:
+                clip_ = {item.Area.X, item.Area.Y, item.Area.Width, item.Area.Height};
+                break;
+            case SceneItem::Kind::Image:
+                DrawImage(item);
+                break;
+            case SceneItem::Kind::Text:
+                DrawText(item);
+                break;
+        }
+    }
     text_.EndFrame();
     return list_;
 }
@@ -234,87 +236,40 @@ void SceneRenderer::Render(const SDL_Rect* region) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SceneRenderer::DrawTree(const Object& object, const Clip& clip) {
-    if (!object.ActiveSelf()) return;
-    DrawObject(object, clip);
-    if (object.Children().empty()) return;
-
-    Clip inner = clip;
-    if (Usable(object.GetComponent<Mask>())) {
-        const Rect r = object.ScreenRect();
-        const SDL_Rect mask{static_cast<int>(std::floor(r.Left)), static_cast<int>(std::floor(screenHeight_ - r.Top)),
-                            static_cast<int>(std::ceil(r.Right) - std::floor(r.Left)),
-                            static_cast<int>(std::ceil(r.Top) - std::floor(r.Bottom))};
-        if (SDL_IntersectRect(&clip.Area, &mask, &inner.Area) == SDL_FALSE) return;
-    }
-    for (const auto& child : object.Children()) DrawTree(*child, inner);
-}
-
-void SceneRenderer::DrawObject(const Object& object, const Clip& clip) {
-    const auto* image = object.GetComponent<Image>();
-    const auto* text = object.GetComponent<Text>();
-    const bool drawImage = Usable(image);
-    const bool drawText = Usable(text) && !text->Value.empty();
-    if (!drawImage && !drawText) return;
-
-    const Rect r = object.ScreenRect();
-    const SDL_Rect bounds{static_cast<int>(std::floor(r.Left)) - 4,
-                          static_cast<int>(std::floor(screenHeight_ - r.Top)) - 4,
-                          static_cast<int>(std::ceil(r.Width())) + 8, static_cast<int>(std::ceil(r.Height())) + 8};
-    if (SDL_HasIntersection(&bounds, &clip.Area) == SDL_FALSE) {
-        ++counters_.Culled;
-        return;
-    }
-    clip_ = clip.Area;
-
-    if (drawImage) {
-        DrawWithEffects(object, image->Color,
-                        [&](Vec2 offset, Color tint) { DrawImage(object, *image, offset, tint); });
-        ++counters_.Images;
-    }
-    if (drawText) {
-        DrawWithEffects(object, text->Color, [&](Vec2 offset, Color tint) { DrawText(object, *text, offset, tint); });
-        ++counters_.Texts;
-    }
-}
-
-void SceneRenderer::DrawImage(const Object& object, const Image& image, Vec2 offset, Color tint) {
-    const Made made = image.Picture ? TextureAndSerial(*image.Picture) : Made{};
+void SceneRenderer::DrawImage(const SceneItem& item) {
+    const Made made = item.Picture != nullptr ? TextureAndSerial(*item.Picture) : Made{};
     SDL_Texture* texture = made.Texture;
-    const Rect drawn = image.DrawnRect(texture != nullptr);
-    DrawQuad(object, {drawn.Left, drawn.Bottom}, {drawn.Right, drawn.Top}, offset, tint, texture,
+    // A picture that could not be made is drawn as a plain colour over the whole rectangle.
+    const Rect drawn = texture != nullptr ? item.Drawn : item.Whole;
+    DrawQuad(item, {drawn.Left, drawn.Bottom}, {drawn.Right, drawn.Top}, texture,
              texture != nullptr ? DrawOp::Source::Picture : DrawOp::Source::None, made.Serial);
 }
 
-void SceneRenderer::DrawText(const Object& object, const Text& text, Vec2 offset, Color tint) {
-    const Affine m = object.LocalToWorld();
-    const float scale = std::sqrt(std::fabs(m.A * m.D - m.B * m.C));
-    if (scale < 1e-4f) return;
-    const Vec2 size = object.RectSize();
-    const int align = text.AlignmentSide();
-    const auto label = text_.Get(text.Value, static_cast<int>(std::lround(static_cast<float>(text.FontSize) * scale)),
-                                 static_cast<int>(std::lround(size.X * scale)), align);
+void SceneRenderer::DrawText(const SceneItem& item) {
+    const float scale = item.Scale;
+    const auto label = text_.Get(*item.Value, item.Px, static_cast<int>(std::lround(item.Size.X * scale)), item.Align);
     if (!label) return;
     const Vec2 labelSize{static_cast<float>(label->Width) / scale, static_cast<float>(label->Height) / scale};
-    const Vec2 lo{-object.Pivot.X * size.X, -object.Pivot.Y * size.Y};
-    const Vec2 hi{lo.X + size.X, lo.Y + size.Y};
+    const Vec2 lo = item.Lo;
+    const Vec2 hi{lo.X + item.Size.X, lo.Y + item.Size.Y};
+    const int align = item.Align;
     const float left = align < 0 ? lo.X : align > 0 ? hi.X - labelSize.X : (lo.X + hi.X - labelSize.X) / 2;
     const float bottom = (lo.Y + hi.Y - labelSize.Y) / 2;
-    DrawQuad(object, {left, bottom}, {left + labelSize.X, bottom + labelSize.Y}, offset, tint, label->Texture,
-             DrawOp::Source::Label, label->Serial);
+    DrawQuad(item, {left, bottom}, {left + labelSize.X, bottom + labelSize.Y}, label->Texture, DrawOp::Source::Label,
+             label->Serial);
 }
 
-void SceneRenderer::DrawQuad(const Object& object, Vec2 lo, Vec2 hi, Vec2 offset, Color tint, SDL_Texture* texture,
-                             DrawOp::Source from, uint64_t serial) {
-    const Affine m = object.LocalToWorld();
-    const SDL_Color colour = ToSdl(tint);
+void SceneRenderer::DrawQuad(const SceneItem& item, Vec2 lo, Vec2 hi, SDL_Texture* texture, DrawOp::Source from,
+                             uint64_t serial) {
+    const Affine& m = item.ToWorld;
+    const SDL_Color colour = ToSdl(item.Tint);
     if (colour.a == 0) return;
     // Corners counter-clockwise from the bottom-left; a texture's first row is its top.
     const std::array<Vec2, 4> local{Vec2{lo.X, lo.Y}, Vec2{hi.X, lo.Y}, Vec2{hi.X, hi.Y}, Vec2{lo.X, hi.Y}};
     const std::array<SDL_FPoint, 4> uv{SDL_FPoint{0, 1}, SDL_FPoint{1, 1}, SDL_FPoint{1, 0}, SDL_FPoint{0, 0}};
     DrawOp op{texture, from, serial, clip_, SDL_BLENDMODE_NONE, {}};
     for (size_t i = 0; i < 4; ++i) {
-        const Vec2 world = m.Apply(local[i]) + offset;
+        const Vec2 world = m.Apply(local[i]) + item.Offset;
         op.Corners[i].position = ToScreen(world, screenHeight_);
         op.Corners[i].color = colour;
         op.Corners[i].tex_coord = uv[i];

@@ -1,11 +1,10 @@
-// Draws the engine's canvases with an SDL renderer (step 8 of the frame): every active Canvas
-// root by SortOrder, then scene order, each tree in tree order (children above their parent,
-// later siblings above earlier ones). Images are a picture or a plain colour, tinted, scaled
-// and rotated with their object; texts come from the TextRenderer; Shadow and Outline draw
-// behind their object; a Mask clips its object's descendants to its rectangle.
+// Draws the engine's canvases with an SDL renderer (step 8 of the frame). What is drawn, in
+// which order, clipped how, is the engine's scene list (engine/scene_list.h); this renderer
+// turns its items into SDL quads: images are a picture or a plain colour, tinted, scaled and
+// rotated with their object; texts are labels from the TextRenderer.
 //
-// Drawing is two steps: Prepare walks the trees and writes the frame's draw list (cheap: no
-// pixel is touched), Render clears the target and draws that list. A host that keeps the list
+// Drawing is two steps: Prepare writes the scene list and turns it into the frame's draw list
+// (cheap: no pixel is touched), Render clears the target and draws that list. A host that keeps the list
 // it last presented can skip a frame whose list is the same (see FramePresenter).
 //
 // The engine's screen has its origin bottom-left with y up; SDL's top-left with y down.
@@ -21,16 +20,14 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/scene_list.h"
 #include "platform/host.h"
 
 namespace tandrel {
 
 class Engine;
-class Object;
 class Picture;
 class TextRenderer;
-class Image;
-class Text;
 
 // One textured or plain quad of a frame, with everything that decides its pixels.
 struct DrawOp {
@@ -68,7 +65,7 @@ public:
 
     // Prepare, then Render; the caller presents.
     void Draw(const Engine& engine);
-    // Writes the frame's draw list: every canvas, culled and clipped. Pictures are decoded and
+    // Writes the frame's draw list from the engine's scene list. Pictures are decoded and
     // labels made here, on first use, so Render only draws.
     const DrawList& Prepare(const Engine& engine);
     // Clears to black and draws the list the last Prepare wrote; with a region, only within it
@@ -93,13 +90,10 @@ public:
     [[nodiscard]] const Counters& LastCounters() const { return counters_; }
 
 private:
-    struct Clip;
-    void DrawTree(const Object& object, const Clip& clip);
-    void DrawObject(const Object& object, const Clip& clip);
-    void DrawImage(const Object& object, const Image& image, Vec2 offset, Color tint);
-    void DrawText(const Object& object, const Text& text, Vec2 offset, Color tint);
-    void DrawQuad(const Object& object, Vec2 localMin, Vec2 localMax, Vec2 offset, Color tint, SDL_Texture* texture,
-                  DrawOp::Source from, uint64_t serial);
+    void DrawImage(const SceneItem& item);
+    void DrawText(const SceneItem& item);
+    void DrawQuad(const SceneItem& item, Vec2 localMin, Vec2 localMax, SDL_Texture* texture, DrawOp::Source from,
+                  uint64_t serial);
     struct Made {
         SDL_Texture* Texture = nullptr;
         uint64_t Serial = 0;
@@ -115,6 +109,7 @@ private:
     float screenHeight_ = 0;
     SDL_Rect clip_{};  // the clip of the quads being written
     Counters counters_;
+    SceneList scene_;
     DrawList list_;
     uint64_t serials_ = 0;
 };

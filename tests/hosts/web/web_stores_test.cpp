@@ -1,5 +1,3 @@
-#include "hosts/web/web_stores.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,14 @@
 #include <map>
 #include <string>
 #include <vector>
+
+#include "hosts/web/animation_frame_pacer.h"
+#include "hosts/web/typed_character.h"
+#include "hosts/web/web_analytics_outbox.h"
+#include "hosts/web/web_notification_schedule.h"
+#include "hosts/web/web_settings_store.h"
+#include "hosts/web/web_storage.h"
+#include "hosts/web/wheel_pinch.h"
 
 namespace tandrel {
 namespace {
@@ -318,7 +324,7 @@ TEST(WebReminders, ARefusedWriteLeavesTheStoredScheduleAndTheNextWriteCarriesThe
 TEST(WebFramePacing, GameFramesRunAtTheGamesRateOnTheDisplaysFrames) {
     // Animation frames at 60 Hz, the game at 30: every other frame runs, each advancing the
     // clock by the time since the last.
-    FramePacer pacer;
+    AnimationFramePacer pacer;
     std::vector<bool> ran;
     std::vector<double> steps;
     for (int i = 0; i < 8; ++i) {
@@ -346,12 +352,12 @@ TEST(WebFramePacing, GameFramesRunAtTheGamesRateOnTheDisplaysFrames) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
-        FramePacer p;
+        AnimationFramePacer p;
         p.Advance(5, k.Rate);
         EXPECT_EQ(p.Due(5 + k.Gap, k.Rate), k.Due);
     }
     // A page that was in the background comes back a third of a second on, not minutes.
-    FramePacer back;
+    AnimationFramePacer back;
     back.Advance(1, 30);
     EXPECT_NEAR(back.Advance(200, 30), 1.0 / 3, 1e-9);
     EXPECT_TRUE(back.Due(200 + 1.0 / 30, 30));

@@ -1,0 +1,61 @@
+// Draws the engine's canvases on the page's Canvas 2D: the engine's scene list
+// (engine/scene_list.h) turned into the page's drawing calls.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/scene_list.h"
+#include "platform/host.h"
+
+namespace tandrel {
+
+class Engine;
+
+// One drawing call of a frame, as the page is told it: a quad (a picture, or a plain colour
+// when Id is 0), a text, or a clip pushed or popped.
+struct WebDrawOp {
+    enum class Kind : uint8_t { Quad, Text, ClipPush, ClipPop };
+    Kind What = Kind::Quad;
+    int Id = 0;
+    int Px = 0;
+    int Align = 0;
+    std::array<float, 6> M{};    // the canvas transform
+    std::array<float, 4> Box{};  // the quad's or text's box in local units, or the clip's rectangle
+    std::array<float, 4> Rgba{};
+    std::string Value;
+    friend bool operator==(const WebDrawOp& a, const WebDrawOp& b) = default;
+};
+
+// A frame is written as a list of drawing calls first; the canvas is drawn only when the list
+// differs from the one on it, or when the page changed under it (a picture decoded, the canvas
+// resized, a font loaded): a still screen costs the walk of its trees, and the browser has
+// nothing new to show.
+class WebRenderer {
+public:
+    void Begin(ScreenSize screen);
+    void Draw(const Engine& engine);
+    // Over the game, in canvas pixels (origin top-left): a filled box and a centred label.
+    void Fill(float x, float y, float w, float h, Color colour);
+    void Label(const std::string& text, int px, float cx, float cy, Color colour, float wrap = 0);
+    // Draws the frame's list if it is not what the canvas shows; true when it drew.
+    bool Present();
+    [[nodiscard]] uint64_t Presents() const { return presents_; }
+
+private:
+    void DrawImage(const SceneItem& item);
+    void DrawText(const SceneItem& item);
+    ScreenSize screen_{};
+    SceneList scene_;
+    float height_ = 0;
+    std::vector<WebDrawOp> ops_;
+    std::vector<WebDrawOp> shown_;
+    ScreenSize shownScreen_{};
+    int shownGeneration_ = -1;
+    uint64_t presents_ = 0;
+};
+
+}  // namespace tandrel
