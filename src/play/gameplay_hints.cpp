@@ -108,12 +108,8 @@ void Gameplay::CheckRewardLoverPlayer() {
 Routine Gameplay::HelpButtonChecker() {
     for (;;) {
         const bool ready = AdsController::_manager != nullptr && AdsController::_manager->IsRewardedReady();
-        if (Object* help = ButtonHelp.Get()) {
-            if (Object* glyph = help->FindChild("Image")) {
-                if (auto* image = glyph->GetComponent<Image>())
-                    image->Color = ready ? Core::ICO_color : Core::BKG_color;
-            }
-        }
+        if (auto* image = ComponentAt<Image>(ButtonHelp, "Image"))
+            image->Color = ready ? Core::ICO_color : Core::BKG_color;
         co_await Seconds(3);
     }
 }

@@ -24,8 +24,8 @@ bool FindPictures(Gameplay& g, Object*& a, Object*& b) {
 }
 
 void SetFace(const Ref<Object>& plus, const Ref<Object>& minus, bool zoomedIn) {
-    if (Object* p = plus.Get()) p->SetActive(!zoomedIn);
-    if (Object* m = minus.Get()) m->SetActive(zoomedIn);
+    SetActiveIfPresent(plus, !zoomedIn);
+    SetActiveIfPresent(minus, zoomedIn);
 }
 
 }  // namespace
@@ -74,8 +74,8 @@ Routine Gameplay::ZoomOff() {
 }
 
 void Gameplay::TutorialZoomNeutralizatorOff() {
-    if (Object* zoom = ButtonZoom.Get()) zoom->SetActive(true);
-    if (Object* help = ButtonHelp.Get()) help->SetActive(true);
+    SetActiveIfPresent(ButtonZoom, true);
+    SetActiveIfPresent(ButtonHelp, true);
 }
 
 }  // namespace tandrel
