@@ -137,7 +137,7 @@ Routine Gameplay::SceneStarter() {
 
     Core::DiffCount = 0;
     Core::StartDiffCount = 0;
-    const Pictures* pictures = ComponentAt<Pictures>(level, level_template::kScript);
+    const Pictures* pictures = LevelPictures();
     for (int i = 0; i < kZoneSlots; ++i) {
         const auto slot = static_cast<size_t>(i);
         const Object* zone =
@@ -186,11 +186,13 @@ void Gameplay::SceneLoader() {
     }
     skippedInARow_ = 0;
     PictureScene = instance->Handle();
-    if (auto* pictures = instance->FindChild(level_template::kScript)->GetComponent<Pictures>()) {
+    if (auto* pictures = LevelPictures()) {
         pictures->PictureNumber = Core::CurrentPictureNumber;
     }
     Invoke("AdaptiveColorizer", 0.1);
 }
+
+Pictures* Gameplay::LevelPictures() const { return ComponentAt<Pictures>(PictureScene, level_template::kScript); }
 
 bool Gameplay::LevelFilesReady() {
     const int n = Core::CurrentPictureNumber;

@@ -7,6 +7,7 @@
 #include "engine/resources.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/scroll_rect.h"
+#include "play/level_template_names.h"
 #include "state/core.h"
 
 namespace tandrel {
@@ -44,7 +45,7 @@ void Pictures::OnStart() {
     if (blocker != nullptr) blocker->SetActive(false);
 
     if (Object* root = GetObject().Parent()) {
-        if (Object* placeholder = root->FindChild("Sprite1")) engine.Destroy(*placeholder);
+        if (Object* placeholder = root->FindChild(level_template::kFrame)) engine.Destroy(*placeholder);
     }
 
     // Handles, not pointers: the scroll views may outlive this component by a frame.
@@ -76,7 +77,7 @@ void Pictures::OnStart() {
     if (photoB != nullptr) {
         // Picture B on screen is photo A with the differences layer drawn over it.
         if (Image* image = ComponentOf<Image>(PhotoB)) image->Picture = photoA;
-        if (Image* diffs = ComponentAt<Image>(PhotoB, "ImageDiffs")) diffs->Picture = photoB;
+        if (Image* diffs = ComponentAt<Image>(PhotoB, level_template::kImageDiffs)) diffs->Picture = photoB;
     } else {
         engine.LogInfo("Ошибка при загрузке картинки " + pathB);
     }
