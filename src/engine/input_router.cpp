@@ -87,7 +87,7 @@ void InputRouter::Route(const std::vector<PointerEvent>& events) {
 void InputRouter::Down(const PointerEvent& e) {
     std::erase_if(presses_, [&](const Press& p) { return p.Pointer == e.PointerId; });
     Object* target = Raycast(e.Position);
-    Press press{e.PointerId, target ? target->Handle() : Ref<Object>{}, {}, e.Position, e.Position};
+    Press press{e.PointerId, RefTo(target), {}, e.Position, e.Position};
     if (Button* button = ButtonFor(target)) press.PressedButton = button->Handle();
     presses_.push_back(press);
 }

@@ -133,4 +133,41 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Reaching into an object that may be gone. Each of these reads an empty or stale reference, a
+// null object, a missing child and a missing component alike: nullptr, or nothing done.
+
+// A handle to the object, or an empty one for none.
+[[nodiscard]] inline Ref<Object> RefTo(const Object* object) {
+    return object != nullptr ? object->Handle() : Ref<Object>{};
+}
+// The object's first component of type T.
+template <class T>
+[[nodiscard]] T* ComponentOf(const Object* object) {
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+template <class T>
+[[nodiscard]] T* ComponentOf(const Ref<Object>& ref) {
+    return ComponentOf<T>(ref.Get());
+}
+// The object at a child path under it ("PanelFrame/TextNumber"; see Object::FindPath).
+[[nodiscard]] inline Object* ObjectAt(const Object* object, std::string_view path) {
+    return object != nullptr ? object->FindPath(path) : nullptr;
+}
+[[nodiscard]] inline Object* ObjectAt(const Ref<Object>& ref, std::string_view path) {
+    return ObjectAt(ref.Get(), path);
+}
+// The first component of type T of the object at a child path.
+template <class T>
+[[nodiscard]] T* ComponentAt(const Object* object, std::string_view path) {
+    return ComponentOf<T>(ObjectAt(object, path));
+}
+template <class T>
+[[nodiscard]] T* ComponentAt(const Ref<Object>& ref, std::string_view path) {
+    return ComponentAt<T>(ref.Get(), path);
+}
+// Shows or hides the object if it is there.
+inline void SetActiveIfPresent(const Ref<Object>& ref, bool active) {
+    if (Object* object = ref.Get()) object->SetActive(active);
+}
+
 }  // namespace tandrel

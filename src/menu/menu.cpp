@@ -83,25 +83,11 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 constexpr float kFaceShade = 0.86f;
 Color Shaded(Color c, float f) { return {c.R * f, c.G * f, c.B * f, 1}; }
 
-Image* ImageOf(Object* object) { return object != nullptr ? object->GetComponent<Image>() : nullptr; }
-Image* ImageOf(const Ref<Object>& ref) { return ImageOf(ref.Get()); }
-Image* ChildImage(const Ref<Object>& ref, std::string_view child) {
-    Object* object = ref.Get();
-    return object != nullptr ? ImageOf(object->FindChild(child)) : nullptr;
-}
-Text* ChildText(const Ref<Object>& ref, std::string_view child) {
-    Object* object = ref.Get();
-    Object* found = object != nullptr ? object->FindChild(child) : nullptr;
-    return found != nullptr ? found->GetComponent<Text>() : nullptr;
-}
 void Paint(Image* image, const Color& color) {
     if (image != nullptr) image->Color = color;
 }
 void Paint(Text* text, const Color& color) {
     if (text != nullptr) text->Color = color;
-}
-void SetActive(const Ref<Object>& ref, bool active) {
-    if (Object* object = ref.Get()) object->SetActive(active);
 }
 
 }  // namespace
@@ -143,10 +129,10 @@ void Menu::OnStart() {
     Engine& engine = GetEngine();
     ISettingsStore& settings = engine.Settings();
 
-    if (Core::OS == "IOS") SetActive(ButtonQuit, false);
+    if (Core::OS == "IOS") SetActiveIfPresent(ButtonQuit, false);
     Core::NoAds = settings.Has(keys::NoAdsFlag);
-    SetActive(CanvasGameplay, false);
-    SetActive(CanvasMenu, true);
+    SetActiveIfPresent(CanvasGameplay, false);
+    SetActiveIfPresent(CanvasMenu, true);
     LayOutScreen();
 
     if (!settings.Has(keys::Progress)) {
@@ -188,8 +174,8 @@ void Menu::OnStart() {
 }
 
 void Menu::SetSwitchIcons(const Ref<Object>& button, bool on) {
-    if (Image* image = ChildImage(button, "ImageOn")) image->SetEnabled(on);
-    if (Image* image = ChildImage(button, "ImageOff")) image->SetEnabled(!on);
+    if (Image* image = ComponentAt<Image>(button, "ImageOn")) image->SetEnabled(on);
+    if (Image* image = ComponentAt<Image>(button, "ImageOff")) image->SetEnabled(!on);
 }
 
 void Menu::ButtonLikeGameShower() {
@@ -204,24 +190,24 @@ void Menu::Colorize() {
     const Color icon = Core::ButtonIconColor;
     // Labels keep the theme's hue but take the lightness that reads on what is behind them.
     Paint(VersionText.Get(), ReadableOn(icon, background));
-    Paint(ImageOf(PanelBackground), background);
-    Paint(ImageOf(PanelUp), background);
-    Paint(ImageOf(PanelBottom), background);
-    Paint(ImageOf(ButtonPlay), button);
-    Paint(ChildImage(ButtonPlay, "Image"), icon);
-    Paint(ImageOf(ButtonQuit), button);
-    Paint(ChildImage(ButtonQuit, "Image"), icon);
-    Paint(ImageOf(ButtonPolicy), button);
-    Paint(ChildText(ButtonPolicy, "Text"), ReadableOn(icon, {button, Shaded(button, kFaceShade)}));
-    Paint(ImageOf(ButtonMusic), button);
-    Paint(ChildImage(ButtonMusic, "ImageOn"), icon);
-    Paint(ChildImage(ButtonMusic, "ImageOff"), icon);
-    Paint(ImageOf(ButtonSound), button);
-    Paint(ChildImage(ButtonSound, "ImageOn"), icon);
-    Paint(ChildImage(ButtonSound, "ImageOff"), icon);
-    Paint(ImageOf(ButtonLikeGame), button);
-    Paint(ChildImage(ButtonLikeGame, "ImageLike"), icon);
-    Paint(ImageOf(PanelLevelsManager), background);
+    Paint(ComponentOf<Image>(PanelBackground), background);
+    Paint(ComponentOf<Image>(PanelUp), background);
+    Paint(ComponentOf<Image>(PanelBottom), background);
+    Paint(ComponentOf<Image>(ButtonPlay), button);
+    Paint(ComponentAt<Image>(ButtonPlay, "Image"), icon);
+    Paint(ComponentOf<Image>(ButtonQuit), button);
+    Paint(ComponentAt<Image>(ButtonQuit, "Image"), icon);
+    Paint(ComponentOf<Image>(ButtonPolicy), button);
+    Paint(ComponentAt<Text>(ButtonPolicy, "Text"), ReadableOn(icon, {button, Shaded(button, kFaceShade)}));
+    Paint(ComponentOf<Image>(ButtonMusic), button);
+    Paint(ComponentAt<Image>(ButtonMusic, "ImageOn"), icon);
+    Paint(ComponentAt<Image>(ButtonMusic, "ImageOff"), icon);
+    Paint(ComponentOf<Image>(ButtonSound), button);
+    Paint(ComponentAt<Image>(ButtonSound, "ImageOn"), icon);
+    Paint(ComponentAt<Image>(ButtonSound, "ImageOff"), icon);
+    Paint(ComponentOf<Image>(ButtonLikeGame), button);
+    Paint(ComponentAt<Image>(ButtonLikeGame, "ImageLike"), icon);
+    Paint(ComponentOf<Image>(PanelLevelsManager), background);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,7 +215,7 @@ void Menu::Colorize() {
 
 Routine Menu::LoadLevelsManagerPictures() {
     Engine& engine = GetEngine();
-    SetActive(Curtains, true);
+    SetActiveIfPresent(Curtains, true);
     co_await Seconds(0.1);
 
     if (Text* version = VersionText.Get()) version->SetText("v" + engine.Host().Version());
@@ -240,9 +226,9 @@ Routine Menu::LoadLevelsManagerPictures() {
 
     // The number sits on the tile's frame: the theme's text colour, made readable on it.
     Color frame{1, 1, 1, 1};
-    if (const Object* proto =
-            PictureForLevelsMngPref ? PictureForLevelsMngPref->Root().FindChild("PanelFrame") : nullptr) {
-        if (const auto* image = proto->GetComponent<Image>()) frame = image->Color;
+    if (PictureForLevelsMngPref) {
+        if (const auto* image = ComponentAt<Image>(&PictureForLevelsMngPref->Root(), "PanelFrame"))
+            frame = image->Color;
     }
     const Color numberColour = ReadableOn(Core::Text1, frame);
 
@@ -256,15 +242,11 @@ Routine Menu::LoadLevelsManagerPictures() {
             PS[static_cast<size_t>(i)] = tile->Handle();
             tile->SetName("PhotoThumb_" + std::to_string(i));
             tile->LocalRotation += engine.RandomFloat(-2, 2);
-            if (Object* label = tile->FindPath("PanelFrame/TextNumber")) {
-                if (auto* text = label->GetComponent<Text>()) {
-                    text->SetText(std::to_string(i + 1));
-                    text->Color = numberColour;
-                }
+            if (auto* text = ComponentAt<Text>(tile, "PanelFrame/TextNumber")) {
+                text->SetText(std::to_string(i + 1));
+                text->Color = numberColour;
             }
-            if (Object* script = tile->FindChild("Script")) {
-                if (auto* photo = script->GetComponent<PhotoForLevelsManager>()) photo->Number = i;
-            }
+            if (auto* photo = ComponentAt<PhotoForLevelsManager>(tile, "Script")) photo->Number = i;
             tile->SetActive(false);
         }
     }
@@ -284,12 +266,10 @@ Routine Menu::LoadLevelsManagerPictures() {
         const float y = static_cast<float>((int64_t{cellH} * reached) / columns) - 0.5f * viewSize.Y;
         content->LocalPosition = {content->LocalPosition.X, y, 0};
     }
-    if (Object* holder = PanelLevels.Get()) {
-        if (auto* panel = holder->GetComponent<tandrel::PanelLevels>()) {
-            panel->SetEnabled(true);
-            // The tiles in view are there when the curtain starts to open, not a pass later.
-            panel->UpdateWindow();
-        }
+    if (auto* panel = ComponentOf<tandrel::PanelLevels>(PanelLevels)) {
+        panel->SetEnabled(true);
+        // The tiles in view are there when the curtain starts to open, not a pass later.
+        panel->UpdateWindow();
     }
     OpenCurtains();
     if (Core::CurrentPictureNumber <= Core::AllLevelCount) StartRoutine("ButtonPlayAnim");
@@ -299,10 +279,7 @@ Routine Menu::LoadLevelsManagerPictures() {
 Routine Menu::ButtonPlayAnim() {
     co_await Seconds(0.3);
     for (;;) {
-        if (Object* play = ButtonPlay.Get()) {
-            Object* icon = play->FindChild("Image");
-            if (auto* animation = icon != nullptr ? icon->GetComponent<Animation>() : nullptr) animation->Play();
-        }
+        if (auto* animation = ComponentAt<Animation>(ButtonPlay, "Image")) animation->Play();
         co_await Seconds(0.3);
     }
 }
@@ -385,23 +362,18 @@ void Menu::PrivacyPolicyShow() {
 }
 
 void Menu::ComeBack() {
-    SetActive(CanvasMenu, true);
-    SetActive(PanelGameWin, false);
+    SetActiveIfPresent(CanvasMenu, true);
+    SetActiveIfPresent(PanelGameWin, false);
     Core::CurrentPictureNumber = Core::LastPictureNumber;
     ButtonLikeGameShower();
     for (const Ref<Object>& tile : PS) {
-        Object* t = tile.Get();
-        Object* script = t != nullptr ? t->FindChild("Script") : nullptr;
-        if (auto* photo = script != nullptr ? script->GetComponent<PhotoForLevelsManager>() : nullptr) {
-            photo->PictureChecker();
-        }
+        if (auto* photo = ComponentAt<PhotoForLevelsManager>(tile, "Script")) photo->PictureChecker();
     }
     if (Core::CurrentPictureNumber > Core::AllLevelCount) StopRoutine("ButtonPlayAnim");
 }
 
 void Menu::OpenCurtains() {
-    Object* holder = Curtains.Get();
-    if (auto* curtain = holder != nullptr ? holder->GetComponent<Curtain>() : nullptr) {
+    if (auto* curtain = ComponentOf<Curtain>(Curtains)) {
         curtain->OpenCurtains();
     } else {
         GetEngine().LogError("Menu: Curtains carries no Curtain");
@@ -409,8 +381,7 @@ void Menu::OpenCurtains() {
 }
 
 void Menu::CloseCurtains(std::string NS) {
-    Object* holder = Curtains.Get();
-    if (auto* curtain = holder != nullptr ? holder->GetComponent<Curtain>() : nullptr) {
+    if (auto* curtain = ComponentOf<Curtain>(Curtains)) {
         curtain->CloseCurtains(std::move(NS));
     } else {
         GetEngine().LogError("Menu: Curtains carries no Curtain");
@@ -427,18 +398,15 @@ void Menu::DebugShowHiddenPanel() {
         return;
     }
     DebugSecretClickCount = 0;
-    if (Object* holder = AnalyticsObject.Get()) {
-        if (auto* reporter = holder->GetComponent<AnalyticsReporter>()) reporter->DebugPanelShow();
-    }
-    SetActive(DebugHiddenPanel, true);
+    if (auto* reporter = ComponentOf<AnalyticsReporter>(AnalyticsObject)) reporter->DebugPanelShow();
+    SetActiveIfPresent(DebugHiddenPanel, true);
     if (Text* message = DebugMessage.Get()) message->SetText("");
-    if (Object* entry = DebugLevelTextIF.Get()) {
-        if (auto* field = entry->GetComponent<InputField>()) field->SetText(std::to_string(Core::AllLevelCount + 1));
-    }
+    if (auto* field = ComponentOf<InputField>(DebugLevelTextIF))
+        field->SetText(std::to_string(Core::AllLevelCount + 1));
 }
 
 void Menu::AfterDebugAction() {
-    SetActive(DebugHiddenPanel, false);
+    SetActiveIfPresent(DebugHiddenPanel, false);
     Core::CurtainAdShow = false;
     CloseCurtains("Menu");
     Invoke("BackToMenu", 1.5);

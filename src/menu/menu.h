@@ -55,6 +55,8 @@ public:
     std::shared_ptr<const Template> PictureForLevelsMngPref;
     Ref<Object> LevelsMngPanel;
     Ref<Object> PanelLevelsManager;
+    // The picker's grid: the fewest columns (a portrait screen's; landscape adds what its width
+    // holds) and a cell's size. scenes/Menu.json sets all three to these same values.
     int Columns = 4;
     int ItemW = 250;
     int ItemH = 250;

@@ -19,8 +19,7 @@ const TypeInfo& PanelColors::StaticType() {
 
 namespace {
 void TakeImageColor(Engine& engine, const Ref<Object>& sample, const char* field, Color& out) {
-    Object* object = sample.Get();
-    if (auto* image = object != nullptr ? object->GetComponent<Image>() : nullptr) {
+    if (auto* image = ComponentOf<Image>(sample)) {
         out = image->Color;
     } else {
         engine.LogError(std::string("PanelColors: the sample ") + field + " carries no Image");
@@ -33,8 +32,7 @@ void PanelColors::OnCreate() {
     TakeImageColor(engine, BackgroundColor, "BackgroundColor", Core::BackgroundColor);
     TakeImageColor(engine, ButtonColor, "ButtonColor", Core::ButtonColor);
     TakeImageColor(engine, ButtonIconColor, "ButtonIconColor", Core::ButtonIconColor);
-    Object* object = Text1.Get();
-    if (auto* text = object != nullptr ? object->GetComponent<Text>() : nullptr) {
+    if (auto* text = ComponentOf<Text>(Text1)) {
         Core::Text1 = text->Color;
     } else {
         engine.LogError("PanelColors: the sample Text1 carries no Text");

@@ -39,8 +39,7 @@ Routine PanelLevels::PanelLevelsUpdater() {
 }
 
 void PanelLevels::UpdateWindow() {
-    Object* holder = MenuScript.Get();
-    Menu* menu = holder != nullptr ? holder->GetComponent<Menu>() : nullptr;
+    Menu* menu = ComponentOf<Menu>(MenuScript);
     if (menu == nullptr) return;
     const auto scrolled = static_cast<double>(GetObject().LocalPosition.Y);
     const int columns = menu->GridColumns();
@@ -57,8 +56,7 @@ void PanelLevels::UpdateWindow() {
             tile->SetActive(false);
             continue;
         }
-        Object* thumb = tile->FindPath("PanelFrame/ImageP");
-        auto* image = thumb != nullptr ? thumb->GetComponent<Image>() : nullptr;
+        auto* image = ComponentAt<Image>(tile, "PanelFrame/ImageP");
         if (image != nullptr && !image->Picture && ThumbnailReady(i)) {
             if (std::shared_ptr<Picture> picture = PictureLoader(i)) {
                 image->Picture = std::move(picture);

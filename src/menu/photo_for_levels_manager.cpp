@@ -45,9 +45,8 @@ Color LockColour(Color faded) {
 void PhotoForLevelsManager::OnStart() { PictureChecker(); }
 
 void PhotoForLevelsManager::PictureChecker() {
-    Object* thumb = ImageP.Get();
-    auto* button = thumb != nullptr ? thumb->GetComponent<Button>() : nullptr;
-    auto* image = thumb != nullptr ? thumb->GetComponent<Image>() : nullptr;
+    auto* button = ComponentOf<Button>(ImageP);
+    auto* image = ComponentOf<Image>(ImageP);
     if (Number <= Core::LastPictureNumber) {
         // A reached level never locks again in this scene, so the lock is only ever hidden.
         if (Image* lock = ImageLock.Get()) lock->GetObject().SetActive(false);
@@ -67,11 +66,9 @@ void PhotoForLevelsManager::PictureButtonActive(bool Status) {
 }
 
 void PhotoForLevelsManager::Click() {
-    Object* thumb = ImageP.Get();
-    if (auto* button = thumb != nullptr ? thumb->GetComponent<Button>() : nullptr) button->Interactable = false;
+    if (auto* button = ComponentOf<Button>(ImageP)) button->Interactable = false;
     Core::CurrentPictureNumber = Number;
-    Object* holder = GetEngine().FindWithTag(names::TagMenuScript);
-    if (auto* menu = holder != nullptr ? holder->GetComponent<Menu>() : nullptr) {
+    if (auto* menu = ComponentOf<Menu>(GetEngine().FindWithTag(names::TagMenuScript))) {
         menu->Play2();
     } else {
         GetEngine().LogError("PhotoForLevelsManager: no object tagged MenuScript carries a Menu");

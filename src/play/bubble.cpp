@@ -27,8 +27,8 @@ void Bubble::OnCreate() { Caliber = GetEngine().RandomFloat(0.4f, 2.0f); }
 void Bubble::OnStart() {
     Engine& engine = GetEngine();
     Object& self = GetObject();
-    if (Object* burst = self.FindChild("AudioSourceBurst")) {
-        if (auto* source = burst->GetComponent<AudioSource>()) BubbleBurstSound = source->HandleAs<AudioSource>();
+    if (auto* source = ComponentAt<AudioSource>(&self, "AudioSourceBurst")) {
+        BubbleBurstSound = source->HandleAs<AudioSource>();
     }
     const float r = engine.RandomFloat(0.2f, 1);
     const float g = engine.RandomFloat(0.2f, 1);
@@ -57,8 +57,8 @@ void Bubble::Click() {
     if (auto* button = GetObject().GetComponent<Button>()) button->Interactable = false;
     Engine& engine = GetEngine();
     Core::BubblesCount += 1;
-    if (Object* label = engine.Find(names::TextBubblesCount)) {
-        if (auto* text = label->GetComponent<Text>()) text->Value = std::to_string(Core::BubblesCount);
+    if (auto* text = ComponentOf<Text>(engine.Find(names::TextBubblesCount))) {
+        text->Value = std::to_string(Core::BubblesCount);
     }
     const int r = static_cast<int>(engine.RandomFloat(1, 100));
     AudioSource* burst = BubbleBurstSound.Get();

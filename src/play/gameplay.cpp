@@ -31,28 +31,11 @@ constexpr int kZoneSlots = level_template::kZoneSlots;
 // with a run of broken templates must not keep the curtain cycling for ever.
 constexpr int kMaxSkipsInARow = 5;
 
-void SetActive(const Ref<Object>& object, bool active) {
-    if (Object* o = object.Get()) o->SetActive(active);
+void Paint(Image* image, const Color& color) {
+    if (image != nullptr) image->Color = color;
 }
-
-void SetImageColor(const Ref<Object>& object, const Color& color) {
-    if (Object* o = object.Get()) {
-        if (auto* image = o->GetComponent<Image>()) image->Color = color;
-    }
-}
-
-void SetChildImageColor(const Ref<Object>& object, const char* child, const Color& color) {
-    if (Object* o = object.Get()) {
-        if (Object* c = o->FindChild(child)) {
-            if (auto* image = c->GetComponent<Image>()) image->Color = color;
-        }
-    }
-}
-
-void SetTextColor(const Ref<Object>& object, const Color& color) {
-    if (Object* o = object.Get()) {
-        if (auto* text = o->GetComponent<Text>()) text->Color = color;
-    }
+void Paint(Text* text, const Color& color) {
+    if (text != nullptr) text->Color = color;
 }
 
 // How opaque the win panel's dim over the found pictures is.
@@ -67,14 +50,6 @@ constexpr float kSymbolContrast = 3.0f;
 Color LabelOnFace(Color label, Color face, float ratio = kReadableContrast) {
     const Color shaded{face.R * kFaceShade, face.G * kFaceShade, face.B * kFaceShade, 1};
     return ReadableOn(label, {face.WithAlpha(1), shaded}, ratio);
-}
-
-void SetChildTextColor(const Ref<Object>& object, const char* child, const Color& color) {
-    if (Object* o = object.Get()) {
-        if (Object* c = o->FindChild(child)) {
-            if (auto* text = c->GetComponent<Text>()) text->Color = color;
-        }
-    }
 }
 
 // What a level template must hold for the level to be played; empty when it holds it all.
@@ -118,32 +93,30 @@ void Gameplay::PlayClick() {
 }
 
 void Gameplay::SetButton(const Ref<Object>& object, bool interactable) {
-    if (Object* o = object.Get()) {
-        if (auto* button = o->GetComponent<Button>()) button->Interactable = interactable;
-    }
+    if (auto* button = ComponentOf<Button>(object)) button->Interactable = interactable;
 }
 
 void Gameplay::StartGameplay() {
     Core::AdsPenaltyCounter = 0;
-    SetActive(ClickBlocker, true);
-    SetActive(CanvasGameplay, true);
-    SetActive(CanvasMenu, false);
+    SetActiveIfPresent(ClickBlocker, true);
+    SetActiveIfPresent(CanvasGameplay, true);
+    SetActiveIfPresent(CanvasMenu, false);
     StartRoutine("SceneStarter");
     SetButton(StampCompleted, true);
     SetButton(ButtonNext, true);
     SetButton(ButtonExitWin, true);
-    SetActive(ButtonZoom, true);
+    SetActiveIfPresent(ButtonZoom, true);
     SetButton(ButtonZoom, true);
-    SetActive(ButtonZoomImagePlus, true);
-    SetActive(ButtonZoomImageMinus, false);
+    SetActiveIfPresent(ButtonZoomImagePlus, true);
+    SetActiveIfPresent(ButtonZoomImageMinus, false);
     SetButton(ButtonExit, true);
-    SetActive(ButtonHelp, true);
+    SetActiveIfPresent(ButtonHelp, true);
     SetButton(ButtonHelp, true);
 }
 
 Routine Gameplay::SceneStarter() {
     Core::Win = false;
-    SetActive(PanelWin, false);
+    SetActiveIfPresent(PanelWin, false);
     co_await Seconds(0.1);
     // The curtain measures the screen when it starts; until then we wait.
     for (;;) {
@@ -164,15 +137,14 @@ Routine Gameplay::SceneStarter() {
 
     Core::DiffCount = 0;
     Core::StartDiffCount = 0;
-    const Object* script = level->FindChild(level_template::kScript);
-    const Pictures* pictures = script != nullptr ? script->GetComponent<Pictures>() : nullptr;
+    const Pictures* pictures = LevelPictures();
     for (int i = 0; i < kZoneSlots; ++i) {
         const auto slot = static_cast<size_t>(i);
         const Object* zone =
             pictures != nullptr && slot < pictures->DiffZoneA.size() ? pictures->DiffZoneA[slot].Get() : nullptr;
         const bool used = zone != nullptr && zone->ActiveSelf();
         if (used) ++Core::StartDiffCount;
-        if (slot < DiffIcon.size()) SetActive(DiffIcon[slot], used);
+        if (slot < DiffIcon.size()) SetActiveIfPresent(DiffIcon[slot], used);
     }
 }
 
@@ -214,11 +186,13 @@ void Gameplay::SceneLoader() {
     }
     skippedInARow_ = 0;
     PictureScene = instance->Handle();
-    if (auto* pictures = instance->FindChild(level_template::kScript)->GetComponent<Pictures>()) {
+    if (auto* pictures = LevelPictures()) {
         pictures->PictureNumber = Core::CurrentPictureNumber;
     }
     Invoke("AdaptiveColorizer", 0.1);
 }
+
+Pictures* Gameplay::LevelPictures() const { return ComponentAt<Pictures>(PictureScene, level_template::kScript); }
 
 bool Gameplay::LevelFilesReady() {
     const int n = Core::CurrentPictureNumber;
@@ -273,25 +247,21 @@ void Gameplay::ExitGameplay() {
             b->SetActive(false);
         }
     }
-    SetActive(ButtonAchiveRate, false);
+    SetActiveIfPresent(ButtonAchiveRate, false);
     if (Object* stamp = StampCompleted.Get()) {
         stamp->LocalRotation = 0;
         stamp->SetActive(false);
     }
-    SetActive(Emoji, false);
+    SetActiveIfPresent(Emoji, false);
 
     if (Object* level = PictureScene.Get()) GetEngine().Destroy(*level);
     PictureScene = {};
 
-    if (Object* label = TextBubblesCount.Get()) {
-        if (auto* text = label->GetComponent<Text>()) text->SetText("");
-    }
-    if (Object* generator = BubbleGenerator.Get()) {
-        if (auto* bubbles = generator->GetComponent<tandrel::BubbleGenerator>()) bubbles->StopGenerate();
-    }
+    if (auto* text = ComponentOf<Text>(TextBubblesCount)) text->SetText("");
+    if (auto* bubbles = ComponentOf<tandrel::BubbleGenerator>(BubbleGenerator)) bubbles->StopGenerate();
     for (Object* bubble : GetEngine().FindAllWithTag(names::TagBubble)) GetEngine().Destroy(*bubble);
 
-    SetActive(CanvasGameplay, false);
+    SetActiveIfPresent(CanvasGameplay, false);
     StopRoutine("TroubleCounterDown");
 }
 
@@ -331,7 +301,7 @@ void Gameplay::CloseCurtains(const std::string& NS) {
     // Leaving the level: its win panel, jingle and stamp, if still to come, stay behind.
     CancelInvoke("VictoryShow");
     CancelInvoke("ShowStamp");
-    Curtain* curtain = Curtains ? Curtains->GetComponent<Curtain>() : nullptr;
+    Curtain* curtain = ComponentOf<Curtain>(Curtains);
     if (curtain == nullptr) {
         GetEngine().LogError("Gameplay: no Curtain on Curtains, cannot go to " + NS);
         return;
@@ -344,21 +314,20 @@ void Gameplay::DiffCountVizualizator() {
 
     const int filled = Core::DiffCount - 1;
     if (filled >= 0 && static_cast<size_t>(filled) < DiffIcon.size()) {
-        if (Object* icon = DiffIcon[static_cast<size_t>(filled)].Get()) {
-            if (Object* mark = icon->FindChild("Mark")) {
-                mark->SetActive(true);
-                if (auto* animation = mark->GetComponent<Animation>()) animation->Play();
-            }
-            if (Core::SoundsEnable) {
-                if (auto* sound = icon->GetComponent<AudioSource>()) sound->Play();
-            }
+        const Ref<Object>& icon = DiffIcon[static_cast<size_t>(filled)];
+        if (Object* mark = ObjectAt(icon, "Mark")) {
+            mark->SetActive(true);
+            if (auto* animation = mark->GetComponent<Animation>()) animation->Play();
+        }
+        if (Core::SoundsEnable) {
+            if (auto* sound = ComponentOf<AudioSource>(icon)) sound->Play();
         }
     }
     if (Core::DiffCount != Core::StartDiffCount) return;
 
     // The level is won.
     Engine& engine = GetEngine();
-    AnalyticsReporter* reporter = AnalyticsObject ? AnalyticsObject->GetComponent<AnalyticsReporter>() : nullptr;
+    AnalyticsReporter* reporter = ComponentOf<AnalyticsReporter>(AnalyticsObject);
     if (reporter != nullptr) reporter->LevelFinish(Core::CurrentPictureNumber + 1);
     Core::Win = true;
     SetButton(ButtonZoom, false);
@@ -366,9 +335,7 @@ void Gameplay::DiffCountVizualizator() {
     SetButton(ButtonHelp, false);
 
     StartRoutine("ZoomOff");
-    if (Object* generator = BubbleGenerator.Get()) {
-        if (auto* bubbles = generator->GetComponent<tandrel::BubbleGenerator>()) bubbles->StartGenerate();
-    }
+    if (auto* bubbles = ComponentOf<tandrel::BubbleGenerator>(BubbleGenerator)) bubbles->StartGenerate();
     Invoke("VictoryShow", 1);
 
     Core::CurrentPictureNumber += 1;
@@ -398,61 +365,53 @@ void Gameplay::AdaptiveColorizer() {
 
     // The new level starts with every mark of the found counter cleared.
     for (const Ref<Object>& icon : DiffIcon) {
-        SetImageColor(icon, ico);
-        if (Object* o = icon.Get()) {
-            if (Object* mark = o->FindChild("Mark")) {
-                if (auto* image = mark->GetComponent<Image>()) image->Color = ico;
-                mark->SetActive(false);
-            }
+        Paint(ComponentOf<Image>(icon), ico);
+        if (Object* mark = ObjectAt(icon, "Mark")) {
+            Paint(mark->GetComponent<Image>(), ico);
+            mark->SetActive(false);
         }
     }
-    SetImageColor(PanelBackground, bkg);
-    SetImageColor(PanelBottom, bkg);
-    SetImageColor(PanelPictures, bkg);
-    SetImageColor(ButtonExit, ico);
+    Paint(ComponentOf<Image>(PanelBackground), bkg);
+    Paint(ComponentOf<Image>(PanelBottom), bkg);
+    Paint(ComponentOf<Image>(PanelPictures), bkg);
+    Paint(ComponentOf<Image>(ButtonExit), ico);
     // Glyphs on buttons of their own colour would vanish: they take the same dark or light
     // version of it as the labels, with the contrast a symbol needs.
     const Color glyphOnIcon = LabelOnFace(ico, ico, kSymbolContrast);
-    SetChildImageColor(ButtonExit, "Image", glyphOnIcon);
-    SetImageColor(ButtonExitWin, ico);
-    SetChildImageColor(ButtonExitWin, "Image", glyphOnIcon);
-    SetImageColor(ButtonZoom, ico);
-    SetChildImageColor(ButtonZoom, "ImagePlus", glyphOnIcon);
-    SetChildImageColor(ButtonZoom, "ImageMinus", glyphOnIcon);
-    SetImageColor(ButtonHelp, ico);
-    SetChildImageColor(ButtonHelp, "Image", bkg);
-    SetImageColor(PanelWin, dim);
+    Paint(ComponentAt<Image>(ButtonExit, "Image"), glyphOnIcon);
+    Paint(ComponentOf<Image>(ButtonExitWin), ico);
+    Paint(ComponentAt<Image>(ButtonExitWin, "Image"), glyphOnIcon);
+    Paint(ComponentOf<Image>(ButtonZoom), ico);
+    Paint(ComponentAt<Image>(ButtonZoom, "ImagePlus"), glyphOnIcon);
+    Paint(ComponentAt<Image>(ButtonZoom, "ImageMinus"), glyphOnIcon);
+    Paint(ComponentOf<Image>(ButtonHelp), ico);
+    Paint(ComponentAt<Image>(ButtonHelp, "Image"), bkg);
+    Paint(ComponentOf<Image>(PanelWin), dim);
     // The game-complete panel lies over the win panel and shares its dim: its own image only
     // keeps the colour, so that the badge, the stamp and the emoji stay in view.
-    SetImageColor(PanelGameWin, bkg.WithAlpha(0));
-    SetTextColor(TextCongratulations, onDim);
-    SetImageColor(ButtonNext, ico);
+    Paint(ComponentOf<Image>(PanelGameWin), bkg.WithAlpha(0));
+    Paint(ComponentOf<Text>(TextCongratulations), onDim);
+    Paint(ComponentOf<Image>(ButtonNext), ico);
     // The win panel is hidden now, so its label is looked for among inactive objects too.
     if (Object* next = ButtonNext.Get()) {
         if (auto* label = next->GetComponentInChildren<Text>(true)) label->Color = onIcon;
     }
-    SetImageColor(ButtonRate, ico);
-    SetChildTextColor(ButtonRate, "Text", onIcon);
-    SetImageColor(ButtonAchiveRate, bkg);
-    SetChildTextColor(ButtonAchiveRate, "Text", LabelOnFace(ico, bkg));
-    SetImageColor(ButtonNotRate, ico);
-    SetChildTextColor(ButtonNotRate, "Text", onIcon);
-    SetImageColor(ButtonOkRate, ico);
-    SetChildTextColor(ButtonOkRate, "Text", onIcon);
+    Paint(ComponentOf<Image>(ButtonRate), ico);
+    Paint(ComponentAt<Text>(ButtonRate, "Text"), onIcon);
+    Paint(ComponentOf<Image>(ButtonAchiveRate), bkg);
+    Paint(ComponentAt<Text>(ButtonAchiveRate, "Text"), LabelOnFace(ico, bkg));
+    Paint(ComponentOf<Image>(ButtonNotRate), ico);
+    Paint(ComponentAt<Text>(ButtonNotRate, "Text"), onIcon);
+    Paint(ComponentOf<Image>(ButtonOkRate), ico);
+    Paint(ComponentAt<Text>(ButtonOkRate, "Text"), onIcon);
     if (Text* label = TextLevelNumber.Get()) label->Color = onBackground;
-    SetImageColor(StampCompleted, ico);
-    if (Object* stamp = StampCompleted.Get()) {
-        if (auto* outline = stamp->GetComponent<Outline>()) outline->EffectColor = bkg;
-    }
-    SetTextColor(TextBubblesCount, onDim);
+    Paint(ComponentOf<Image>(StampCompleted), ico);
+    if (auto* outline = ComponentOf<Outline>(StampCompleted)) outline->EffectColor = bkg;
+    Paint(ComponentOf<Text>(TextBubblesCount), onDim);
     if (Core::NoAds) {
         // Help is free without ads: the glyph looks ready and the ad badge goes.
         if (Image* glyph = ButtonHelpImage.Get()) glyph->Color = ico;
-        if (Object* help = ButtonHelp.Get()) {
-            if (Object* badge = help->FindChild("ImageAds")) {
-                if (auto* image = badge->GetComponent<Image>()) image->SetEnabled(false);
-            }
-        }
+        if (auto* image = ComponentAt<Image>(ButtonHelp, "ImageAds")) image->SetEnabled(false);
     }
 }
 

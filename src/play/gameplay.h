@@ -28,6 +28,7 @@ namespace tandrel {
 class Object;
 class Template;
 class Image;
+class Pictures;
 class Text;
 class AudioSource;
 
@@ -76,6 +77,9 @@ public:
     virtual void StartGameplay();
     virtual void ExitGameplay();
     void SceneLoader();
+    // The Pictures of the level in play (on the level's child Script), nullptr between levels:
+    // the level's photos, scroll views and zones are reached through it.
+    [[nodiscard]] Pictures* LevelPictures() const;
     // Whether the files of the level about to start (its template and photos) can be loaded
     // now; a browser page fetches them from the first ask on, while the curtain closes.
     bool LevelFilesReady();

@@ -59,22 +59,22 @@ void Gameplay::Helper() {
     Core::AdsPenaltyCounter = 0;
     Core::TroubleCounter = 2 * Core::TroubleCounterSart;
 
-    Object* level = PictureScene.Get();
-    Object* pictureA = level != nullptr ? level->FindPath(level_template::kPhotoA) : nullptr;
-    Object* pictureB = level != nullptr ? level->FindPath(level_template::kPhotoB) : nullptr;
+    const Pictures* pictures = LevelPictures();
+    Object* pictureA = pictures != nullptr ? pictures->PhotoA.Get() : nullptr;
+    Object* pictureB = pictures != nullptr ? pictures->PhotoB.Get() : nullptr;
     if (pictureA == nullptr || pictureB == nullptr) return;
 
+    // The first zone whose marker is still clear: the lowest-numbered difference not found.
     int chosen = 0;
     for (int n = 1; n <= level_template::kZoneSlots && chosen == 0; ++n) {
-        const Object* zone = pictureA->FindChild(level_template::ZoneName(n, 'a'));
-        const auto* image = zone != nullptr ? zone->GetComponent<Image>() : nullptr;
+        const auto at = static_cast<size_t>(n - 1);
+        const auto* image = at < pictures->DiffZoneA.size() ? ComponentOf<Image>(pictures->DiffZoneA[at]) : nullptr;
         if (image != nullptr && image->Color.A == 0) chosen = n;
     }
     if (chosen == 0) return;  // every marker shows: only the counters change
 
     StartRoutine("ZoomOff");
-    const auto* pictures = level->GetComponentInChildren<Pictures>(true);
-    if (!DiffZonePointerPref || pictures == nullptr) return;
+    if (!DiffZonePointerPref) return;
     const auto slot = static_cast<size_t>(chosen - 1);
     const Ref<Object> zoneA = slot < pictures->DiffZoneA.size() ? pictures->DiffZoneA[slot] : Ref<Object>{};
     const Ref<Object> zoneB = slot < pictures->DiffZoneB.size() ? pictures->DiffZoneB[slot] : Ref<Object>{};
@@ -108,12 +108,8 @@ void Gameplay::CheckRewardLoverPlayer() {
 Routine Gameplay::HelpButtonChecker() {
     for (;;) {
         const bool ready = AdsController::_manager != nullptr && AdsController::_manager->IsRewardedReady();
-        if (Object* help = ButtonHelp.Get()) {
-            if (Object* glyph = help->FindChild("Image")) {
-                if (auto* image = glyph->GetComponent<Image>())
-                    image->Color = ready ? Core::ICO_color : Core::BKG_color;
-            }
-        }
+        if (auto* image = ComponentAt<Image>(ButtonHelp, "Image"))
+            image->Color = ready ? Core::ICO_color : Core::BKG_color;
         co_await Seconds(3);
     }
 }

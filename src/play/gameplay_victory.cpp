@@ -29,10 +29,6 @@ Grade GradeOf(int s) {
     return {4, true, true};
 }
 
-void Show(const Ref<Object>& o, bool shown) {
-    if (Object* object = o.Get()) object->SetActive(shown);
-}
-
 }  // namespace
 
 void Gameplay::VictoryShow() {
@@ -56,11 +52,11 @@ void Gameplay::ButtonNextAnim() {
 }
 
 void Gameplay::ShowGameWinPanel() {
-    Show(PanelGameWin, true);
+    SetActiveIfPresent(PanelGameWin, true);
     const bool rated = GetEngine().Settings().Has(keys::Rate);
-    Show(ButtonRate, !rated);
-    Show(ButtonNotRate, !rated);
-    Show(ButtonOkRate, rated);
+    SetActiveIfPresent(ButtonRate, !rated);
+    SetActiveIfPresent(ButtonNotRate, !rated);
+    SetActiveIfPresent(ButtonOkRate, rated);
 }
 
 void Gameplay::ShowAchive() {
@@ -83,7 +79,7 @@ void Gameplay::ShowAchive() {
         }
     }
     if (grade.RateOfferDue) {
-        Show(ButtonAchiveRate, !engine.Settings().Has(keys::Rate) && Core::CurrentPictureNumber >= 16);
+        SetActiveIfPresent(ButtonAchiveRate, !engine.Settings().Has(keys::Rate) && Core::CurrentPictureNumber >= 16);
     }
     Core::CurtainAdShow = grade.Badge < 0;
 }

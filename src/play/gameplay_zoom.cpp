@@ -1,7 +1,11 @@
 // Gameplay: the zoom button and its ten-step zoom animations. The zoomed objects are the
-// level's two pictures, found by name under the level instance on every use.
+// level's two pictures, asked of the level's Pictures on every use.
+#include <string>
+
 #include "engine/engine.h"
 #include "play/gameplay.h"
+#include "play/level_template_names.h"
+#include "play/pictures.h"
 #include "state/core.h"
 
 namespace tandrel {
@@ -9,23 +13,22 @@ namespace {
 
 constexpr int kZoomSteps = 10;
 
-// Picture A and picture B of the level in play, or nullptr when the level lacks them.
-Object* Picture(const Ref<Object>& scene, const char* path) {
-    Object* level = scene.Get();
-    return level != nullptr ? level->FindPath(path) : nullptr;
-}
-
+// Picture A and picture B of the level in play; false when the level lacks them.
 bool FindPictures(Gameplay& g, Object*& a, Object*& b) {
-    a = Picture(g.PictureScene, "ScrollViewA/Viewport/ImagePictureA");
-    b = Picture(g.PictureScene, "ScrollViewB/Viewport/ImagePictureB");
+    const Pictures* pictures = g.LevelPictures();
+    a = pictures != nullptr ? pictures->PhotoA.Get() : nullptr;
+    b = pictures != nullptr ? pictures->PhotoB.Get() : nullptr;
     if (a != nullptr && b != nullptr) return true;
-    if (g.PictureScene) g.GetEngine().LogError("the level has no ImagePictureA or ImagePictureB: zoom does nothing");
+    if (g.PictureScene) {
+        g.GetEngine().LogError("the level has no " + std::string(level_template::kPictureA) + " or " +
+                               std::string(level_template::kPictureB) + ": zoom does nothing");
+    }
     return false;
 }
 
 void SetFace(const Ref<Object>& plus, const Ref<Object>& minus, bool zoomedIn) {
-    if (Object* p = plus.Get()) p->SetActive(!zoomedIn);
-    if (Object* m = minus.Get()) m->SetActive(zoomedIn);
+    SetActiveIfPresent(plus, !zoomedIn);
+    SetActiveIfPresent(minus, zoomedIn);
 }
 
 }  // namespace
@@ -74,8 +77,8 @@ Routine Gameplay::ZoomOff() {
 }
 
 void Gameplay::TutorialZoomNeutralizatorOff() {
-    if (Object* zoom = ButtonZoom.Get()) zoom->SetActive(true);
-    if (Object* help = ButtonHelp.Get()) help->SetActive(true);
+    SetActiveIfPresent(ButtonZoom, true);
+    SetActiveIfPresent(ButtonHelp, true);
 }
 
 }  // namespace tandrel

@@ -21,21 +21,14 @@ const TypeInfo& PanelMCStarter::StaticType() {
 
 namespace {
 
-Image* ImageOf(const Ref<Object>& object) {
-    Object* o = object.Get();
-    return o != nullptr ? o->GetComponent<Image>() : nullptr;
-}
-
 void SetLabel(const Ref<Object>& object, std::string text) {
-    if (Object* o = object.Get()) {
-        if (auto* label = o->GetComponent<Text>()) label->SetText(std::move(text));
-    }
+    if (auto* label = ComponentOf<Text>(object)) label->SetText(std::move(text));
 }
 
 }  // namespace
 
 void PanelMCStarter::OnEnable() {
-    if (Image* background = ImageOf(PanelMC)) {
+    if (Image* background = ComponentOf<Image>(PanelMC)) {
         BKGColor = background->Color;
         background->Color = BKGColor.WithAlpha(0);
     }
@@ -46,7 +39,7 @@ void PanelMCStarter::OnEnable() {
 Routine PanelMCStarter::PMCTimer() {
     for (const float alpha : {0.0f, 0.2f, 0.4f}) {
         co_await Seconds(0.05);
-        if (Image* background = ImageOf(PanelMC)) background->Color = BKGColor.WithAlpha(alpha);
+        if (Image* background = ComponentOf<Image>(PanelMC)) background->Color = BKGColor.WithAlpha(alpha);
     }
     co_await Seconds(0.1);
     // Counted in tenths: 3.9 down by 0.3 while it stays at or above zero, shown truncated.

@@ -7,6 +7,7 @@
 #include "engine/resources.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/scroll_rect.h"
+#include "play/level_template_names.h"
 #include "state/core.h"
 
 namespace tandrel {
@@ -35,25 +36,16 @@ const TypeInfo& Pictures::StaticType() {
     return info;
 }
 
-namespace {
-
-Image* ImageOf(const Ref<Object>& object) {
-    Object* o = object.Get();
-    return o != nullptr ? o->GetComponent<Image>() : nullptr;
-}
-
-}  // namespace
-
 void Pictures::OnStart() {
     Engine& engine = GetEngine();
 
     // The blocker was shown by the level start; hiding it opens the level to taps.
     Object* blocker = engine.FindWithTag(names::TagClickBlocker);
-    ClickBlocker = blocker != nullptr ? blocker->Handle() : Ref<Object>{};
+    ClickBlocker = RefTo(blocker);
     if (blocker != nullptr) blocker->SetActive(false);
 
     if (Object* root = GetObject().Parent()) {
-        if (Object* placeholder = root->FindChild("Sprite1")) engine.Destroy(*placeholder);
+        if (Object* placeholder = root->FindChild(level_template::kFrame)) engine.Destroy(*placeholder);
     }
 
     // Handles, not pointers: the scroll views may outlive this component by a frame.
@@ -72,7 +64,7 @@ void Pictures::OnStart() {
     const std::string pathA = paths::PhotoA(PictureNumber);
     const std::shared_ptr<Picture> photoA = engine.Resources().LoadPicture(pathA);
     if (photoA != nullptr) {
-        if (Image* image = ImageOf(PhotoA)) {
+        if (Image* image = ComponentOf<Image>(PhotoA)) {
             image->Picture = photoA;
             image->SetEnabled(true);
         }
@@ -84,20 +76,16 @@ void Pictures::OnStart() {
     const std::shared_ptr<Picture> photoB = engine.Resources().LoadPicture(pathB);
     if (photoB != nullptr) {
         // Picture B on screen is photo A with the differences layer drawn over it.
-        if (Image* image = ImageOf(PhotoB)) image->Picture = photoA;
-        if (Object* b = PhotoB.Get()) {
-            if (Object* diffs = b->FindChild("ImageDiffs")) {
-                if (auto* image = diffs->GetComponent<Image>()) image->Picture = photoB;
-            }
-        }
+        if (Image* image = ComponentOf<Image>(PhotoB)) image->Picture = photoA;
+        if (Image* diffs = ComponentAt<Image>(PhotoB, level_template::kImageDiffs)) diffs->Picture = photoB;
     } else {
         engine.LogInfo("Ошибка при загрузке картинки " + pathB);
     }
 
-    const Image* background = ImageOf(BKG_color);
-    const Image* icons = ImageOf(ICO_color);
+    const Image* background = ComponentOf<Image>(BKG_color);
+    const Image* icons = ComponentOf<Image>(ICO_color);
     if (icons != nullptr) {
-        if (Image* line = ImageOf(ImageLine)) line->Color = icons->Color;
+        if (Image* line = ComponentOf<Image>(ImageLine)) line->Color = icons->Color;
     }
     if (background != nullptr) Core::BKG_color = background->Color;
     if (icons != nullptr) Core::ICO_color = icons->Color;
@@ -135,7 +123,7 @@ void Pictures::ClickMiss(const Ref<ScrollRect>& scroll, const Ref<Object>& tappe
     if (Core::ZoomTimer > 0) return;
 
     Core::AchivesTimerSumm = (Core::AchivesTimerSumm + 35) / 2;
-    if (Object* blocker = ClickBlocker.Get()) blocker->SetActive(true);
+    SetActiveIfPresent(ClickBlocker, true);
 
     Engine& engine = GetEngine();
     Object* photoA = PhotoA.Get();
@@ -164,7 +152,7 @@ void Pictures::TryAdShow() {
     Core::AdsPenaltyCounter += 1;
     if (Core::AdsPenaltyCounter < 3) return;
     Core::AdsPenaltyCounter = 0;
-    if (Object* panel = PanelMissClick.Get()) panel->SetActive(true);
+    SetActiveIfPresent(PanelMissClick, true);
 }
 
 }  // namespace tandrel

@@ -19,15 +19,9 @@ const TypeInfo& PinchZoom::StaticType() {
     return info;
 }
 
-namespace {
-ScrollRect* ScrollOf(const Ref<Object>& view) {
-    Object* o = view.Get();
-    return o != nullptr ? o->GetComponent<ScrollRect>() : nullptr;
-}
-}  // namespace
-
 void PinchZoom::OnStart() {
-    wired_ = PhotoA && PhotoB && ScrollOf(ScrollViewA) != nullptr && ScrollOf(ScrollViewB) != nullptr;
+    wired_ = PhotoA && PhotoB && ComponentOf<ScrollRect>(ScrollViewA) != nullptr &&
+             ComponentOf<ScrollRect>(ScrollViewB) != nullptr;
     if (!wired_) {
         GetEngine().LogError("PinchZoom of " + GetObject().PathFromRoot() +
                              " lacks its pictures or scroll views: pinch zoom is off for this level");
@@ -47,7 +41,8 @@ void PinchZoom::OnUpdate() {
     if (input.TouchCount() != 2) return;
     Core::ZoomTimer = 10;
     // Started once per pause: while it runs, scrolling is off and this test fails.
-    if (ScrollRect* a = ScrollOf(ScrollViewA); a != nullptr && a->Enabled()) StartRoutine("ScrollManager");
+    if (ScrollRect* a = ComponentOf<ScrollRect>(ScrollViewA); a != nullptr && a->Enabled())
+        StartRoutine("ScrollManager");
 
     touchZero = input.GetTouch(0);
     touchOne = input.GetTouch(1);
@@ -69,14 +64,14 @@ void PinchZoom::OnUpdate() {
 }
 
 Routine PinchZoom::ScrollManager() {
-    ScrollRect* a = ScrollOf(ScrollViewA);
-    ScrollRect* b = ScrollOf(ScrollViewB);
+    ScrollRect* a = ComponentOf<ScrollRect>(ScrollViewA);
+    ScrollRect* b = ComponentOf<ScrollRect>(ScrollViewB);
     if (a != nullptr) a->SetEnabled(false);
     if (b != nullptr) b->SetEnabled(false);
     co_await Seconds(0.4);
     // The views may have gone with the level meanwhile.
-    if ((a = ScrollOf(ScrollViewA)) != nullptr) a->SetEnabled(true);
-    if ((b = ScrollOf(ScrollViewB)) != nullptr) b->SetEnabled(true);
+    if ((a = ComponentOf<ScrollRect>(ScrollViewA)) != nullptr) a->SetEnabled(true);
+    if ((b = ComponentOf<ScrollRect>(ScrollViewB)) != nullptr) b->SetEnabled(true);
 }
 
 }  // namespace tandrel

@@ -20,12 +20,10 @@ void Tutorial_02::SetAlpha(float a) {
 
 Routine Tutorial_02::Tut() {
     Engine& engine = GetEngine();
-    Object* help = engine.FindWithTag(names::TagButtonHelp);
-    Object* zoom = engine.FindWithTag(names::TagButtonZoom);
-    ButtonHelp = help != nullptr ? help->Handle() : Ref<Object>{};
-    ButtonZoom = zoom != nullptr ? zoom->Handle() : Ref<Object>{};
-    if (ButtonHelp) ButtonHelp->SetActive(false);
-    if (ButtonZoom) ButtonZoom->SetActive(false);
+    ButtonHelp = RefTo(engine.FindWithTag(names::TagButtonHelp));
+    ButtonZoom = RefTo(engine.FindWithTag(names::TagButtonZoom));
+    SetActiveIfPresent(ButtonHelp, false);
+    SetActiveIfPresent(ButtonZoom, false);
 
     SetAlpha(0);  // the resting colour
     co_await Seconds(WaitTimer);
@@ -47,8 +45,8 @@ Routine Tutorial_02::Tut() {
     SetAlpha(0);
 
     co_await Seconds(10);
-    if (ButtonZoom) ButtonZoom->SetActive(true);
-    if (ButtonHelp) ButtonHelp->SetActive(true);
+    SetActiveIfPresent(ButtonZoom, true);
+    SetActiveIfPresent(ButtonHelp, true);
 }
 
 }  // namespace tandrel

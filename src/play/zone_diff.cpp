@@ -20,14 +20,12 @@ const TypeInfo& ZoneDiff::StaticType() {
 
 namespace {
 
-void SetAlpha(Object* zone, float alpha) {
-    if (zone == nullptr) return;
-    if (auto* image = zone->GetComponent<Image>()) image->Color = image->Color.WithAlpha(alpha);
+void SetAlpha(const Object* zone, float alpha) {
+    if (auto* image = ComponentOf<Image>(zone)) image->Color = image->Color.WithAlpha(alpha);
 }
 
-void DisableButton(Object* zone) {
-    if (zone == nullptr) return;
-    if (auto* button = zone->GetComponent<Button>()) button->Interactable = false;
+void DisableButton(const Object* zone) {
+    if (auto* button = ComponentOf<Button>(zone)) button->Interactable = false;
 }
 
 }  // namespace
@@ -62,8 +60,8 @@ void ZoneDiff::ClickZoneButton() {
     }
     Core::AchivesTimer = 0;
 
-    if (Object* script = engine.FindWithTag(names::TagGamePlayScript)) {
-        if (auto* gameplay = script->GetComponent<Gameplay>()) gameplay->DiffCountVizualizator();
+    if (auto* gameplay = ComponentOf<Gameplay>(engine.FindWithTag(names::TagGamePlayScript))) {
+        gameplay->DiffCountVizualizator();
     }
 }
 

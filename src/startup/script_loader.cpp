@@ -19,7 +19,7 @@ const TypeInfo& ScriptLoader::StaticType() {
 }
 
 void ScriptLoader::OnStart() {
-    if (Object* panel = PanelGDPR.Get()) panel->SetActive(false);
+    SetActiveIfPresent(PanelGDPR, false);
     StartRoutine("Starter");
 }
 
@@ -40,8 +40,8 @@ Routine ScriptLoader::Starter() {
 
     if (engine.Settings().Has(keys::CCPAStatus)) {
         Invoke("ButtonAccepted", 0.02);
-    } else if (Object* panel = PanelGDPR.Get()) {
-        panel->SetActive(true);
+    } else {
+        SetActiveIfPresent(PanelGDPR, true);
     }
     co_await Seconds(0.05);
 }

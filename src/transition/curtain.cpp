@@ -169,15 +169,13 @@ void Curtain::MoveX(Object* object, float dx) {
 
 template <class T>
 T* Curtain::Find(const Ref<Object>& holder, const char* type, const char* field) {
-    Object* object = holder.Get();
-    T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
+    T* component = ComponentOf<T>(holder);
     if (component == nullptr) GetEngine().LogError(std::string("Curtain: ") + field + " carries no " + type);
     return component;
 }
 
 bool Curtain::LevelFilesReady() {
-    const Object* holder = GameplayScript.Get();
-    auto* gameplay = holder != nullptr ? holder->GetComponent<Gameplay>() : nullptr;
+    auto* gameplay = ComponentOf<Gameplay>(GameplayScript);
     return gameplay == nullptr || gameplay->LevelFilesReady();
 }
 
@@ -364,22 +362,17 @@ void Curtain::ButtonBlocker(bool Block) {
     }
 
     Object* canvas = CanvasMenu.Get();
-    Object* holder = PanelLevels.Get();
-    auto* panel = holder != nullptr ? holder->GetComponent<tandrel::PanelLevels>() : nullptr;
+    auto* panel = ComponentOf<tandrel::PanelLevels>(PanelLevels);
     if (canvas != nullptr && canvas->ActiveSelf() && panel != nullptr) {
         // Never two updaters at once: a start always replaces the one that runs.
         panel->StopRoutine("PanelLevelsUpdater");
-        if (Block && holder->ActiveInHierarchy()) panel->StartRoutine("PanelLevelsUpdater");
+        if (Block && panel->GetObject().ActiveInHierarchy()) panel->StartRoutine("PanelLevelsUpdater");
     }
 
-    Object* menuObject = MenuScript.Get();
-    auto* menu = menuObject != nullptr ? menuObject->GetComponent<Menu>() : nullptr;
+    auto* menu = ComponentOf<Menu>(MenuScript);
     if (menu == nullptr) return;
     for (const Ref<Object>& tile : menu->PS) {
-        Object* t = tile.Get();
-        Object* script = t != nullptr ? t->FindChild("Script") : nullptr;
-        auto* photo = script != nullptr ? script->GetComponent<PhotoForLevelsManager>() : nullptr;
-        if (photo != nullptr) photo->PictureButtonActive(Block);
+        if (auto* photo = ComponentAt<PhotoForLevelsManager>(tile, "Script")) photo->PictureButtonActive(Block);
     }
 }
 
@@ -419,8 +412,7 @@ void Curtain::LogoMoverOpen() {
 void Curtain::LogoRepainter() {
     Engine& engine = GetEngine();
     for (size_t i = 0; i < kLogoPieces && i < OmComponentImg.size(); ++i) {
-        Object* piece = OmComponentImg[i].Get();
-        auto* image = piece != nullptr ? piece->GetComponent<Image>() : nullptr;
+        auto* image = ComponentOf<Image>(OmComponentImg[i]);
         if (image == nullptr) continue;
         const float r = engine.RandomFloat(0.5f, 1);
         const float g = engine.RandomFloat(0.5f, 1);

@@ -28,20 +28,6 @@ double GameSeconds(double t) { return std::round(t * 1e6) / 1e6; }
 DumpJson Vec3Json(Vec3 v) { return DumpJson::array({DumpNumber(v.X), DumpNumber(v.Y), DumpNumber(v.Z)}); }
 DumpJson Vec2Json(Vec2 v) { return DumpJson::array({DumpNumber(v.X), DumpNumber(v.Y)}); }
 
-const char* ImportanceName(Importance level) {
-    switch (level) {
-        case Importance::None:
-            return "none";
-        case Importance::Low:
-            return "low";
-        case Importance::Default:
-            return "default";
-        case Importance::High:
-            return "high";
-    }
-    return "default";
-}
-
 DumpJson SettingsJson(const SqliteSettingsStore* store) {
     DumpJson settings = DumpJson::object();
     if (store == nullptr) return settings;

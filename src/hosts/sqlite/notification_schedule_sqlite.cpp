@@ -31,13 +31,6 @@ constexpr const char* kSchema =
     " fire TEXT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS scheduled_by_fire ON scheduled(fire_seconds, seq);";
 
-Importance ImportanceFromName(const std::string& name) {
-    for (Importance importance : {Importance::None, Importance::Low, Importance::Default, Importance::High}) {
-        if (name == ImportanceName(importance)) return importance;
-    }
-    return Importance::Default;
-}
-
 // Texts come from the game, but a listing goes to a terminal: control characters are shown
 // escaped rather than sent to it.
 std::string Quoted(const std::string& text) {
@@ -61,20 +54,6 @@ std::string Quoted(const std::string& text) {
 const char* YesNo(bool value) { return value ? "yes" : "no"; }
 
 }  // namespace
-
-const char* ImportanceName(Importance importance) {
-    switch (importance) {
-        case Importance::None:
-            return "none";
-        case Importance::Low:
-            return "low";
-        case Importance::Default:
-            return "default";
-        case Importance::High:
-            return "high";
-    }
-    return "default";
-}
 
 struct SqliteNotificationSchedule::Statements {
     explicit Statements(const sqlite::Database& db)
@@ -176,7 +155,7 @@ std::vector<NotificationChannel> SqliteNotificationSchedule::Channels() const {
             c.Id = query->ColumnText(0);
             c.Name = query->ColumnText(1);
             c.Description = query->ColumnText(2);
-            c.Level = ImportanceFromName(query->ColumnText(3));
+            c.Level = ImportanceFromName(query->ColumnText(3)).value_or(Importance::Default);
             c.CanBypassDnd = query->ColumnInt(4) != 0;
             c.CanShowBadge = query->ColumnInt(5) != 0;
             c.EnableLights = query->ColumnInt(6) != 0;

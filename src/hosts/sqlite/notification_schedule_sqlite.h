@@ -65,7 +65,4 @@ private:
     LogFn log_;
 };
 
-// "none", "low", "default", "high".
-const char* ImportanceName(Importance importance);
-
 }  // namespace tandrel

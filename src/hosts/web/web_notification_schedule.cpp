@@ -13,14 +13,9 @@ using stored_json::ReadStored;
 
 namespace {
 
-const char* const kImportance[] = {"none", "low", "default", "high"};
-
 std::optional<Importance> ImportanceOf(const json& value) {
     if (!value.is_string()) return std::nullopt;
-    for (int i = 0; i < 4; ++i) {
-        if (value.get<std::string>() == kImportance[i]) return static_cast<Importance>(i);
-    }
-    return std::nullopt;
+    return ImportanceFromName(value.get<std::string>());
 }
 
 std::optional<NotificationChannel> ChannelOf(const json& c) {
@@ -46,7 +41,7 @@ json ChannelJson(const NotificationChannel& c) {
     return {{"id", c.Id},
             {"name", c.Name},
             {"description", c.Description},
-            {"importance", kImportance[static_cast<int>(c.Level)]},
+            {"importance", ImportanceName(c.Level)},
             {"bypass_dnd", c.CanBypassDnd},
             {"badge", c.CanShowBadge},
             {"lights", c.EnableLights},
