@@ -27,7 +27,7 @@ int LevelOf(int64_t i) { return static_cast<int>((i * 97) % kLevelCount); }
 
 void BM_PaintProveWriteLevel(benchmark::State& state) {
     int64_t i = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         const Result<MadeLevel> level = MakeLevel(LevelOf(i++));
         if (!level) {
             state.SkipWithError(level.error().c_str());
@@ -46,7 +46,7 @@ BENCHMARK(BM_PaintProveWriteLevel)->Unit(benchmark::kMillisecond);
 
 void BM_PaintScene(benchmark::State& state) {
     const Scene scene = PlanScene(LevelOf(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(PaintScene(scene));
+    for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(PaintScene(scene));
 }
 BENCHMARK(BM_PaintScene)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -56,7 +56,7 @@ void BM_EncodeLayer(benchmark::State& state) {
         state.SkipWithError(level.error().c_str());
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(EncodePng(level->Layer, state.range(0) != 0));
+    for ([[maybe_unused]] auto _ : state) benchmark::DoNotOptimize(EncodePng(level->Layer, state.range(0) != 0));
 }
 BENCHMARK(BM_EncodeLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -88,7 +88,7 @@ Menu* MenuOf(testing::EngineFixture& f) {
 // The fourth frame after the menu's start is the one that builds the tiles.
 void BM_TileBuildingFrame(benchmark::State& state) {
     const Content content;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         auto f = StartMenu(content);
         f->Frames(3);
@@ -121,7 +121,7 @@ void BM_PickerUpdaterPass(benchmark::State& state) {
     }
     panel->StopRoutine("PanelLevelsUpdater");
     bool down = false;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         holder->LocalPosition.Y = down ? 2500.0f : 0.0f;
         down = !down;
         panel->UpdateWindow();
@@ -233,8 +233,10 @@ size_t Build748(const Node& prototype, Node& panel, std::mt19937& random) {
         tile.Name = "PhotoThumb_" + std::to_string(i);
         tile.Rotation += turn(random);
         static_cast<PlainText&>(*frame.Children[2]->Parts[0]).Value = std::to_string(i + 1);
-        tile.Position[0] = static_cast<float>(i % 4) * 250.0f - 375.0f;
-        tile.Position[1] = -static_cast<float>(i / 4) * 250.0f - 125.0f;
+        const int column = i % 4;
+        const int row = i / 4;
+        tile.Position[0] = static_cast<float>(column) * 250.0f - 375.0f;
+        tile.Position[1] = -static_cast<float>(row) * 250.0f - 125.0f;
         tile.Active = false;
     }
     return panel.Children.size();
@@ -245,7 +247,7 @@ size_t Build748(const Node& prototype, Node& panel, std::mt19937& random) {
 void BM_PlainLoop748Tiles(benchmark::State& state) {
     const plain::Node prototype = plain::Prototype();
     std::mt19937 random(7);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         plain::Node panel;
         benchmark::DoNotOptimize(plain::Build748(prototype, panel, random));
     }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,7 @@ Raster Turned(const Raster& r, bool mirrorOnly) {
     return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     int pairs = 40;
     bool verbose = false;
     std::string keep;  // a folder to keep the pairs in, to try the build command on
@@ -206,4 +205,15 @@ int main(int argc, char** argv) {
     std::printf("time per pair %.3f s mean, %.3f s slowest  (bound < 1 s) %s\n", perPair, slowest,
                 slowest < 1.0 ? "ok" : "MISSED");
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "photo_bench: %s\n", e.what());
+        return 1;
+    }
 }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -95,7 +96,7 @@ struct PlayBench {
 
 void BM_StartGameplayToPlayableLevel(benchmark::State& state) {
     PlayBench b;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Core::CurrentPictureNumber = 0;
         b.G->StartGameplay();
         // 0.2 s to the level's creation, one frame more for its picture pair to start.
@@ -114,7 +115,7 @@ BENCHMARK(BM_StartGameplayToPlayableLevel)->Unit(benchmark::kMillisecond);
 void BM_SceneLoader(benchmark::State& state) {
     PlayBench b;
     b.G->StartGameplay();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Core::CurrentPictureNumber = 0;
         b.G->SceneLoader();
         benchmark::DoNotOptimize(b.G->PictureScene.Get());
@@ -180,14 +181,14 @@ bool RawDecode() {
 }
 
 void BM_DecodeLevelPicturesAsTheGame(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!GameDecode()) return state.SkipWithError("cannot decode the level's pictures");
     }
 }
 BENCHMARK(BM_DecodeLevelPicturesAsTheGame)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeLevelPicturesRaw(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         if (!RawDecode()) return state.SkipWithError("cannot decode the level's pictures");
     }
 }
@@ -242,7 +243,7 @@ void Summary() {
 }  // namespace
 }  // namespace tandrel
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--content") == 0) tandrel::ContentDir() = argv[i + 1];
@@ -258,4 +259,13 @@ int main(int argc, char** argv) {
     tandrel::Summary();
     IMG_Quit();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "play_bench: %s\n", e.what());
+        return 1;
+    }
 }

@@ -50,11 +50,13 @@ pid_t SpawnTandrel(const std::vector<std::string>& args, const char* stdoutFile,
     std::vector<std::string> argv{TANDREL_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
+    cargs.reserve(argv.size() + 1);
     for (auto& a : argv) cargs.push_back(a.data());
     cargs.push_back(nullptr);
     std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     std::vector<char*> cenv;
+    cenv.reserve(env.size() + 1);
     for (auto& e : env) cenv.push_back(e.data());
     cenv.push_back(nullptr);
 

@@ -78,7 +78,7 @@ public:
     void OnFocus(bool gained) override { Note(gained ? "focus+" : "focus-"); }
 
     void Ping() { Note("ping"); }
-    void Say(std::string what) { Note("say:" + what); }
+    void Say(const std::string& what) { Note("say:" + what); }
     void Hide() { GetObject().SetActive(false); }
 
     // Waits WaitSeconds once.

@@ -74,8 +74,10 @@ TEST(Families, EveryKindPaintsInsideItsBox) {
                 int outside = 0;
                 for (size_t i = 0; i < with.Px.size(); ++i) {
                     if (with.Px[i] == without.Px[i]) continue;
-                    const auto x = static_cast<double>(i % static_cast<size_t>(with.Width));
-                    const auto y = static_cast<double>(i / static_cast<size_t>(with.Width));
+                    const size_t column = i % static_cast<size_t>(with.Width);
+                    const size_t row = i / static_cast<size_t>(with.Width);
+                    const auto x = static_cast<double>(column);
+                    const auto y = static_cast<double>(row);
                     if (x < box.X0 || x > box.X1 || y < box.Y0 || y > box.Y1) ++outside;
                 }
                 EXPECT_EQ(outside, 0) << ThemeName(t) << " kind " << k << " shape " << static_cast<int>(it.Kind)

@@ -50,7 +50,7 @@ TEST(LevelPicker, TilesAreNamedLabelledTiltedAndPlacedInTheGrid) {
     for (const auto& [i, x, y] : cells) {
         EXPECT_EQ(w.Tile(i)->LocalPosition, (Vec3{x, y, 0})) << i;
     }
-    EXPECT_EQ(Content(w)->Size, (Vec2{1000, 250.0f / 6 + 748 * 250 / 4}));
+    EXPECT_EQ(Content(w)->Size, (Vec2{1000, 250.0f / 6 + 748 * 250.0f / 4}));
 }
 
 TEST(LevelPicker, TheGridIsScrolledToTheFurthestLevelReached) {

@@ -21,6 +21,9 @@
 namespace tandrel {
 
 class PlayAids : public ::testing::Test {
+public:
+    ~PlayAids() override { AdsController::ResetForNewRun(); }
+
 protected:
     PlayAids() {
         Core::ResetForNewRun();
@@ -29,7 +32,6 @@ protected:
         RegisterAidComponents(f.E->Types());
         f.Host.SetScreen(1080, 1920);
     }
-    ~PlayAids() override { AdsController::ResetForNewRun(); }
 
     Object& Child(Object& parent, const std::string& name) { return f.E->CreateChild(parent, name); }
 

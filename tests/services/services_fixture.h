@@ -65,6 +65,7 @@ inline std::string Describe(const AnalyticsParameter& p) {
 
 inline std::vector<std::string> Describe(const std::vector<AnalyticsParameter>& parameters) {
     std::vector<std::string> out;
+    out.reserve(parameters.size());
     for (const auto& p : parameters) out.push_back(Describe(p));
     return out;
 }

@@ -136,7 +136,7 @@ Result RunSim(const std::vector<std::string>& args, const std::string& input = {
     return r;
 }
 
-const std::string kFixtures = TANDREL_SIM_FIXTURES;
+constexpr const char* kFixtures = TANDREL_SIM_FIXTURES;
 
 TEST(SimProgram, CommandsStreamThroughAPipeAndEachDumpArrivesAtOnce) {
     SimProcess sim({"--content", kFixtures, "-"});

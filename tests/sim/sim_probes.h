@@ -34,7 +34,7 @@ public:
     void OnUpdate() override;
     void OnFocus(bool gained) override;
 
-    void Say(std::string text) { Calls.push_back("Say:" + text); }
+    void Say(const std::string& text) { Calls.push_back("Say:" + text); }
     void SetCount(int n) { Calls.push_back("SetCount:" + std::to_string(n)); }
     void SetScale(float s) { Calls.push_back("SetScale:" + std::to_string(s)); }
     void SetFlag(bool b) { Calls.push_back(b ? "SetFlag:true" : "SetFlag:false"); }

@@ -74,8 +74,8 @@ TEST_F(HouseAdsTest, RewardedPaysOnlyWhenItsCountdownEnds) {
         manager->Show(AdType::Rewarded);
         ASSERT_TRUE(ads.CanClose()) << "a rewarded ad can always be closed";
         // The frames of the ad's life: the reward is given once, however often they check.
-        for (double t = 0; t < c.CloseAfter; t += 0.5) {
-            now += std::min(0.5, c.CloseAfter - t);
+        for (int step = 0; step * 0.5 < c.CloseAfter; ++step) {
+            now += std::min(0.5, c.CloseAfter - step * 0.5);
             ads.Update();
         }
         ads.Update();

@@ -148,8 +148,9 @@ TEST(LimitMix, QuietSoundsPassWithTheHeadroomAndNoSumReachesTheCeiling) {
         MixLimiter limiter;
         std::vector<float> mix(2 * kRate);  // one second of stereo
         for (size_t i = 0; i < mix.size(); ++i) {
+            const size_t frame = i / 2;  // both channels of a frame get the same sample
             for (int k = 0; k < c.Sounds; ++k)
-                mix[i] += c.Level * static_cast<float>(std::sin(0.05 * static_cast<double>(i / 2) * (k + 1) + k));
+                mix[i] += c.Level * static_cast<float>(std::sin(0.05 * static_cast<double>(frame) * (k + 1) + k));
         }
         const std::vector<float> in = mix;
         LimitMix(limiter, mix.data(), kRate, 2, kRate);

@@ -189,18 +189,12 @@ TEST(WebOutbox, LinesThatDoNotReadBackGoAside) {
         good,  // no newline: cut off
         good + "\n" + R"({"name":"start","params":[],"ti)" + "\n",
         good + "\n" + "[]\n",
-        R"({"name":"x","params":[],"time":"yesterday"})"
-        "\n",
-        R"({"name":"x","params":[["level","int","7"]],"time":"2026-12-24T05:00:00"})"
-        "\n",
-        R"({"name":"x","params":[["level","long",7]],"time":"2026-12-24T05:00:00"})"
-        "\n",
-        R"({"name":"x","params":[["level","int"]],"time":"2026-12-24T05:00:00"})"
-        "\n",
-        R"({"name":7,"params":[],"time":"2026-12-24T05:00:00"})"
-        "\n",
-        R"({"name":"x","time":"2026-12-24T05:00:00"})"
-        "\n",
+        std::string(R"({"name":"x","params":[],"time":"yesterday"})") + "\n",
+        std::string(R"({"name":"x","params":[["level","int","7"]],"time":"2026-12-24T05:00:00"})") + "\n",
+        std::string(R"({"name":"x","params":[["level","long",7]],"time":"2026-12-24T05:00:00"})") + "\n",
+        std::string(R"({"name":"x","params":[["level","int"]],"time":"2026-12-24T05:00:00"})") + "\n",
+        std::string(R"({"name":7,"params":[],"time":"2026-12-24T05:00:00"})") + "\n",
+        std::string(R"({"name":"x","time":"2026-12-24T05:00:00"})") + "\n",
         "\n",
     };
     for (const std::string& stored : cases) {
@@ -285,8 +279,7 @@ TEST(WebReminders, AScheduleThatDoesNotReadBackGoesAside) {
         R"({"channels":[],"scheduled":[{"channel":"d","title":"t","text":"","small_icon":"","large_icon":"","fire":"soon"}]})",
         R"({"channels":[],"scheduled":[{"channel":"d","title":"t","text":"","fire":"2026-12-24T05:00:00"}]})",
         // The form the schedule had before: one JSON line per call.
-        R"({"channel":"daily","name":"Daily"})"
-        "\n",
+        std::string(R"({"channel":"daily","name":"Daily"})") + "\n",
     };
     for (const std::string& stored : cases) {
         ExpectDamagedValueGoesAside<WebNotificationSchedule>(
