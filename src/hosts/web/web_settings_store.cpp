@@ -27,6 +27,7 @@ WebSettingsStore::WebSettingsStore(IWebStorage& storage, WebLogFn log, std::stri
     const auto isObject = [](const std::string& text) { return json::parse(text, nullptr, false).is_object(); };
     if (ReadStored(storage_, log_, key_, "the settings", isObject)) {
         if (std::optional<Values> read = ReadNow("the settings")) values_ = std::move(*read);
+        if (const auto p = values_.find(kProgressKey); p != values_.end()) ownProgress_ = IntValue(p->second);
     } else if (storage_.Get(key_).value_or(std::nullopt)) {
         // The damaged value, kept aside, is replaced by the fresh settings.
         if (Result<void> fresh = storage_.Set(key_, "{}"); !fresh && log_) {
@@ -102,10 +103,6 @@ void WebSettingsStore::SetString(std::string_view key, std::string_view value) {
 void WebSettingsStore::Delete(std::string_view key) { Change(key, std::nullopt); }
 
 void WebSettingsStore::Change(std::string_view key, std::optional<Value> value) {
-    if (key == kProgressKey && pending_.find(key) == pending_.end()) {
-        const auto seen = values_.find(key);
-        progressSeen_ = seen != values_.end() ? IntValue(seen->second) : std::nullopt;
-    }
     if (value) {
         values_[std::string(key)] = *value;
     } else if (const auto it = values_.find(key); it != values_.end()) {
@@ -142,7 +139,7 @@ WebSettingsStore::Values WebSettingsStore::WithPending(Values stored) const {
             // Raised by another tab since this one read it: the higher progress stays.
             const std::optional<int> theirs = IntValue(there->second);
             const std::optional<int> ours = IntValue(*change);
-            if (theirs && ours && *theirs > *ours && theirs != progressSeen_) continue;
+            if (theirs && ours && *theirs > *ours && theirs != ownProgress_) continue;
         }
         merged[name] = *change;
     }
@@ -175,8 +172,12 @@ bool WebSettingsStore::Write() {
     }
     refused_ = false;
     values_ = std::move(merged);
+    if (const auto own = pending_.find(kProgressKey); own != pending_.end()) {
+        ownProgress_ = own->second ? IntValue(*own->second) : std::nullopt;
+    } else if (cleared_) {
+        ownProgress_.reset();
+    }
     pending_.clear();
-    progressSeen_.reset();
     cleared_ = false;
     return true;
 }

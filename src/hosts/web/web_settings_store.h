@@ -23,9 +23,10 @@ namespace tandrel {
 // Another tab of the page may store the settings between two writes of this one: each write
 // reads what is stored now and puts only this tab's changes into it, so the other tab's
 // changes stay; and a "Progress" the other tab raised is never lowered by this tab's write (the
-// higher of the two is kept; this tab's own lowering of its own value, as the debug panel
-// does, and Clear are kept). Refresh takes the stored settings in when the page hears they
-// changed. A refused write keeps its changes pending, tried again with the next write and at
+// higher of the two is kept, also when Refresh has shown it to this tab, whose game may still
+// hold its own lower one). Lowering the progress this tab itself stored (the debug panel's
+// level) and Clear (its reset) are kept. Refresh takes the stored settings in when the page
+// hears they changed. A refused write keeps its changes pending, tried again with the next write and at
 // Flush; the first refusal since the last good write is told (OnRefused).
 class WebSettingsStore : public ISettingsStore {
 public:
@@ -65,8 +66,10 @@ private:
     WebLogFn log_;
     std::string key_;
     WebRefusedFn onRefused_;
-    Values values_;                    // what this tab reads: the stored settings with its pending changes
-    std::optional<int> progressSeen_;  // the progress this tab read when it changed its own
+    Values values_;  // what this tab reads: the stored settings with its pending changes
+    // The progress as this tab's game knows it: read at the start or stored by this tab itself.
+    // A stored progress other than that one came from another tab and is not lowered.
+    std::optional<int> ownProgress_;
     std::map<std::string, std::optional<Value>, std::less<>> pending_;  // nullopt: deleted
     bool cleared_ = false;
     bool refused_ = false;  // the last write was refused: told once

@@ -267,12 +267,16 @@ TEST(WebSettings, TwoTabsKeepEachOthersChangesAndNeverLowerTheProgress) {
     EXPECT_EQ(first.GetInt("Sound", 1), 0) << "the other tab's change is read with the next write";
     EXPECT_EQ(WebSettingsStore(storage, log.Fn()).GetInt("Progress", 0), 5);
 
-    // A tab that has read the stored progress may set it lower itself (the debug panel's
-    // level), and a clear (the debug panel's reset) clears it.
+    // Shown the stored progress (the page heard of the other tab's write), the tab whose game
+    // still holds its own lower one wins a level: the progress stays.
     second.Refresh();
     EXPECT_EQ(second.GetInt("Progress", 0), 5);
     second.SetInt("Progress", 2);
-    EXPECT_EQ(WebSettingsStore(storage, log.Fn()).GetInt("Progress", 0), 2);
+    EXPECT_EQ(WebSettingsStore(storage, log.Fn()).GetInt("Progress", 0), 5);
+    // A tab may lower the progress it stored itself (the debug panel's level), and a clear (the
+    // debug panel's reset) clears it.
+    first.SetInt("Progress", 3);
+    EXPECT_EQ(WebSettingsStore(storage, log.Fn()).GetInt("Progress", 0), 3);
     first.Clear();
     EXPECT_EQ(storage.Values[WebSettingsStore::kKey], "{}");
     EXPECT_TRUE(log.Errors.empty());
