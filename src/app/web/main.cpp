@@ -91,6 +91,21 @@ struct Page {
 
 Page* g_page = nullptr;
 
+// The page is left (hidden, closed) or the game quits: what the stores could not save yet gets
+// a try, and what still cannot be saved is told on the page.
+void SaveBeforeLeaving(Page& page) {
+    std::string unsaved;
+    const auto add = [&unsaved](bool saved, const char* what) {
+        if (!saved) unsaved += (unsaved.empty() ? "" : ", ") + std::string(what);
+    };
+    add(page.Settings.Flush(), "your progress and settings");
+    add(page.Analytics.Flush(), "the game's statistics");
+    add(page.Reminders.Flush(), "the reminders");
+    if (unsaved.empty()) return;
+    WebLog(LogLevel::Error, "the page was left with " + unsaved + " not saved");
+    page.Notice.NotSavedAtHide(unsaved);
+}
+
 void Frame() {
     Page& page = *g_page;
     page.Host.UpdateScreen();
@@ -114,7 +129,10 @@ void Frame() {
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
     }
-    if (page.Host.QuitRequested() || page.Game->QuitRequested()) emscripten_cancel_main_loop();
+    if (page.Host.QuitRequested() || page.Game->QuitRequested()) {
+        SaveBeforeLeaving(page);
+        emscripten_cancel_main_loop();
+    }
 }
 
 }  // namespace
@@ -127,17 +145,7 @@ EMSCRIPTEN_KEEPALIVE void tandrel_back() {
 // The page is hidden or left: what the stores could not save yet gets a try, and what still
 // cannot be saved is told on the page.
 EMSCRIPTEN_KEEPALIVE void tandrel_page_hidden() {
-    if (g_page == nullptr) return;
-    std::string unsaved;
-    const auto add = [&unsaved](bool saved, const char* what) {
-        if (!saved) unsaved += (unsaved.empty() ? "" : ", ") + std::string(what);
-    };
-    add(g_page->Settings.Flush(), "your progress and settings");
-    add(g_page->Analytics.Flush(), "the game's statistics");
-    add(g_page->Reminders.Flush(), "the reminders");
-    if (unsaved.empty()) return;
-    WebLog(LogLevel::Error, "the page was left with " + unsaved + " not saved");
-    g_page->Notice.NotSavedAtHide(unsaved);
+    if (g_page != nullptr) SaveBeforeLeaving(*g_page);
 }
 // Another tab stored the settings: this one reads them again.
 EMSCRIPTEN_KEEPALIVE void tandrel_storage_changed() {

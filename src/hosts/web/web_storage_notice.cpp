@@ -14,7 +14,8 @@ void WebStorageNotice::Refused(const std::string& reason) {
 
 void WebStorageNotice::NotSavedAtHide(const std::string& what) {
     Show("Tandrel could not save " + what +
-         " when the page was left: the browser's storage refuses it. Keep this page open to keep your progress.");
+         " when the page was left or the game closed: the browser's storage refuses it. Keep this page open to keep "
+         "your progress.");
 }
 
 void WebStorageNotice::Show(std::string line) {
