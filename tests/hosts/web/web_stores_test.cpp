@@ -214,9 +214,23 @@ TEST(WebSettings, AnOddValueAmongGoodKeysIsSetAsideAloneAndEveryGoodKeyIsKept) {
 
 TEST(WebSettings, AWholeNumberStoredAsTextReadsAsThatNumber) {
     const std::pair<const char*, int> cases[] = {
-        {R"("50")", 50},         {R"("0")", 0},    {R"("-3")", -3},   {R"("2147483647")", 2147483647},
-        {R"("2147483648")", -1}, {R"("5.0")", -1}, {R"(" 50")", -1},  {R"("50 ")", -1},
-        {R"("+5")", -1},         {R"("")", -1},    {R"("0x10")", -1}, {R"("fifty")", -1},
+        {R"("50")", 50},
+        {R"("0")", 0},
+        {R"("-3")", -3},
+        {R"(" 50 ")", 50},
+        {R"("+7")", 7},
+        {R"("2147483647")", 2147483647},
+        {R"("-2147483648")", -2147483648},
+        {R"("2147483648")", -1},
+        {R"("5.0")", -1},
+        {R"("1e3")", -1},
+        {R"("5 0")", -1},
+        {R"("+-5")", -1},
+        {R"("- 5")", -1},
+        {R"("")", -1},
+        {R"(" ")", -1},
+        {R"("0x10")", -1},
+        {R"("fifty")", -1},
     };
     for (const auto& [stored, reads] : cases) {
         SCOPED_TRACE(stored);
