@@ -8,10 +8,14 @@ For a phone (412x915 CSS pixels, device pixel ratio 2.625, touch) and a desktop 
 Play, a tap on every difference of the level, the win panel, Next and the next level, the
 browser's back button (back to the menu), then a reload of the page, which must come back without the consent panel and with the progress kept;
 then the settings, the analytics outbox and the reminders each damaged in localStorage:
-reported, kept aside, and started afresh; then the
+reported, kept aside, and started afresh; one odd value among good settings set aside alone;
+two tabs of the page, whose progress never goes back and whose analytics events are all kept;
+then the
 first level served with one of its files missing (SITE_DIR served again, that file answered
 with 404): the error line, and the game goes on; and the keyboard typing into the debug
-panel's level entry; and localStorage full: refused writes reported, nothing stored lost.
+panel's level entry; and localStorage full: refused writes reported and told on the page,
+nothing stored lost, the page left unsaved told, and the pending setting stored once there is
+room.
 The page tells where the game's buttons and unfound zones are (window.tandrel.zones(), CSS
 pixels); every step leaves a screenshot in OUT_DIR, checked with SHOT_CHECK for what must be on
 it. Any JavaScript error on the console fails the test. Exits 77 (skipped) without Chromium,
@@ -421,7 +425,8 @@ def full_storage(viewport):
         outbox, settings = stored("tandrel.analytics"), stored("tandrel.settings")
         page.driver.execute_script("localStorage.setItem('filler', '')")
         filled = page.driver.execute_script(FILL_STORAGE)
-        page.expected_errors = ["takes no more events", "the settings could not be stored"]
+        page.expected_errors = ["takes no more events", "the settings could not be stored",
+                                "the reminders could not be stored"]
         # The debug panel's opening is an analytics event.
         for _ in range(7):
             page.press("DebugShowHiddenPanel")
@@ -434,12 +439,144 @@ def full_storage(viewport):
             raise Failed("no error line about the full outbox; the console said:\n" + "\n".join(said))
         if stored("tandrel.analytics") != outbox or stored("tandrel.settings") != settings:
             raise Failed("a refused write changed what was stored before")
-        # And the game goes on: the panel's buttons answer.
+        # Told on the page, in words, once.
+        notice = lambda: page.driver.execute_script(
+            "const n = document.getElementById('notice'); return n && n.offsetHeight > 0 ? n.textContent : null")
+        told = notice()
+        if not told or "cannot save in this browser" not in told:
+            raise Failed("the full storage is not told on the page: %r" % told)
+        # And the game goes on: the panel's buttons answer (the ads switch is a setting, refused).
+        page.expected_errors.append("not saved")
         page.press("DebugNoAds")
         page.wait_for("the menu again", lambda: not page.button("DebugLevelsWin") and page.button("ButtonPlay"),
                       seconds=15)
+        # The page left (hidden) with the setting still refused: told on the page.
+        page.driver.execute_script(
+            "Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => 'hidden'});"
+            "document.dispatchEvent(new Event('visibilitychange'));")
+        page.wait_for("the unsaved settings told", lambda: "could not save your progress" in (notice() or ""),
+                      seconds=5)
+        # Room again: the pending setting is stored at the next hide.
+        page.driver.execute_script("localStorage.removeItem('filler');"
+                                   "Object.defineProperty(document, 'visibilityState', {configurable: true, "
+                                   "get: () => 'visible'});document.dispatchEvent(new Event('visibilitychange'));"
+                                   "Object.defineProperty(document, 'visibilityState', {configurable: true, "
+                                   "get: () => 'hidden'});document.dispatchEvent(new Event('visibilitychange'));")
+        page.wait_for("the pending setting stored", lambda: "na" in page.settings())
         print("%s: localStorage full (%d bytes of filler): refused writes reported, the stored values kept" %
               (viewport["name"], filled))
+    finally:
+        page.close()
+
+
+def odd_settings_value(viewport):
+    """One odd value among good settings (a fraction as the progress, an object under a key the
+    game does not know): set aside alone, reported, and the player keeps the consent and every
+    other key."""
+    page = Page(viewport, OUT)
+    try:
+        page.driver.get(URL)
+        page.accept_consent()
+        page.wait_for("a still menu", page.settled)
+        stored = page.settings()
+        if "CCPAStatus" not in stored:
+            raise Failed("no consent stored: " + json.dumps(stored))
+        broken = dict(stored, Progress="50", later={"a": [1, 2, {}]}, Music=1.5)
+        page.driver.execute_script("localStorage.setItem('tandrel.settings', arguments[0])", json.dumps(broken))
+        page.expected_errors = ['"tandrel.settings" hold values of no kind they take']
+        page.driver.refresh()
+        page.wait_for("the first frame after the reload",
+                      lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"))
+        page.wait_for("a screen after the reload", lambda: page.report().get("buttons"))
+        page.wait_for("a still screen after the reload", page.settled)
+        page.drain_console()
+        if page.button("ButtonAccepted"):
+            raise Failed("one odd value started a new game: the consent panel is back")
+        aside = json.loads(page.driver.execute_script("return localStorage.getItem('tandrel.settings.damaged')")
+                           or "null")
+        if aside != {"later": {"a": [1, 2, {}]}, "Music": 1.5}:
+            raise Failed("not the odd values alone kept aside: %r" % aside)
+        now = page.settings()
+        if now.get("CCPAStatus") != stored["CCPAStatus"] or now.get("Progress") != "50" or "later" in now:
+            raise Failed("the good keys were not kept as they were: %r" % now)
+        print("%s: odd settings values set aside alone, every good key kept" % viewport["name"])
+    finally:
+        page.close()
+
+
+def debug_level(page, level):
+    """Opens the debug panel and sets the level to `level` (as the player sees it)."""
+    for _ in range(7):
+        page.press("DebugShowHiddenPanel")
+        time.sleep(0.15)
+    page.wait_for("the debug panel", lambda: page.button("DebugLevelsWin") and
+                  "DebugLevelTextIF" in page.report().get("rects", {}))
+    left, top, right, bottom = page.report()["rects"]["DebugLevelTextIF"]
+    page.tap((left + right) / 2, (top + bottom) / 2)
+    time.sleep(0.2)
+    ActionChains(page.driver).send_keys(Keys.BACKSPACE * 3 + str(level)).perform()
+    time.sleep(0.2)
+    page.press("DebugLevelsWin")
+
+
+def outbox_lines(page):
+    return page.driver.execute_script("""
+        const key = 'tandrel.analytics';
+        let all = '';
+        for (const n of JSON.parse(localStorage.getItem(key + '.chunks') || '[]'))
+          all += localStorage.getItem(key + '.' + n) || '';
+        return all + (localStorage.getItem(key) || '');""").splitlines()
+
+
+def two_tabs(viewport):
+    """Two tabs of the page in one browser: the first sets the progress far on (the debug
+    panel's level), the second, which read the progress before, wins its level: the progress
+    never goes back, and the analytics events of both tabs are all kept."""
+    page = Page(viewport, OUT)
+    try:
+        page.driver.get(URL)
+        page.accept_consent()
+        page.wait_for("a still menu", page.settled)
+        first = page.driver.current_window_handle
+        page.driver.switch_to.new_window("tab")
+        second = page.driver.current_window_handle
+        page.driver.get(URL)
+        page.wait_for("the menu in the second tab", lambda: page.report().get("scene") == "Menu" and
+                      page.button("ButtonPlay"))
+        page.wait_for("a still menu in the second tab", page.settled)
+
+        page.driver.switch_to.window(first)
+        before = outbox_lines(page)
+        debug_level(page, 12)
+        page.wait_for("the level set in the first tab", lambda: page.settings().get("Progress") == 11)
+        page.wait_for("the menu again in the first tab", lambda: page.button("ButtonPlay") and
+                      not page.button("DebugLevelsWin"), seconds=15)
+        first_events = outbox_lines(page)
+
+        page.driver.switch_to.window(second)
+        page.press("ButtonPlay")
+        page.wait_for("the level in the second tab", lambda: page.zones_left() and page.button("ButtonExit"))
+        page.wait_for("a still level in the second tab", page.settled)
+        while page.zones_left():
+            zone = page.zones_left()[0]
+            x, y = page.report()["zones"][zone]
+            page.tap(x, y)
+            page.wait_for(zone + " to be found", lambda: zone not in page.report().get("zones", {}))
+        page.wait_for("the win panel in the second tab", lambda: "PanelWin" in page.report().get("rects", {}))
+        time.sleep(0.5)
+        page.drain_console()
+        progress = page.settings().get("Progress")
+        if progress != 11:
+            raise Failed("the second tab's win took the progress from 11 to %r" % progress)
+        after = outbox_lines(page)
+        lost = [line for line in first_events if line not in after]
+        if lost or len(after) <= len(first_events) or len(first_events) <= len(before):
+            raise Failed("analytics events lost with two tabs: %d before, %d after the first tab, %d after the "
+                         "second; lost: %r" % (len(before), len(first_events), len(after), lost))
+        if not any(json.loads(line).get("name") == "level_end" for line in after[len(first_events):]):
+            raise Failed("the second tab's win is not in the outbox")
+        print("%s: two tabs: the progress stayed at %d over the other tab's win, %d events kept" %
+              (viewport["name"], progress, len(after)))
     finally:
         page.close()
 
@@ -514,7 +651,8 @@ def main():
             print("%s: FAIL: %s" % (viewport["name"], e))
             failed = True
     # The cases after a new player's game, each on the desktop viewport.
-    for name, case in (("damaged values", damaged_values), ("full storage", full_storage), ("typing", typing),
+    for name, case in (("damaged values", damaged_values), ("odd settings value", odd_settings_value),
+                       ("two tabs", two_tabs), ("full storage", full_storage), ("typing", typing),
                        ("missing content", missing_content)):
         try:
             case(VIEWPORTS[1])

@@ -24,6 +24,7 @@
 #include "hosts/web/web_page.h"
 #include "hosts/web/web_renderer.h"
 #include "hosts/web/web_settings_store.h"
+#include "hosts/web/web_storage_notice.h"
 #include "state/game_config.h"
 
 using namespace tandrel;
@@ -72,6 +73,7 @@ struct Page {
     WebSettingsStore Settings{Storage, WebLog};
     WebAnalyticsOutbox Analytics{Storage, [this] { return Host.LocalNow(); }, WebLog};
     WebNotificationSchedule Reminders{Storage, WebLog};
+    WebStorageNotice Notice{[](const std::string& line) { WebPageNotice(line); }};
     WebBrowser Browser;
     WebContentFetcher Content;
     WebAudioSink Audio;
@@ -88,6 +90,21 @@ struct Page {
 };
 
 Page* g_page = nullptr;
+
+// The page is left (hidden, closed) or the game quits: what the stores could not save yet gets
+// a try, and what still cannot be saved is told on the page.
+void SaveBeforeLeaving(Page& page) {
+    std::string unsaved;
+    const auto add = [&unsaved](bool saved, const char* what) {
+        if (!saved) unsaved += (unsaved.empty() ? "" : ", ") + std::string(what);
+    };
+    add(page.Settings.Flush(), "your progress and settings");
+    add(page.Analytics.Flush(), "the game's statistics");
+    add(page.Reminders.Flush(), "the reminders");
+    if (unsaved.empty()) return;
+    WebLog(LogLevel::Error, "the page was left with " + unsaved + " not saved");
+    page.Notice.NotSavedAtHide(unsaved);
+}
 
 void Frame() {
     Page& page = *g_page;
@@ -112,7 +129,10 @@ void Frame() {
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
     }
-    if (page.Host.QuitRequested() || page.Game->QuitRequested()) emscripten_cancel_main_loop();
+    if (page.Host.QuitRequested() || page.Game->QuitRequested()) {
+        SaveBeforeLeaving(page);
+        emscripten_cancel_main_loop();
+    }
 }
 
 }  // namespace
@@ -121,6 +141,15 @@ extern "C" {
 // The browser's back button or gesture, as the page sees it: the game's Back key.
 EMSCRIPTEN_KEEPALIVE void tandrel_back() {
     if (g_page != nullptr && g_page->Input) g_page->Input->Key("Escape", false);
+}
+// The page is hidden or left: what the stores could not save yet gets a try, and what still
+// cannot be saved is told on the page.
+EMSCRIPTEN_KEEPALIVE void tandrel_page_hidden() {
+    if (g_page != nullptr) SaveBeforeLeaving(*g_page);
+}
+// Another tab stored the settings: this one reads them again.
+EMSCRIPTEN_KEEPALIVE void tandrel_storage_changed() {
+    if (g_page != nullptr) g_page->Settings.Refresh();
 }
 // What the zone report last said: the buttons and unfound zones in CSS pixels.
 EMSCRIPTEN_KEEPALIVE const char* tandrel_zones() { return g_page != nullptr ? g_page->LastZones.c_str() : "{}"; }
@@ -142,6 +171,11 @@ int main() {
     try {
         g_page = new Page();  // NOLINT(cppcoreguidelines-owning-memory): lives as long as the page
         Page& page = *g_page;
+        const auto refused = [&page](const std::string& reason) { page.Notice.Refused(reason); };
+        page.Settings.OnRefused(refused);
+        page.Analytics.OnRefused(refused);
+        page.Reminders.OnRefused(refused);
+        WebPageWatch();
         WebLog(LogLevel::Info,
                std::string("tandrel ") + TANDREL_VERSION + " in the browser, culture " + page.Host.CultureName());
         const GameConfig::Reading configRead = GameConfig::LoadFrom(kContentDir);

@@ -1,5 +1,6 @@
 #include "hosts/web/stored_json.h"
 
+#include <charconv>
 #include <cstdint>
 #include <limits>
 
@@ -8,6 +9,27 @@ namespace tandrel {
 namespace stored_json {
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+std::string DamagedKey(const std::string& key, int n) {
+    return n <= 1 ? key + ".damaged" : key + ".damaged." + std::to_string(n);
+}
+
+std::string KeepAside(IWebStorage& storage, const WebLogFn& log, const std::string& key, const std::string& text) {
+    // The older copies move one place on, the oldest first, so that none is written over.
+    for (int n = kDamagedCopies - 1; n >= 1; --n) {
+        Result<std::optional<std::string>> older = storage.Get(DamagedKey(key, n));
+        if (!older || !older->has_value()) continue;
+        if (Result<void> moved = storage.Set(DamagedKey(key, n + 1), **older); !moved && log) {
+            log(LogLevel::Error,
+                "an older damaged value could not be moved to \"" + DamagedKey(key, n + 1) + "\": " + moved.error());
+        }
+    }
+    const std::string aside = DamagedKey(key, 1);
+    if (Result<void> kept = storage.Set(aside, text); !kept && log) {
+        log(LogLevel::Error, "the damaged value could not be kept as \"" + aside + "\": " + kept.error());
+    }
+    return aside;
+}
 
 std::optional<std::string> ReadStored(IWebStorage& storage, const WebLogFn& log, const std::string& key,
                                       const char* what, const std::function<bool(const std::string&)>& read) {
@@ -21,14 +43,11 @@ std::optional<std::string> ReadStored(IWebStorage& storage, const WebLogFn& log,
     if (!stored->has_value()) return std::nullopt;
     const std::string& text = **stored;
     if (read(text)) return text;
-    const std::string aside = key + ".damaged";
     if (log) {
-        log(LogLevel::Error, std::string(what) + " in localStorage \"" + key + "\" are damaged: kept as \"" + aside +
-                                 "\", starting with fresh ones");
+        log(LogLevel::Error, std::string(what) + " in localStorage \"" + key + "\" are damaged: kept as \"" +
+                                 DamagedKey(key, 1) + "\", starting with fresh ones");
     }
-    if (Result<void> kept = storage.Set(aside, text); !kept && log) {
-        log(LogLevel::Error, "the damaged value could not be kept as \"" + aside + "\": " + kept.error());
-    }
+    KeepAside(storage, log, key, text);
     return std::nullopt;
 }
 
@@ -42,6 +61,22 @@ std::optional<int> IntOf(const json& value) {
     const auto i = value.get<int64_t>();
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
     return static_cast<int>(i);
+}
+
+std::optional<int> WholeNumberOf(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || at != end) return std::nullopt;
+    return value;
 }
 
 bool IsStringField(const json& object, const char* name) {

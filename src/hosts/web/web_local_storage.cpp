@@ -41,6 +41,13 @@ EM_JS(int, tandrel_js_storage_set, (const char* key, const char* value, char** r
         return 0;
     }
 });
+
+EM_JS(void, tandrel_js_storage_remove, (const char* key), {
+    try {
+        window.localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+});
 // clang-format on
 // NOLINTEND
 
@@ -71,6 +78,11 @@ Result<void> WebLocalStorage::Set(const std::string& key, const std::string& val
     char* reason = nullptr;
     if (tandrel_js_storage_set(key.c_str(), value.c_str(), &reason) == 1) return {};
     return Failure{TakePageString(reason)};
+}
+
+Result<void> WebLocalStorage::Remove(const std::string& key) {
+    tandrel_js_storage_remove(key.c_str());
+    return {};
 }
 
 }  // namespace tandrel

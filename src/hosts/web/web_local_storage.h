@@ -15,6 +15,7 @@ class WebLocalStorage : public IWebStorage {
 public:
     Result<std::optional<std::string>> Get(const std::string& key) override;
     Result<void> Set(const std::string& key, const std::string& value) override;
+    Result<void> Remove(const std::string& key) override;
 };
 
 }  // namespace tandrel

@@ -107,7 +107,7 @@ void WebNotificationSchedule::CancelAll() {
     Write();
 }
 
-void WebNotificationSchedule::Write() {
+bool WebNotificationSchedule::Write() {
     json channels = json::array();
     for (const NotificationChannel& c : channels_) channels.push_back(ChannelJson(c));
     json scheduled = json::array();
@@ -120,10 +120,19 @@ void WebNotificationSchedule::Write() {
                              {"fire", s.Note.FireTime.Format()}});
     }
     const json all = {{"channels", channels}, {"scheduled", scheduled}};
-    if (Result<void> written = storage_.Set(key_, Dump(all)); !written && log_) {
-        log_(LogLevel::Error, "the reminders could not be stored in localStorage \"" + key_ + "\": " + written.error() +
-                                  "; kept to be stored at the next change");
+    if (Result<void> written = storage_.Set(key_, Dump(all)); !written) {
+        if (!unsaved_) {
+            if (log_) {
+                log_(LogLevel::Error, "the reminders could not be stored in localStorage \"" + key_ +
+                                          "\": " + written.error() + "; kept to be stored at the next change");
+            }
+            if (onRefused_) onRefused_(written.error());
+        }
+        unsaved_ = true;
+        return false;
     }
+    unsaved_ = false;
+    return true;
 }
 
 }  // namespace tandrel

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/web/web_storage.h"
@@ -15,7 +16,9 @@ namespace tandrel {
 //    "scheduled":[{"channel":..,"title":..,"text":..,"small_icon":..,"large_icon":..,
 //                  "fire":"2024-03-01T10:00:00"}]}
 // Registering a channel id again replaces its record in its place; CancelAll empties the
-// schedule and keeps the channels. A refused write keeps the change for the next write.
+// schedule and keeps the channels. A refused write keeps the change pending: stored with the
+// next change or at Flush; the first refusal since the last good write is an error line and is
+// told (OnRefused).
 class WebNotificationSchedule : public INotificationService {
 public:
     static constexpr const char* kKey = "tandrel.reminders";
@@ -23,6 +26,10 @@ public:
     void RegisterChannel(const NotificationChannel& channel) override;
     void Send(const Notification& notification, const std::string& channelId) override;
     void CancelAll() override;
+    // Stores a pending change; true when none is left.
+    bool Flush() { return !unsaved_ || Write(); }
+    [[nodiscard]] bool Unsaved() const { return unsaved_; }
+    void OnRefused(WebRefusedFn told) { onRefused_ = std::move(told); }
 
     struct Scheduled {
         Notification Note;
@@ -32,10 +39,12 @@ public:
     [[nodiscard]] const std::vector<Scheduled>& ScheduledNotes() const { return scheduled_; }
 
 private:
-    void Write();
+    bool Write();
     IWebStorage& storage_;
     WebLogFn log_;
     std::string key_;
+    WebRefusedFn onRefused_;
+    bool unsaved_ = false;
     std::vector<NotificationChannel> channels_;
     std::vector<Scheduled> scheduled_;
 };

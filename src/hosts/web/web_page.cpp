@@ -91,6 +91,40 @@ EM_JS(void, tandrel_js_log, (int error, const char* text), {
     else
         console.log(line);
 });
+
+EM_JS(void, tandrel_js_notice, (const char* text), {
+    let notice = document.getElementById("notice");
+    if (!notice) {
+        notice = document.createElement("div");
+        notice.id = "notice";
+        notice.setAttribute("role", "alert");
+        notice.style.cssText = "position:fixed;left:0;right:0;top:0;z-index:10;padding:12px 16px;" +
+                               "background:#7a1f1f;color:#fff;font:15px sans-serif;text-align:center";
+        notice.addEventListener("click", () => notice.remove());
+        document.body.appendChild(notice);
+    }
+    notice.textContent = UTF8ToString(text);
+});
+
+EM_JS(void, tandrel_js_watch, (), {
+    let told = false;  // a page left is said once, until it is shown again
+    const hidden = () => {
+        if (told) return;
+        told = true;
+        Module._tandrel_page_hidden();
+    };
+    document.addEventListener("visibilitychange", () => {
+        if (document.visibilityState === "hidden")
+            hidden();
+        else
+            told = false;
+    });
+    window.addEventListener("pagehide", hidden);
+    window.addEventListener("pageshow", () => told = false);
+    window.addEventListener("storage", e => {
+        if (e.key === null || e.key === "tandrel.settings") Module._tandrel_storage_changed();
+    });
+});
 // clang-format on
 // NOLINTEND
 
@@ -120,5 +154,12 @@ void WebLog(LogLevel level, std::string_view text) {
     const std::string line(text);
     tandrel_js_log(level == LogLevel::Error ? 1 : 0, line.c_str());
 }
+
+void WebPageNotice(std::string_view text) {
+    const std::string line(text);
+    tandrel_js_notice(line.c_str());
+}
+
+void WebPageWatch() { tandrel_js_watch(); }
 
 }  // namespace tandrel

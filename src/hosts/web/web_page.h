@@ -17,5 +17,11 @@ ScreenSize WebCanvasSize();
 float WebPixelRatio();
 double WebNowSeconds();
 void WebLog(LogLevel level, std::string_view text);
+// Shows a line to the player at the top of the page, over the game, until it is tapped away;
+// a new line replaces the one shown.
+void WebPageNotice(std::string_view text);
+// Calls the page's exported tandrel_page_hidden() when the page is hidden or left, and
+// tandrel_storage_changed() when another tab changes localStorage "tandrel.settings".
+void WebPageWatch();
 
 }  // namespace tandrel

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -7,11 +10,13 @@
 #include <vector>
 
 #include "hosts/web/animation_frame_pacer.h"
+#include "hosts/web/stored_json.h"
 #include "hosts/web/typed_character.h"
 #include "hosts/web/web_analytics_outbox.h"
 #include "hosts/web/web_notification_schedule.h"
 #include "hosts/web/web_settings_store.h"
 #include "hosts/web/web_storage.h"
+#include "hosts/web/web_storage_notice.h"
 #include "hosts/web/wheel_pinch.h"
 
 namespace tandrel {
@@ -34,11 +39,19 @@ public:
         }
         if (used > Quota) return Failure{"QuotaExceededError: the quota has been exceeded"};
         Values[key] = value;
+        ++Writes;
+        Largest = std::max(Largest, value.size());
+        return {};
+    }
+    Result<void> Remove(const std::string& key) override {
+        Values.erase(key);
         return {};
     }
     std::map<std::string, std::string> Values;
     size_t Quota = std::numeric_limits<size_t>::max();
     bool Unreadable = false;
+    int Writes = 0;
+    size_t Largest = 0;  // the longest value written
 };
 
 struct Log {
@@ -54,6 +67,8 @@ struct Log {
         return n;
     }
 };
+
+using nlohmann::json;
 
 LocalDateTime At(int second) { return {2026, 12, 24, 5, 0, second}; }
 
@@ -87,10 +102,6 @@ TEST(WebSettings, ReadBackWhatTheyStoredAndReportAValueThatDoesNot) {
         {R"({"Progress": 7, "Music)", true},  // cut off mid-write
         {R"([1,2])", true},
         {R"("text")", true},
-        {R"({"Progress":1.5})", true},
-        {R"({"Music":true})", true},
-        {R"({"Progress":2147483648})", true},
-        {R"({"Progress":null})", true},
         {"", true},
     };
     for (const Case& k : cases) {
@@ -150,6 +161,180 @@ TEST(WebSettings, StorageThatCannotBeReadIsReportedAndNothingIsMovedAside) {
     EXPECT_FALSE(settings.Has("Progress"));
     EXPECT_EQ(storage.Values.size(), 1u);
     EXPECT_EQ(storage.Values[WebSettingsStore::kKey], R"({"Progress":7})");
+}
+
+TEST(WebSettings, AnOddValueAmongGoodKeysIsSetAsideAloneAndEveryGoodKeyIsKept) {
+    // The good keys a player has after some play, and one odd value among them, under a key of
+    // the game or one it does not know.
+    const std::string good = R"("Music":0,"Sound":1,"CCPAStatus":1,"Rate":"He liked my game, I'm happy!")";
+    struct Case {
+        const char* Key;
+        const char* Odd;
+    };
+    const Case cases[] = {
+        {"Progress", "1.5"},
+        {"Progress", "7.0"},
+        {"Progress", "1e3"},
+        {"Progress", "-0.5"},
+        {"Progress", "true"},
+        {"Progress", "false"},
+        {"Progress", "null"},
+        {"Progress", "2147483648"},
+        {"Progress", "-2147483649"},
+        {"Progress", "18446744073709551616"},
+        {"Progress", "[50]"},
+        {"Progress", R"({"level":50})"},
+        {"later", R"({"a":{"b":[1,2,{}]}})"},
+        {"later", "[]"},
+    };
+    for (const Case& k : cases) {
+        const std::string odd = std::string("\"") + k.Key + "\":" + k.Odd;
+        SCOPED_TRACE(odd);
+        MapStorage storage;
+        storage.Values[WebSettingsStore::kKey] = "{" + good + "," + odd + "}";
+        Log log;
+        const WebSettingsStore settings(storage, log.Fn());
+        EXPECT_EQ(settings.GetInt("Music", 9), 0);
+        EXPECT_EQ(settings.GetInt("Sound", 9), 1);
+        EXPECT_TRUE(settings.Has("CCPAStatus")) << "the consent stays: no new player";
+        EXPECT_EQ(settings.GetString("Rate", ""), "He liked my game, I'm happy!");
+        EXPECT_FALSE(settings.Has(k.Key));
+        ASSERT_EQ(log.Errors.size(), 1u);
+        EXPECT_NE(log.Errors[0].find(std::string("\"") + k.Key + "\""), std::string::npos) << log.Errors[0];
+        EXPECT_NE(log.Errors[0].find("every other key kept"), std::string::npos) << log.Errors[0];
+        // The odd value alone is kept aside, as it was; the stored settings keep the good keys.
+        const json aside = json::parse(storage.Values[std::string(WebSettingsStore::kKey) + ".damaged"]);
+        EXPECT_EQ(aside, json::parse("{" + odd + "}"));
+        EXPECT_EQ(json::parse(storage.Values[WebSettingsStore::kKey]), json::parse("{" + good + "}"));
+        const WebSettingsStore again(storage, log.Fn());
+        EXPECT_EQ(log.Errors.size(), 1u) << "set aside once";
+        EXPECT_TRUE(again.Has("CCPAStatus"));
+    }
+}
+
+TEST(WebSettings, AWholeNumberStoredAsTextReadsAsThatNumber) {
+    const std::pair<const char*, int> cases[] = {
+        {R"("50")", 50},
+        {R"("0")", 0},
+        {R"("-3")", -3},
+        {R"(" 50 ")", 50},
+        {R"("+7")", 7},
+        {R"("2147483647")", 2147483647},
+        {R"("-2147483648")", -2147483648},
+        {R"("2147483648")", -1},
+        {R"("5.0")", -1},
+        {R"("1e3")", -1},
+        {R"("5 0")", -1},
+        {R"("+-5")", -1},
+        {R"("- 5")", -1},
+        {R"("")", -1},
+        {R"(" ")", -1},
+        {R"("0x10")", -1},
+        {R"("fifty")", -1},
+    };
+    for (const auto& [stored, reads] : cases) {
+        SCOPED_TRACE(stored);
+        MapStorage storage;
+        storage.Values[WebSettingsStore::kKey] = std::string(R"({"Progress":)") + stored + "}";
+        Log log;
+        WebSettingsStore settings(storage, log.Fn());
+        EXPECT_TRUE(log.Errors.empty());
+        EXPECT_TRUE(settings.Has("Progress"));
+        EXPECT_EQ(settings.GetInt("Progress", -1), reads);
+        EXPECT_EQ(settings.GetString("Progress", "?"), json::parse(stored).get<std::string>()) << "and its text";
+    }
+}
+
+TEST(WebSettings, EveryDamageKeepsItsOwnCopyUpToABound) {
+    MapStorage storage;
+    Log log;
+    const std::string key = WebSettingsStore::kKey;
+    std::vector<std::string> damages;
+    for (int i = 0; i < stored_json::kDamagedCopies + 2; ++i) {
+        damages.push_back(R"({"Progress": )" + std::to_string(i) + ", cut");
+        storage.Values[key] = damages.back();
+        const WebSettingsStore settings(storage, log.Fn());
+        EXPECT_EQ(storage.Values[key], "{}");
+    }
+    // The newest under key.damaged, the older ones after it; the oldest past the bound gone.
+    for (int n = 1; n <= stored_json::kDamagedCopies; ++n) {
+        EXPECT_EQ(storage.Values[stored_json::DamagedKey(key, n)], damages[damages.size() - n]) << n;
+    }
+    EXPECT_EQ(storage.Values.size(), 1u + stored_json::kDamagedCopies);
+}
+
+TEST(WebSettings, TwoTabsKeepEachOthersChangesAndNeverLowerTheProgress) {
+    MapStorage storage;
+    Log log;
+    WebSettingsStore first(storage, log.Fn());
+    first.SetInt("Progress", 0);
+    WebSettingsStore second(storage, log.Fn());  // opened now: reads 0
+    for (int p = 1; p <= 4; ++p) first.SetInt("Progress", p);
+    first.SetInt("Music", 1);
+    // The second tab, which never heard of the first one's wins, wins its level 0.
+    second.SetInt("Progress", 1);
+    second.SetInt("Sound", 0);
+    EXPECT_EQ(json::parse(storage.Values[WebSettingsStore::kKey]),
+              json::parse(R"({"Progress":4,"Music":1,"Sound":0})"));
+    EXPECT_EQ(second.GetInt("Progress", 0), 4) << "the stored progress is what the tab reads after its write";
+    first.SetInt("Progress", 5);
+    EXPECT_EQ(first.GetInt("Sound", 1), 0) << "the other tab's change is read with the next write";
+    EXPECT_EQ(WebSettingsStore(storage, log.Fn()).GetInt("Progress", 0), 5);
+
+    // Shown the stored progress (the page heard of the other tab's write), the tab whose game
+    // still holds its own lower one wins a level: the progress stays.
+    second.Refresh();
+    EXPECT_EQ(second.GetInt("Progress", 0), 5);
+    second.SetInt("Progress", 2);
+    EXPECT_EQ(WebSettingsStore(storage, log.Fn()).GetInt("Progress", 0), 5);
+    // A tab may lower the progress it stored itself (the debug panel's level), and a clear (the
+    // debug panel's reset) clears it.
+    first.SetInt("Progress", 3);
+    EXPECT_EQ(WebSettingsStore(storage, log.Fn()).GetInt("Progress", 0), 3);
+    first.Clear();
+    EXPECT_EQ(storage.Values[WebSettingsStore::kKey], "{}");
+    EXPECT_TRUE(log.Errors.empty());
+}
+
+TEST(WebSettings, ARefusedChangeStaysPendingIsToldOnceAndIsStoredAtFlush) {
+    MapStorage storage;
+    Log log;
+    WebSettingsStore settings(storage, log.Fn());
+    std::vector<std::string> told;
+    settings.OnRefused([&](const std::string& reason) { told.push_back(reason); });
+    settings.SetInt("Progress", 3);
+    storage.Quota = 0;
+    settings.SetInt("Progress", 4);
+    settings.SetInt("Music", 1);
+    EXPECT_TRUE(settings.Unsaved());
+    EXPECT_FALSE(settings.Flush());
+    ASSERT_EQ(told.size(), 1u) << "told once while the writes keep being refused";
+    EXPECT_NE(told[0].find("QuotaExceededError"), std::string::npos);
+    EXPECT_EQ(log.Count("could not be stored"), 1);
+    EXPECT_EQ(storage.Values[WebSettingsStore::kKey], R"({"Progress":3})");
+    EXPECT_EQ(settings.GetInt("Progress", 0), 4) << "read back as written";
+
+    storage.Quota = std::numeric_limits<size_t>::max();
+    EXPECT_TRUE(settings.Flush());
+    EXPECT_FALSE(settings.Unsaved());
+    EXPECT_EQ(storage.Values[WebSettingsStore::kKey], R"({"Music":1,"Progress":4})");
+    storage.Quota = 0;
+    settings.SetInt("Progress", 5);
+    EXPECT_EQ(told.size(), 2u) << "refused again after a write went through: told again";
+}
+
+TEST(WebStorageNotice, AFullStorageIsToldOnceAndAPageLeftUnsavedEachTime) {
+    std::vector<std::string> lines;
+    WebStorageNotice notice([&](const std::string& line) { lines.push_back(line); });
+    notice.Refused("QuotaExceededError: full");
+    notice.Refused("QuotaExceededError: full");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("QuotaExceededError: full"), std::string::npos);
+    notice.NotSavedAtHide("your progress and settings");
+    notice.NotSavedAtHide("your progress and settings");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[2].find("could not save your progress and settings"), std::string::npos);
+    EXPECT_EQ(notice.Shown(), lines[2]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -237,6 +422,96 @@ TEST(WebOutbox, AnEventTheQuotaRefusesIsAnErrorLineAndTheOlderOnesStay) {
     EXPECT_EQ(log.Errors.size(), 2u) << "refused again after a write went through: said again";
 }
 
+TEST(WebOutbox, TwoTabsAppendTheirEventsAndNoneIsWrittenOver) {
+    MapStorage storage;
+    Log log;
+    WebAnalyticsOutbox first(
+        storage, [] { return At(1); }, log.Fn());
+    WebAnalyticsOutbox second(
+        storage, [] { return At(2); }, log.Fn());
+    first.LogEvent("a1");
+    second.LogEvent("b1");
+    first.LogEvent("a2");
+    second.LogEvent("b2");
+    const std::string lines = first.Lines();
+    EXPECT_EQ(lines, second.Lines());
+    size_t at = 0;
+    for (const char* name : {"\"a1\"", "\"b1\"", "\"a2\"", "\"b2\""}) {
+        at = lines.find(name, at);
+        EXPECT_NE(at, std::string::npos) << name << " in the order they came:\n" << lines;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4);
+    EXPECT_TRUE(log.Errors.empty());
+}
+
+TEST(WebOutbox, EachWriteCostsAChunkAtMostAndTheOldestGoPastTheCapCounted) {
+    MapStorage storage;
+    Log log;
+    WebAnalyticsOutbox outbox(
+        storage, [] { return At(0); }, log.Fn());
+    const size_t cap = (WebAnalyticsOutbox::kMaxChunks + 1) * WebAnalyticsOutbox::kChunkLines;
+    const size_t total = cap + 3 * WebAnalyticsOutbox::kChunkLines;
+    for (size_t i = 0; i < total; ++i) outbox.LogEvent("level_end", {{"level", static_cast<int64_t>(i)}});
+    EXPECT_TRUE(log.Errors.empty());
+    const std::string one = R"({"name":"level_end","params":[["level","int",1000]],"time":"2026-12-24T05:00:00"})";
+    // A chunk holds its lines and, after a drop, the line that counts it.
+    EXPECT_LE(storage.Largest, (one.size() + 1) * (WebAnalyticsOutbox::kChunkLines + 1))
+        << "no write of the whole outbox";
+
+    const std::string lines = outbox.Lines();
+    std::vector<json> events;
+    for (size_t start = 0; start < lines.size();) {
+        const size_t end = lines.find('\n', start);
+        events.push_back(json::parse(lines.substr(start, end - start)));
+        start = end + 1;
+    }
+    EXPECT_LE(events.size(), cap + 3) << "bounded";
+    // What is kept is the newest, oldest first, and the drops are counted in events.
+    int64_t dropped = 0;
+    std::vector<int64_t> levels;
+    for (const json& e : events) {
+        if (e["name"] == WebAnalyticsOutbox::kDroppedEvent) {
+            EXPECT_EQ(e["params"][0][0], "events");
+            dropped += e["params"][0][2].get<int64_t>();
+        } else {
+            levels.push_back(e["params"][0][2].get<int64_t>());
+        }
+    }
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.back(), static_cast<int64_t>(total - 1));
+    for (size_t i = 1; i < levels.size(); ++i) EXPECT_EQ(levels[i], levels[i - 1] + 1);
+    EXPECT_EQ(dropped, levels.front()) << "every event dropped is counted";
+    EXPECT_EQ(static_cast<size_t>(dropped) + levels.size(), total);
+
+    // A new page reads the chunks back.
+    const WebAnalyticsOutbox again(
+        storage, [] { return At(0); }, log.Fn());
+    EXPECT_EQ(again.Lines(), lines);
+    EXPECT_TRUE(log.Errors.empty());
+}
+
+TEST(WebOutbox, RefusedEventsArePendingAndStoredAtTheNextWriteOrAtFlush) {
+    MapStorage storage;
+    Log log;
+    WebAnalyticsOutbox outbox(
+        storage, [] { return At(0); }, log.Fn());
+    std::vector<std::string> told;
+    outbox.OnRefused([&](const std::string& reason) { told.push_back(reason); });
+    storage.Quota = 0;
+    for (size_t i = 0; i < WebAnalyticsOutbox::kMaxPending + 5; ++i) outbox.LogEvent("e" + std::to_string(i));
+    EXPECT_EQ(outbox.Pending(), WebAnalyticsOutbox::kMaxPending) << "bounded in memory too";
+    EXPECT_FALSE(outbox.Flush());
+    EXPECT_EQ(told.size(), 1u);
+    storage.Quota = std::numeric_limits<size_t>::max();
+    EXPECT_TRUE(outbox.Flush());
+    EXPECT_EQ(outbox.Pending(), 0u);
+    const std::string lines = outbox.Lines();
+    EXPECT_NE(lines.find(R"("name":"outbox_dropped","params":[["events","int",5]])"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("\"e4\""), std::string::npos) << "the oldest went";
+    EXPECT_NE(lines.find("\"e5\""), std::string::npos);
+    EXPECT_NE(lines.find("\"e260\""), std::string::npos);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(WebReminders, TheScheduleIsKeptAsTheDesktopKeepsIt) {
@@ -310,6 +585,27 @@ TEST(WebReminders, ARefusedWriteLeavesTheStoredScheduleAndTheNextWriteCarriesThe
     schedule.Send({"Again", "", "", "", At(2)}, "daily");
     const WebNotificationSchedule read(storage, log.Fn());
     EXPECT_EQ(read.ScheduledNotes().size(), 2u);
+}
+
+TEST(WebReminders, ARefusedChangeIsPendingToldOnceAndStoredAtFlush) {
+    MapStorage storage;
+    Log log;
+    WebNotificationSchedule schedule(storage, log.Fn());
+    std::vector<std::string> told;
+    schedule.OnRefused([&](const std::string& reason) { told.push_back(reason); });
+    storage.Quota = 0;
+    schedule.RegisterChannel({"daily", "Daily", "", Importance::High});
+    schedule.Send({"Come back", "", "", "", At(1)}, "daily");
+    EXPECT_TRUE(schedule.Unsaved());
+    EXPECT_FALSE(schedule.Flush());
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(log.Count("could not be stored"), 1);
+    storage.Quota = std::numeric_limits<size_t>::max();
+    EXPECT_TRUE(schedule.Flush());
+    EXPECT_FALSE(schedule.Unsaved());
+    const WebNotificationSchedule read(storage, log.Fn());
+    EXPECT_EQ(read.Channels().size(), 1u);
+    EXPECT_EQ(read.ScheduledNotes().size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
