@@ -214,8 +214,17 @@ void Gameplay::SceneLoader() {
     }
     skippedInARow_ = 0;
     PictureScene = instance->Handle();
-    if (auto* pictures = instance->FindChild(level_template::kScript)->GetComponent<Pictures>()) {
-        pictures->PictureNumber = Core::CurrentPictureNumber;
+    auto* pictures = instance->FindChild(level_template::kScript)->GetComponent<Pictures>();
+    if (pictures != nullptr) pictures->PictureNumber = Core::CurrentPictureNumber;
+    // Taken after the new level holds its own, so what both levels use is never released.
+    levelPrefabs_.clear();
+    if (pictures != nullptr) {
+        if (pictures->MissClickMarkerPref) levelPrefabs_.push_back(pictures->MissClickMarkerPref);
+        for (const Ref<Object>& zone : pictures->DiffZoneA) {
+            const Object* a = zone.Get();
+            const auto* diff = a != nullptr ? a->GetComponent<ZoneDiff>() : nullptr;
+            if (diff != nullptr && diff->ExplosiveAnimatorPref) levelPrefabs_.push_back(diff->ExplosiveAnimatorPref);
+        }
     }
     Invoke("AdaptiveColorizer", 0.1);
 }

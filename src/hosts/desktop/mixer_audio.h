@@ -16,15 +16,18 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/handle.h"
 #include "engine/widgets/audio_source.h"
 #include "platform/host.h"
+#include "platform/result.h"
 
 namespace tandrel {
 
@@ -45,6 +48,12 @@ struct MixLimiter {
     float Gain = 1;
 };
 void LimitMix(MixLimiter& limiter, float* samples, size_t frames, int channels, int frequency);
+
+// The most a sound clip's file may have: the game's longest music is a few MB.
+inline constexpr uint64_t kMaxClipBytes = uint64_t{64} * 1024 * 1024;
+// A clip's file, whole, in a buffer of the file's size; a file over `maxBytes` is refused
+// before anything is allocated for it. The failure says why, for the error line.
+Result<std::string> ReadClipFile(const std::filesystem::path& file, uint64_t maxBytes = kMaxClipBytes);
 
 class MixerAudioSink : public AudioSink {
 public:

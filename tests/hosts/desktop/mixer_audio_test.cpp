@@ -136,6 +136,38 @@ TEST(MixerAudioSink, BrokenClipIsReportedOnceAndPlaysNothing) {
     EXPECT_EQ(sink.VariantsOf(*source.Clip), 0u);
 }
 
+// The clip's file is read into a buffer of its size; a file over the cap is refused by its
+// size, before anything is allocated for it, with a line that says so.
+TEST(ReadClipFile, ReadsTheWholeFileAndRefusesOneOverTheCapByItsSize) {
+    testing::TempDir dir;
+    const std::string small(60 * 1024, 'w');
+    dir.Write("small.wav", small);
+    const Result<std::string> read = ReadClipFile(dir.Path() / "small.wav");
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, small);
+    EXPECT_LT(read->capacity(), 2 * small.size()) << "a buffer of the file's size, not of the cap";
+
+    dir.Write("empty.wav", "");
+    const Result<std::string> empty = ReadClipFile(dir.Path() / "empty.wav");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+
+    // One byte over the cap, as a sparse file: nothing of it is on disk, or read.
+    const std::filesystem::path huge = dir.Path() / "huge.wav";
+    std::ofstream(huge, std::ios::binary).put('R');
+    std::filesystem::resize_file(huge, kMaxClipBytes + 1);
+    const Result<std::string> over = ReadClipFile(huge);
+    ASSERT_FALSE(over);
+    EXPECT_NE(over.error().find(std::to_string(kMaxClipBytes + 1) + " bytes, over the"), std::string::npos)
+        << over.error();
+    EXPECT_FALSE(ReadClipFile(dir.Path() / "small.wav", small.size() - 1)) << "the cap is the caller's";
+    EXPECT_TRUE(ReadClipFile(dir.Path() / "small.wav", small.size())) << "a file of the cap's size is taken";
+
+    const Result<std::string> missing = ReadClipFile(dir.Path() / "missing.wav");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("cannot be read"), std::string::npos) << missing.error();
+}
+
 TEST(LimitMix, QuietSoundsPassWithTheHeadroomAndNoSumReachesTheCeiling) {
     constexpr int kRate = 1000;
     struct Case {
