@@ -53,6 +53,7 @@ struct ClipSounds {
     struct Pitched {
         std::vector<float> Samples;
         Mix_Chunk* Chunk = nullptr;  // a view of Samples
+        uint64_t LastUsed = 0;
     };
     Mix_Chunk* Base = nullptr;
     bool Failed = false;
@@ -235,7 +236,29 @@ Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
     if (sounds->Failed) return nullptr;
     const int key = PitchKey(pitch);
     if (key == 100 || key <= 0) return sounds->Base;
-    if (auto it = sounds->Copies.find(key); it != sounds->Copies.end()) return it->second.Chunk;
+    ++uses_;
+    if (auto it = sounds->Copies.find(key); it != sounds->Copies.end()) {
+        it->second.LastUsed = uses_;
+        return it->second.Chunk;
+    }
+    // A sound played at a new pitch each time (the explosion of every find) would gather a copy
+    // for every pitch it ever had: past the cap, the copy used longest ago that no voice plays
+    // goes.
+    if (sounds->Copies.size() >= kMaxPitchedCopies) {
+        auto oldest = sounds->Copies.end();
+        for (auto it = sounds->Copies.begin(); it != sounds->Copies.end(); ++it) {
+            const bool playing = std::any_of(voices_.begin(), voices_.end(), [&](const auto& v) {
+                return v.second.Clip == &clip && PitchKey(v.second.Pitch) == it->first;
+            });
+            if (!playing && (oldest == sounds->Copies.end() || it->second.LastUsed < oldest->second.LastUsed)) {
+                oldest = it;
+            }
+        }
+        if (oldest != sounds->Copies.end()) {
+            Mix_FreeChunk(oldest->second.Chunk);
+            sounds->Copies.erase(oldest);
+        }
+    }
 
     const auto* samples = reinterpret_cast<const float*>(sounds->Base->abuf);
     const size_t frames = sounds->Base->alen / (sizeof(float) * static_cast<size_t>(channels_));
@@ -244,6 +267,7 @@ Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
     if (copy.Samples.empty()) copy.Samples.assign(static_cast<size_t>(channels_), 0);
     copy.Chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy.Samples.data()),
                                    static_cast<Uint32>(copy.Samples.size() * sizeof(float)));
+    copy.LastUsed = uses_;
     return copy.Chunk;
 }
 

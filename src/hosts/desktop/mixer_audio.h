@@ -1,7 +1,7 @@
 // Sound with SDL2_mixer: every AudioSource that plays gets a mixer channel. Clips are decoded
 // once (kept in the clip's HostData); a pitch other than 1 plays a resampled copy, made once
-// per clip and pitch. Setting a source's time plays its clip from there. With no sound device
-// the game goes on silently, after one info line.
+// per clip and pitch, and a few of them kept per clip. Setting a source's time plays its clip from there. With no sound
+// device the game goes on silently, after one info line.
 //
 // The mixer works in 32-bit float, so the sum of its channels never wraps or saturates on the
 // way; after the sum a limiter (LimitMix) keeps it below full scale, however many sounds play
@@ -79,7 +79,9 @@ public:
     // of one clip are one sound until the next Update.
     void Update();
 
-    // The number of distinct sounds made for `clip` so far (decoded and resampled copies).
+    // The resampled copies a clip keeps at most; past them the one used longest ago goes.
+    static constexpr size_t kMaxPitchedCopies = 4;
+    // The number of distinct sounds kept for `clip` (decoded and resampled copies).
     [[nodiscard]] size_t VariantsOf(const AudioClip& clip) const;
 
 private:
@@ -110,6 +112,7 @@ private:
     // Sources told to play before the device was open.
     std::map<const AudioSource*, Ref<Component>> waiting_;
     std::vector<const AudioSource*> startedThisFrame_;
+    uint64_t uses_ = 0;   // chunks asked for, to tell the copies used longest ago
     MixLimiter limiter_;  // the audio thread's
     // The mixer's lifetime, shared weakly with the clips' sounds, which may outlive the sink.
     std::shared_ptr<int> alive_;

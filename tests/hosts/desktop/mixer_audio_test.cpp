@@ -106,6 +106,49 @@ TEST(MixerAudioSink, PitchedCopiesAreMadeOncePerClipAndPitch) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A sound played at a new pitch every time keeps a few copies, not one for every pitch it
+// ever had; the copy a voice is playing stays.
+TEST(MixerAudioSink, KeepsAFewPitchedCopiesAndNeverTheOneThatPlays) {
+    testing::SdlDummy sdl;
+    AudioDriver driver("dummy");
+    MixerAudioSink sink(nullptr);
+    sink.Open();
+    ASSERT_FALSE(sink.Silent());
+    testing::TempDir content;
+    testing::WriteWav(content.Path() / "Sounds" / "boom.wav", 22050 * 4, 1000);
+    testing::EngineFixture f(content.Path());
+    f.E->SetAudioSink(&sink);
+    auto& held = f.E->CreateRoot("Held").AddComponent<AudioSource>();
+    held.Clip = f.E->Resources().LoadClip("Sounds/boom");
+    ASSERT_NE(held.Clip, nullptr);
+    held.Loop = true;
+    held.SetPitch(0.5f);
+    held.Play();
+    sink.Update();
+    auto& finds = f.E->CreateRoot("Finds").AddComponent<AudioSource>();
+    finds.Clip = held.Clip;
+    for (int i = 0; i < 30; ++i) {
+        finds.SetPitch(0.8f + 0.02f * static_cast<float>(i));
+        finds.Play();
+        sink.Update();
+        finds.Stop();
+        sink.Update();
+        EXPECT_LE(sink.VariantsOf(*held.Clip), 1 + MixerAudioSink::kMaxPitchedCopies) << i;
+    }
+    EXPECT_EQ(sink.VariantsOf(*held.Clip), 1 + MixerAudioSink::kMaxPitchedCopies);
+    // The held loop's copy was never among those that went: asking for its pitch again makes
+    // nothing new.
+    const size_t before = sink.VariantsOf(*held.Clip);
+    finds.SetPitch(0.5f);
+    finds.Play();
+    sink.Update();
+    EXPECT_EQ(sink.VariantsOf(*held.Clip), before);
+    EXPECT_TRUE(held.IsPlaying());
+    finds.Stop();
+    held.Stop();
+    sink.Update();
+}
+
 TEST(MixerAudioSink, BrokenClipIsReportedOnceAndPlaysNothing) {
     testing::SdlDummy sdl;
     AudioDriver driver("dummy");
