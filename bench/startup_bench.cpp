@@ -2,8 +2,12 @@
 // bare SDL2 program that opens the same window and presents one cleared frame, launched the
 // same way, alternately, in one run. Run it under Xvfb, from the build folder:
 //   xvfb-run -s "-screen 0 1280x1024x24" bench/tandrel_startup_bench bin/tandrel content [RUNS]
-// `tandrel_startup_bench --bare [WxH] [FPS]` is the bare program alone; idle_bench.sh runs it
-// at 30 frames per second to show what the presents alone cost.
+// `tandrel_startup_bench --bare [WxH] [FPS] [RENDERER]` is the bare program alone; idle_bench.sh
+// runs it at 30 frames per second to show what the presents alone cost. The bare window draws
+// with the renderer the game picks: the launcher reads it from the game's "renderer NAME" line
+// (a first start before the measured ones) and names it to the bare program. Without a name the
+// bare program asks for the renderer the game does where OpenGL is drawn by the CPU (Xvfb, most
+// remote displays, a machine without a GPU): SDL's software renderer.
 // Both programs write the monotonic time of their first present on standard error; the clock
 // is the system's, so the launcher's time before the spawn and the child's time compare.
 // Prints the medians and their ratios, against the bound of 1.3: for a new player's first
@@ -30,19 +34,32 @@ namespace {
 
 constexpr double kBound = 1.3;
 constexpr const char* kMark = "first frame presented at ";
+constexpr const char* kRendererMark = "renderer ";
+// Where OpenGL would be drawn by the CPU, the game draws with SDL's software renderer.
+constexpr const char* kSoftware = "software";
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // The bare program: a window of the game's size, its renderer, one cleared frame; with a frame
 // rate, a cleared frame presented at that rate until it is ended (what presenting alone costs).
-int Bare(int width, int height, int fps) {
+int Bare(int width, int height, int fps, const std::string& rendererName) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
     SDL_Window* window = SDL_CreateWindow("Tandrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (window == nullptr) return 1;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) return 1;
+    SDL_Renderer* renderer = nullptr;
+    if (rendererName == "software") {
+        // As the game makes it: into the window's pixels, not through an OpenGL texture.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, rendererName.c_str());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "bare window: no %s renderer: %s\n", rendererName.c_str(), SDL_GetError());
+        return 1;
+    }
     SDL_RenderSetVSync(renderer, 0);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
@@ -70,7 +87,7 @@ int Bare(int width, int height, int fps) {
 
 // Launches `argv`, reads its standard error until the first-frame line, then ends it.
 // Returns the seconds from just before the launch to the first present.
-std::optional<double> TimeFirstFrame(const std::vector<std::string>& args) {
+std::optional<double> TimeFirstFrame(const std::vector<std::string>& args, std::string* rendererName = nullptr) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -102,6 +119,11 @@ std::optional<double> TimeFirstFrame(const std::vector<std::string>& args) {
             took = std::strtod(pending.c_str() + at + std::char_traits<char>::length(kMark), nullptr) - launched;
         }
     }
+    // The game names its renderer before its first frame: "renderer software, culture ...".
+    if (const size_t at = pending.find(kRendererMark); rendererName != nullptr && at != std::string::npos) {
+        const size_t from = at + std::char_traits<char>::length(kRendererMark);
+        *rendererName = pending.substr(from, pending.find_first_of(",\n", from) - from);
+    }
     kill(pid, SIGTERM);
     close(pipeFds[0]);
     int status = 0;
@@ -122,7 +144,7 @@ int main(int argc, char** argv) {
         int w = 540;
         int h = 960;
         if (argc >= 3 && std::sscanf(argv[2], "%dx%d", &w, &h) != 2) return 2;
-        return Bare(w, h, argc >= 4 ? std::atoi(argv[3]) : 0);
+        return Bare(w, h, argc >= 4 ? std::atoi(argv[3]) : 0, argc >= 5 ? argv[4] : kSoftware);
     }
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s TANDREL CONTENT_DIR [RUNS]\n", argv[0]);
@@ -138,8 +160,17 @@ int main(int argc, char** argv) {
     std::vector<double> fresh;
     std::vector<double> again;
     const std::vector<std::string> launch = {game, "--content", content, "--data", data.string(), "--size", "540x960"};
+    // A first start, not measured: it names the renderer the game picks here, which the bare
+    // window then uses too.
+    std::filesystem::remove_all(data);
+    std::string renderer;
+    if (!TimeFirstFrame(launch, &renderer) || renderer.empty()) {
+        std::fprintf(stderr, "the game showed no first frame, or named no renderer\n");
+        std::filesystem::remove_all(data);
+        return 1;
+    }
     for (int i = 0; i < runs; ++i) {
-        const auto b = TimeFirstFrame({self, "--bare"});
+        const auto b = TimeFirstFrame({self, "--bare", "540x960", "0", renderer});
         // A new player's first start: a fresh data folder, the stores made, the consent panel.
         std::filesystem::remove_all(data);
         const auto f = TimeFirstFrame(launch);
@@ -156,9 +187,9 @@ int main(int argc, char** argv) {
     }
     std::filesystem::remove_all(data);
     std::printf(
-        "start-up, first frame presented (median of %d): bare SDL2 window %.1f ms, tandrel %.1f ms on a "
-        "fresh data folder, %.1f ms on the next start\n",
-        runs, Median(bare) * 1000, Median(fresh) * 1000, Median(again) * 1000);
+        "start-up, first frame presented (median of %d, renderer %s): bare SDL2 window %.1f ms, tandrel %.1f ms "
+        "on a fresh data folder, %.1f ms on the next start\n",
+        runs, renderer.c_str(), Median(bare) * 1000, Median(fresh) * 1000, Median(again) * 1000);
     for (const auto& [what, times] : {std::pair{"fresh data folder", &fresh}, std::pair{"next start", &again}}) {
         const double ratio = Median(*times) / Median(bare);
         std::printf("start-up ratio, %s: %.2f (bound %.1f) %s\n", what, ratio, kBound, ratio <= kBound ? "ok" : "OVER");

@@ -238,4 +238,11 @@ std::unique_ptr<Object> TreeCloner::Clone(Engine& engine, const Template& source
     return Run(engine, *source.plan_);
 }
 
+Object* InstantiateInactive(Engine& engine, const Template& source, Object& parent) {
+    std::unique_ptr<Object> copy = TreeCloner::Clone(engine, source);
+    if (!copy) return nullptr;
+    copy->SetActive(false);  // not live yet: the flag alone
+    return &parent.AddChild(std::move(copy));
+}
+
 }  // namespace tandrel

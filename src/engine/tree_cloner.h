@@ -48,4 +48,9 @@ private:
     static std::unique_ptr<Object> Run(Engine& engine, const ClonePlan& plan);
 };
 
+// A new instance of a template under `parent`, attached inactive: no component of it runs its
+// OnCreate or OnEnable until the instance is activated. The same as Engine::Instantiate and
+// SetActive(false) at once, without waking every component for nothing (the menu's 748 tiles).
+Object* InstantiateInactive(Engine& engine, const Template& source, Object& parent);
+
 }  // namespace tandrel

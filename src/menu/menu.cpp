@@ -7,6 +7,7 @@
 #include "engine/contrast.h"
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "engine/tree_cloner.h"
 #include "engine/widgets/animation.h"
 #include "engine/widgets/audio_source.h"
 #include "engine/widgets/image.h"
@@ -237,7 +238,8 @@ Routine Menu::LoadLevelsManagerPictures() {
         engine.LogError("Menu: the level tiles need PictureForLevelsMngPref and LevelsMngPanel");
     } else {
         for (int i = 0; i < count; ++i) {
-            Object* tile = engine.Instantiate(*PictureForLevelsMngPref, content);
+            // Made hidden: the picker's window shows the tiles in view.
+            Object* tile = InstantiateInactive(engine, *PictureForLevelsMngPref, *content);
             if (tile == nullptr) continue;
             PS[static_cast<size_t>(i)] = tile->Handle();
             tile->SetName("PhotoThumb_" + std::to_string(i));
@@ -247,7 +249,6 @@ Routine Menu::LoadLevelsManagerPictures() {
                 text->Color = numberColour;
             }
             if (auto* photo = ComponentAt<PhotoForLevelsManager>(tile, "Script")) photo->Number = i;
-            tile->SetActive(false);
         }
     }
 

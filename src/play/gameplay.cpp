@@ -186,8 +186,15 @@ void Gameplay::SceneLoader() {
     }
     skippedInARow_ = 0;
     PictureScene = instance->Handle();
+    // Taken after the new level holds its own, so what both levels use is never released.
+    levelPrefabs_.clear();
     if (auto* pictures = LevelPictures()) {
         pictures->PictureNumber = Core::CurrentPictureNumber;
+        if (pictures->MissClickMarkerPref) levelPrefabs_.push_back(pictures->MissClickMarkerPref);
+        for (const Ref<Object>& zone : pictures->DiffZoneA) {
+            const auto* diff = ComponentOf<ZoneDiff>(zone);
+            if (diff != nullptr && diff->ExplosiveAnimatorPref) levelPrefabs_.push_back(diff->ExplosiveAnimatorPref);
+        }
     }
     Invoke("AdaptiveColorizer", 0.1);
 }

@@ -141,6 +141,11 @@ private:
     // Levels skipped one after another because their template was missing or broken; reset by
     // every level that loads.
     int skippedInARow_ = 0;
+    // The prefabs the level in play makes its explosions and miss markers from, with their
+    // pictures and sounds: every level names the same ones, so holding them here keeps them
+    // loaded when the store releases the last level's photos, and the first find of the next
+    // level plays a sound that is decoded already.
+    std::vector<std::shared_ptr<const Template>> levelPrefabs_;
     // The scene's places of the buttons that landscape moves to the pictures' sides.
     std::optional<float> sceneExitX_;
     std::optional<float> sceneZoomX_;

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "engine/tree.h"
+#include "engine/tree_cloner.h"
 #include "engine/widgets/text.h"
 #include "recorder.h"
 #include "support/engine_fixture.h"
@@ -108,6 +109,30 @@ TEST(Templates, AnInstanceIsCreatedAtOnceUnderAnActiveParentAndStartsNextFrame) 
     t.F.Frames(1);
     EXPECT_EQ(journal.Lines(), (Lines{"tile:create@1", "tile:enable@1", "tile:start@2", "tile:create@2",
                                       "tile:enable@2", "tile:start@3"}));
+}
+
+// An instance made inactive runs nothing until it is shown, and then what any instance runs;
+// one that is never shown has run nothing when it goes.
+TEST(Templates, AnInactiveInstanceRunsItsLifecycleOnlyWhenActivated) {
+    TileFixture t;
+    Journal journal;
+    Object& panel = t.F.E->CreateRoot("Panel");
+    t.F.Frames(1);
+    Object* a = InstantiateInactive(*t.F.E, *t.Tile, panel);
+    Object* never = InstantiateInactive(*t.F.E, *t.Tile, panel);
+    ASSERT_TRUE(a && never);
+    EXPECT_EQ(a->Parent(), &panel);
+    EXPECT_TRUE(a->Live());
+    EXPECT_FALSE(a->ActiveSelf());
+    EXPECT_FALSE(a->ActiveInHierarchy());
+    EXPECT_EQ(a->GetComponent<Recorder>()->Target.Get(), a->FindChild("Lock")) << "references remapped as ever";
+    t.F.Frames(2);
+    EXPECT_TRUE(journal.Lines().empty());
+    a->SetActive(true);
+    t.F.Frames(1);
+    t.F.E->Destroy(*never);
+    t.F.Frames(1);
+    EXPECT_EQ(journal.Lines(), (Lines{"tile:create@3", "tile:enable@3", "tile:start@4"}));
 }
 
 TEST(Templates, AnInstanceWithoutParentIsARootThatCanBeDestroyedAfterADelay) {

@@ -170,6 +170,38 @@ TEST(Proof, AColourBlindPlayerSeesLightnessOrBlueYellow) {
     EXPECT_FALSE(Mentions(problems, "too faint"));
 }
 
+// The table behind the proof's comparisons gives the exact formula's answer for every pair,
+// those whose difference lies a hair either side of the step included.
+TEST(Proof, TheTableComparisonsAnswerAsTheExactValues) {
+    uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    int nearStep = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const uint32_t a = Pack(255, next() & 255, next() & 255, next() & 255);
+        uint32_t b = Pack(255, next() & 255, next() & 255, next() & 255);
+        if (i % 2 == 0) {
+            // A neighbour of a colour whose lightness lies near a step from a's.
+            const double target = Lightness(a) + (i % 4 == 0 ? kMinLightnessStep : -kMinLightnessStep);
+            for (int grey = 0; grey < 256; ++grey) {
+                const uint32_t g = Pack(255, grey, grey, grey);
+                if (std::fabs(Lightness(g) - target) < 0.3) b = g;
+            }
+        }
+        for (const double step : {kMinLightnessStep, kMinLightnessStep + 5}) {
+            const double exact = std::fabs(Lightness(a) - Lightness(b));
+            if (std::fabs(exact - step) < 0.01) ++nearStep;
+            ASSERT_EQ(LightnessDiffers(a, b, step), exact >= step) << std::hex << a << " " << b << " " << step;
+        }
+        ASSERT_EQ(BlueYellowDiffers(a, b, kMinBlueYellowStep),
+                  std::fabs(BlueYellow(a) - BlueYellow(b)) >= kMinBlueYellowStep)
+            << std::hex << a << " " << b;
+    }
+    EXPECT_GT(nearStep, 0) << "some pairs fell within the table's slack of the step";
+}
+
 TEST(Proof, AChangeAtThePicturesEdgeNeedsNoMarginBeyondIt) {
     Raster a = Flat(320, 240, kGrey);
     Raster b = a;

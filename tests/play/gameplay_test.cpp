@@ -4,18 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/contrast.h"
+#include "engine/resources.h"
 #include "engine/widgets/animation.h"
 #include "engine/widgets/audio_source.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/effects.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
+#include "play/level_template_names.h"
 #include "play/play_layout.h"
+#include "play/zone_diff.h"
 #include "support/play_fixture.h"
 
 namespace tandrel {
@@ -261,6 +265,37 @@ TEST(GameplayExit, TearsTheLevelDown) {
     Core::TroubleCounter = 10;
     p.F.Run(2.0);
     EXPECT_EQ(Core::TroubleCounter, 10);
+}
+
+// The explosion and miss-marker prefabs (and the sounds and pictures they hold) stay loaded
+// from one level to the next, so the first find of a level plays a sound decoded already;
+// the last level's photos are released.
+TEST(GameplayNextLevel, KeepsThePrefabsEveryLevelUsesAndReleasesTheLastLevelsPhotos) {
+    PlayFixture p;
+    p.StartLevel(3);
+    ASSERT_NE(p.Zone(1, 'a'), nullptr);
+    const std::weak_ptr<const Template> explosion = p.Zone(1, 'a')->GetComponent<ZoneDiff>()->ExplosiveAnimatorPref;
+    const std::weak_ptr<const Template> marker = p.LevelPictures()->MissClickMarkerPref;
+    const std::weak_ptr<Picture> photo =
+        p.InLevel(std::string(level_template::kPhotoA))->GetComponent<Image>()->Picture;
+    ASSERT_FALSE(explosion.expired());
+    ASSERT_FALSE(marker.expired());
+    ASSERT_FALSE(photo.expired());
+
+    for (const bool throughTheMenu : {true, false}) {
+        SCOPED_TRACE(throughTheMenu ? "through the menu" : "straight on");
+        if (throughTheMenu) {
+            p.G->ExitGameplay();
+            p.F.Frames(1);
+        }
+        p.StartLevel(9);
+        ASSERT_NE(p.Zone(1, 'a'), nullptr);
+        EXPECT_EQ(p.Zone(1, 'a')->GetComponent<ZoneDiff>()->ExplosiveAnimatorPref, explosion.lock());
+        EXPECT_EQ(p.LevelPictures()->MissClickMarkerPref, marker.lock());
+        p.F.Frames(1);
+        p.F.E->Resources().UnloadUnused();
+        EXPECT_TRUE(photo.expired()) << "level 3's photo is released once level 9 is in play";
+    }
 }
 
 TEST(GameplayExit, WithoutABubbleGeneratorStillTearsDown) {

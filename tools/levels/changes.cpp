@@ -70,9 +70,7 @@ int ClearlyVisible(const Raster& a, const Raster& layer, const Zone& z) {
     for (int y = std::max(0, z.Y); y < std::min(layer.Height, z.Y + z.H); ++y) {
         for (int x = std::max(0, z.X); x < std::min(layer.Width, z.X + z.W); ++x) {
             const uint32_t top = layer.At(x, y);
-            if (Alpha(top) != 0 &&
-                std::fabs(Lightness(top) - Lightness(a.At(x, y))) >= kMinLightnessStep + kCompressionSpare)
-                ++visible;
+            if (Alpha(top) != 0 && LightnessDiffers(top, a.At(x, y), kMinLightnessStep + kCompressionSpare)) ++visible;
         }
     }
     return visible;

@@ -81,7 +81,7 @@ ZoneMeasure MeasureZone(const Raster& a, const Raster& layer, const Zone& zone) 
             m.Y1 = std::max(m.Y1, y);
             marked[CellIndex((x - x0) / kCell, (y - y0) / kCell, cols)] = 1;
             const uint32_t under = a.At(x, y);
-            if (std::fabs(Lightness(top) - Lightness(under)) >= kMinLightnessStep) ++m.Visible;
+            if (LightnessDiffers(top, under, kMinLightnessStep)) ++m.Visible;
             if (SeenByColourBlind(under, top)) ++m.Seen;
         }
     }
@@ -357,8 +357,7 @@ int Find(std::vector<int>& parent, int i) {
 
 bool SeenByColourBlind(uint32_t before, uint32_t after) {
     if (RgbOf(before) == RgbOf(after)) return false;
-    return std::fabs(Lightness(after) - Lightness(before)) >= kMinLightnessStep ||
-           std::fabs(BlueYellow(after) - BlueYellow(before)) >= kMinBlueYellowStep;
+    return LightnessDiffers(after, before, kMinLightnessStep) || BlueYellowDiffers(after, before, kMinBlueYellowStep);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace tandrel::levels {
 namespace {
@@ -45,6 +46,67 @@ double BlueYellow(uint32_t pixel) {
     const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
     const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
     return 200.0 * (LabF(y) - LabF(z));
+}
+
+namespace {
+
+// CIELAB's f on a grid of relative luminance, for linear interpolation between its points.
+// The largest curvature of f, at its knee (t = 216/24389), bounds the interpolation's error to
+// about 1.2e-6 (1.4e-4 of L*, 5e-4 of b*); kSlack is far above that, and a difference that
+// lies within kSlack of its step is worked out exactly.
+constexpr int kLabFCells = 8192;
+constexpr double kLabFTop = 1.0625;  // a luminance or a scaled Z never reaches it
+constexpr double kSlack = 0.01;
+
+const std::array<double, kLabFCells + 2>& LabFTable() {
+    static const std::array<double, kLabFCells + 2> table = [] {
+        std::array<double, kLabFCells + 2> t{};
+        for (size_t i = 0; i < t.size(); ++i) t[i] = LabF(static_cast<double>(i) * kLabFTop / kLabFCells);
+        return t;
+    }();
+    return table;
+}
+
+double LabFNear(double t) {
+    if (!(t >= 0 && t < kLabFTop)) return LabF(t);
+    const double at = t * (kLabFCells / kLabFTop);
+    const auto i = static_cast<size_t>(at);
+    const auto& f = LabFTable();
+    return f[i] + (f[i + 1] - f[i]) * (at - static_cast<double>(i));
+}
+
+struct Luminances {
+    double Y;
+    double Z;
+};
+Luminances LuminancesOf(uint32_t pixel) {
+    const auto& t = LinearTable();
+    const double r = t[Red(pixel)], g = t[Green(pixel)], b = t[Blue(pixel)];
+    return {0.2126 * r + 0.7152 * g + 0.0722 * b, (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883};
+}
+
+// The answer of |difference| >= step when the near difference settles it, else nothing.
+std::optional<bool> Settled(double nearDifference, double step) {
+    const double d = std::fabs(nearDifference);
+    if (d >= step + kSlack) return true;
+    if (d < step - kSlack) return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool LightnessDiffers(uint32_t a, uint32_t b, double step) {
+    const double near = 116.0 * (LabFNear(LuminancesOf(a).Y) - LabFNear(LuminancesOf(b).Y));
+    if (const std::optional<bool> settled = Settled(near, step)) return *settled;
+    return std::fabs(Lightness(a) - Lightness(b)) >= step;
+}
+
+bool BlueYellowDiffers(uint32_t a, uint32_t b, double step) {
+    const Luminances la = LuminancesOf(a);
+    const Luminances lb = LuminancesOf(b);
+    const double near = 200.0 * ((LabFNear(la.Y) - LabFNear(la.Z)) - (LabFNear(lb.Y) - LabFNear(lb.Z)));
+    if (const std::optional<bool> settled = Settled(near, step)) return *settled;
+    return std::fabs(BlueYellow(a) - BlueYellow(b)) >= step;
 }
 
 double Lightness(Rgb c) { return LightnessOfLinear(ToLinear(c.R), ToLinear(c.G), ToLinear(c.B)); }

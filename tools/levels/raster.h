@@ -47,6 +47,11 @@ double Lightness(uint32_t pixel);
 double Lightness(Rgb c);
 // CIELAB b* of an sRGB colour (D65): negative towards blue, positive towards yellow.
 double BlueYellow(uint32_t pixel);
+// Whether two pixels' L* (or b*) differ by `step` or more: always the answer the exact values
+// above give, found for most pairs from a table of CIELAB's cube root (the proof asks it of
+// every changed pixel).
+bool LightnessDiffers(uint32_t a, uint32_t b, double step);
+bool BlueYellowDiffers(uint32_t a, uint32_t b, double step);
 
 // Hue (0..360), saturation and lightness (0..1) and back.
 struct Hsl {

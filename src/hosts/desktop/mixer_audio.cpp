@@ -53,6 +53,7 @@ struct ClipSounds {
     struct Pitched {
         std::vector<float> Samples;
         Mix_Chunk* Chunk = nullptr;  // a view of Samples
+        uint64_t LastUsed = 0;
     };
     Mix_Chunk* Base = nullptr;
     bool Failed = false;
@@ -191,21 +192,24 @@ MixerAudioSink::~MixerAudioSink() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-namespace {
-
-// A clip's file, whole; nothing over 64 MB (the game's longest music is a few MB).
-std::optional<std::string> ReadClipFile(const std::filesystem::path& file) {
-    constexpr std::streamsize kLimit = std::streamsize{64} * 1024 * 1024;
+Result<std::string> ReadClipFile(const std::filesystem::path& file, uint64_t maxBytes) {
+    // The file's size first: the buffer is made of that size, and a file over the cap is
+    // refused before any of it is taken.
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return Failure{"cannot be read (" + ec.message() + ")"};
+    if (size > maxBytes) {
+        return Failure{std::to_string(size) + " bytes, over the " + std::to_string(maxBytes) +
+                       " bytes a sound clip may have"};
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(static_cast<size_t>(kLimit) + 1, '\0');
-    in.read(bytes.data(), kLimit + 1);
-    if (in.gcount() > kLimit) return std::nullopt;
+    if (!in) return Failure{"cannot be read"};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    // A file that shrank meanwhile gives what it still has; one that grew, what it had.
     bytes.resize(static_cast<size_t>(in.gcount()));
     return bytes;
 }
-
-}  // namespace
 
 Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
     auto* sounds = static_cast<ClipSounds*>(clip.HostData.get());
@@ -214,7 +218,7 @@ Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
         made->MixerAlive = alive_;
         // Read whole and made to claim no more than it holds: the decoder trusts the header's
         // sizes and would take the gigabytes a damaged one claims.
-        std::optional<std::string> bytes = ReadClipFile(clip.File());
+        Result<std::string> bytes = ReadClipFile(clip.File());
         const bool fitted = bytes && FitWavSizesToFile(*bytes);
         if (fitted) {
             const std::string& wav = *bytes;
@@ -223,7 +227,7 @@ Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
         }
         if (made->Base == nullptr) {
             made->Failed = true;
-            const std::string why = bytes ? Mix_GetError() : "cannot be read, or larger than 64 MB";
+            const std::string why = bytes ? std::string(Mix_GetError()) : bytes.error();
             if (log_) log_(LogLevel::Error, "broken sound clip " + clip.File().string() + ": " + why);
         }
         clip.HostData = made;
@@ -232,7 +236,29 @@ Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
     if (sounds->Failed) return nullptr;
     const int key = PitchKey(pitch);
     if (key == 100 || key <= 0) return sounds->Base;
-    if (auto it = sounds->Copies.find(key); it != sounds->Copies.end()) return it->second.Chunk;
+    ++uses_;
+    if (auto it = sounds->Copies.find(key); it != sounds->Copies.end()) {
+        it->second.LastUsed = uses_;
+        return it->second.Chunk;
+    }
+    // A sound played at a new pitch each time (the explosion of every find) would gather a copy
+    // for every pitch it ever had: past the cap, the copy used longest ago that no voice plays
+    // goes.
+    if (sounds->Copies.size() >= kMaxPitchedCopies) {
+        auto oldest = sounds->Copies.end();
+        for (auto it = sounds->Copies.begin(); it != sounds->Copies.end(); ++it) {
+            const bool playing = std::any_of(voices_.begin(), voices_.end(), [&](const auto& v) {
+                return v.second.Clip == &clip && PitchKey(v.second.Pitch) == it->first;
+            });
+            if (!playing && (oldest == sounds->Copies.end() || it->second.LastUsed < oldest->second.LastUsed)) {
+                oldest = it;
+            }
+        }
+        if (oldest != sounds->Copies.end()) {
+            Mix_FreeChunk(oldest->second.Chunk);
+            sounds->Copies.erase(oldest);
+        }
+    }
 
     const auto* samples = reinterpret_cast<const float*>(sounds->Base->abuf);
     const size_t frames = sounds->Base->alen / (sizeof(float) * static_cast<size_t>(channels_));
@@ -241,6 +267,7 @@ Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
     if (copy.Samples.empty()) copy.Samples.assign(static_cast<size_t>(channels_), 0);
     copy.Chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy.Samples.data()),
                                    static_cast<Uint32>(copy.Samples.size() * sizeof(float)));
+    copy.LastUsed = uses_;
     return copy.Chunk;
 }
 

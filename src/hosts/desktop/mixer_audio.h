@@ -1,7 +1,7 @@
 // Sound with SDL2_mixer: every AudioSource that plays gets a mixer channel. Clips are decoded
 // once (kept in the clip's HostData); a pitch other than 1 plays a resampled copy, made once
-// per clip and pitch. Setting a source's time plays its clip from there. With no sound device
-// the game goes on silently, after one info line.
+// per clip and pitch, and a few of them kept per clip. Setting a source's time plays its clip from there. With no sound
+// device the game goes on silently, after one info line.
 //
 // The mixer works in 32-bit float, so the sum of its channels never wraps or saturates on the
 // way; after the sum a limiter (LimitMix) keeps it below full scale, however many sounds play
@@ -16,15 +16,18 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/handle.h"
 #include "engine/widgets/audio_source.h"
 #include "platform/host.h"
+#include "platform/result.h"
 
 namespace tandrel {
 
@@ -45,6 +48,12 @@ struct MixLimiter {
     float Gain = 1;
 };
 void LimitMix(MixLimiter& limiter, float* samples, size_t frames, int channels, int frequency);
+
+// The most a sound clip's file may have: the game's longest music is a few MB.
+inline constexpr uint64_t kMaxClipBytes = uint64_t{64} * 1024 * 1024;
+// A clip's file, whole, in a buffer of the file's size; a file over `maxBytes` is refused
+// before anything is allocated for it. The failure says why, for the error line.
+Result<std::string> ReadClipFile(const std::filesystem::path& file, uint64_t maxBytes = kMaxClipBytes);
 
 class MixerAudioSink : public AudioSink {
 public:
@@ -70,7 +79,9 @@ public:
     // of one clip are one sound until the next Update.
     void Update();
 
-    // The number of distinct sounds made for `clip` so far (decoded and resampled copies).
+    // The resampled copies a clip keeps at most; past them the one used longest ago goes.
+    static constexpr size_t kMaxPitchedCopies = 4;
+    // The number of distinct sounds kept for `clip` (decoded and resampled copies).
     [[nodiscard]] size_t VariantsOf(const AudioClip& clip) const;
 
 private:
@@ -101,6 +112,7 @@ private:
     // Sources told to play before the device was open.
     std::map<const AudioSource*, Ref<Component>> waiting_;
     std::vector<const AudioSource*> startedThisFrame_;
+    uint64_t uses_ = 0;   // chunks asked for, to tell the copies used longest ago
     MixLimiter limiter_;  // the audio thread's
     // The mixer's lifetime, shared weakly with the clips' sounds, which may outlive the sink.
     std::shared_ptr<int> alive_;

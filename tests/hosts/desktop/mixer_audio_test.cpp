@@ -106,6 +106,49 @@ TEST(MixerAudioSink, PitchedCopiesAreMadeOncePerClipAndPitch) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A sound played at a new pitch every time keeps a few copies, not one for every pitch it
+// ever had; the copy a voice is playing stays.
+TEST(MixerAudioSink, KeepsAFewPitchedCopiesAndNeverTheOneThatPlays) {
+    testing::SdlDummy sdl;
+    AudioDriver driver("dummy");
+    MixerAudioSink sink(nullptr);
+    sink.Open();
+    ASSERT_FALSE(sink.Silent());
+    testing::TempDir content;
+    testing::WriteWav(content.Path() / "Sounds" / "boom.wav", 22050 * 4, 1000);
+    testing::EngineFixture f(content.Path());
+    f.E->SetAudioSink(&sink);
+    auto& held = f.E->CreateRoot("Held").AddComponent<AudioSource>();
+    held.Clip = f.E->Resources().LoadClip("Sounds/boom");
+    ASSERT_NE(held.Clip, nullptr);
+    held.Loop = true;
+    held.SetPitch(0.5f);
+    held.Play();
+    sink.Update();
+    auto& finds = f.E->CreateRoot("Finds").AddComponent<AudioSource>();
+    finds.Clip = held.Clip;
+    for (int i = 0; i < 30; ++i) {
+        finds.SetPitch(0.8f + 0.02f * static_cast<float>(i));
+        finds.Play();
+        sink.Update();
+        finds.Stop();
+        sink.Update();
+        EXPECT_LE(sink.VariantsOf(*held.Clip), 1 + MixerAudioSink::kMaxPitchedCopies) << i;
+    }
+    EXPECT_EQ(sink.VariantsOf(*held.Clip), 1 + MixerAudioSink::kMaxPitchedCopies);
+    // The held loop's copy was never among those that went: asking for its pitch again makes
+    // nothing new.
+    const size_t before = sink.VariantsOf(*held.Clip);
+    finds.SetPitch(0.5f);
+    finds.Play();
+    sink.Update();
+    EXPECT_EQ(sink.VariantsOf(*held.Clip), before);
+    EXPECT_TRUE(held.IsPlaying());
+    finds.Stop();
+    held.Stop();
+    sink.Update();
+}
+
 TEST(MixerAudioSink, BrokenClipIsReportedOnceAndPlaysNothing) {
     testing::SdlDummy sdl;
     AudioDriver driver("dummy");
@@ -134,6 +177,38 @@ TEST(MixerAudioSink, BrokenClipIsReportedOnceAndPlaysNothing) {
     sink.Update();
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(sink.VariantsOf(*source.Clip), 0u);
+}
+
+// The clip's file is read into a buffer of its size; a file over the cap is refused by its
+// size, before anything is allocated for it, with a line that says so.
+TEST(ReadClipFile, ReadsTheWholeFileAndRefusesOneOverTheCapByItsSize) {
+    testing::TempDir dir;
+    const std::string small(60 * 1024, 'w');
+    dir.Write("small.wav", small);
+    const Result<std::string> read = ReadClipFile(dir.Path() / "small.wav");
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, small);
+    EXPECT_LT(read->capacity(), 2 * small.size()) << "a buffer of the file's size, not of the cap";
+
+    dir.Write("empty.wav", "");
+    const Result<std::string> empty = ReadClipFile(dir.Path() / "empty.wav");
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+
+    // One byte over the cap, as a sparse file: nothing of it is on disk, or read.
+    const std::filesystem::path huge = dir.Path() / "huge.wav";
+    std::ofstream(huge, std::ios::binary).put('R');
+    std::filesystem::resize_file(huge, kMaxClipBytes + 1);
+    const Result<std::string> over = ReadClipFile(huge);
+    ASSERT_FALSE(over);
+    EXPECT_NE(over.error().find(std::to_string(kMaxClipBytes + 1) + " bytes, over the"), std::string::npos)
+        << over.error();
+    EXPECT_FALSE(ReadClipFile(dir.Path() / "small.wav", small.size() - 1)) << "the cap is the caller's";
+    EXPECT_TRUE(ReadClipFile(dir.Path() / "small.wav", small.size())) << "a file of the cap's size is taken";
+
+    const Result<std::string> missing = ReadClipFile(dir.Path() / "missing.wav");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().find("cannot be read"), std::string::npos) << missing.error();
 }
 
 TEST(LimitMix, QuietSoundsPassWithTheHeadroomAndNoSumReachesTheCeiling) {
