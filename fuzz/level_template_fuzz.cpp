@@ -73,14 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(content / "Pictures" / kLevel, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    // Consent, the menu, the level: its start, taps on its zones, a miss, zoom, the help
-    // countdown, a hint, and the way back to the menu.
+    // The menu (consent given before), the level: its start, taps on its zones, a miss, zoom,
+    // a hint, the win, and the way back to the menu; each wait as short as the game allows.
     tandrel::SimOptions options;
     options.ContentDir = content;
     tandrel::fuzzing::RunGame(
-        "settings int na 1\nlaunch\nrun 2\ntap ButtonAccepted\nrun 4\ntap ButtonPlay\nrun 3\n"
-        "tap-at 300 900\nrun 1\nsolve 2\nrun 1\ntap ButtonZoom\nrun 1\ntap ButtonHelp\nrun 2\nsolve\nrun 3\n"
-        "key back\nrun 3\n",
+        "settings int na 1\nsettings int CCPAStatus 1\nlaunch\nrun 2.5\ntap ButtonPlay\nrun 2\n"
+        "tap-at 300 900\nrun 0.5\nsolve 2\nrun 0.5\ntap ButtonZoom\nrun 0.5\ntap ButtonHelp\nrun 1\nsolve\n"
+        "run 1.5\nkey back\nrun 2\n",
         options);
     return 0;
 }
