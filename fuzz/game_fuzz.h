@@ -2,13 +2,16 @@
 // and a run of tandrel-sim's runner on a script, kept short enough for millions of runs.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "app/sim/sim_runner.h"
+#include "state/core.h"
 
 namespace tandrel::fuzzing {
 
@@ -46,10 +49,37 @@ inline bool TooLong(std::string_view script) {
     return total > 60;
 }
 
+// The highest level number the content folder holds a template for: the fuzz build paints a
+// few levels only.
+inline int LastLevelOf(const std::filesystem::path& content) {
+    int last = -1;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(content / "Pictures", ec)) {
+        const std::string name = entry.path().stem().string();  // Picture_NNNN
+        int number = -1;
+        if (name.size() == 12 && name.starts_with("Picture_")) {
+            std::from_chars(name.data() + 8, name.data() + name.size(), number);
+        }
+        last = std::max(last, number);
+    }
+    return last;
+}
+
 // Runs one script on a fresh game. An exception out of the game is a fault; a line the
 // runner refuses is not.
+//
+// The game runs in a world as small as the content: as many levels as the folder holds (the
+// menu builds five tiles instead of 748), which makes a run short enough for many a second.
 inline void RunGame(const std::string& script, SimOptions options = {}) {
     if (options.ContentDir.empty()) options.ContentDir = GameContent();
+    static const int lastLevel = LastLevelOf(GameContent());
+    if (lastLevel >= 0) {
+        auto extra = std::move(options.RegisterExtraComponents);
+        options.RegisterExtraComponents = [extra = std::move(extra)](TypeRegistry& types) {
+            Core::AllLevelCount = lastLevel;
+            if (extra) extra(types);
+        };
+    }
     SimRunner runner(std::move(options));
     std::ostringstream out;
     std::ostringstream err;

@@ -248,6 +248,14 @@ std::shared_ptr<const Template> ResourceStore::LoadTemplate(std::string_view pat
         engine_.LogError(file->string() + ": $: the template refers to itself through other templates");
         return nullptr;
     }
+    // A broken template that many others name (one every level holds, say) is read and
+    // reported once, until its file changes.
+    std::error_code ec;
+    const BrokenStamp stamp{std::filesystem::last_write_time(*file, ec), std::filesystem::file_size(*file, ec)};
+    if (auto it = broken_.find(path); it != broken_.end()) {
+        if (!ec && it->second == stamp) return nullptr;
+        broken_.erase(it);
+    }
     const auto text = ReadFile(*file);
     if (!text) return nullptr;
     loading_.emplace_back(path);
@@ -255,6 +263,7 @@ std::shared_ptr<const Template> ResourceStore::LoadTemplate(std::string_view pat
     loading_.pop_back();
     if (!result) {
         engine_.LogError(result.error());
+        if (!ec) broken_.emplace(std::string(path), stamp);
         return nullptr;
     }
     std::shared_ptr<const Template> loaded = std::move(*result);

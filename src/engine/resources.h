@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tandrel {
@@ -76,10 +77,12 @@ struct PictureSize {
     int Height = 0;
 };
 // The largest picture the game takes, and the content tool with it: so many pixels a side, and
-// so many in all (8192 x 4096, 128 MiB of RGBA). A small file may claim far more; it is refused
-// before any pixel memory is taken.
-inline constexpr int kMaxPictureSide = 8192;
-inline constexpr int64_t kMaxPicturePixels = int64_t{8192} * 4096;
+// so many in all (4096 x 3072, 48 MiB of RGBA once decoded). A phone's GPU takes textures of
+// 4096 a side, and a phone camera's 12-megapixel photo (4032 x 3024) fits; a level's pair then
+// costs at most 96 MiB, where two 8192 x 4096 pictures took a desktop to 527 MB. A small file
+// may claim far more; it is refused before any pixel memory is taken.
+inline constexpr int kMaxPictureSide = 4096;
+inline constexpr int64_t kMaxPicturePixels = int64_t{4096} * 3072;
 constexpr bool PictureSizeAllowed(int64_t width, int64_t height) {
     return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
            width * height <= kMaxPicturePixels;
@@ -135,6 +138,9 @@ private:
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates_;
     std::vector<std::string> loading_;  // templates being built, to catch one that needs itself
+    // Templates whose file did not load, with the file's time and size when it was read.
+    using BrokenStamp = std::pair<std::filesystem::file_time_type, uintmax_t>;
+    std::map<std::string, BrokenStamp, std::less<>> broken_;
 };
 
 }  // namespace tandrel

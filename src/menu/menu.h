@@ -13,16 +13,13 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "platform/whole_number.h"  // the debug panel's level entry is read by its rule
 
 namespace tandrel {
 
 class AudioSource;
 class Template;
 class Text;
-
-// A level entry of the debug panel: a whole decimal number that fits 32 bits, with an
-// optional sign and blanks around it; anything else is no number.
-std::optional<int> ParseWholeNumber(std::string_view text);
 
 class Menu : public Component {
     TANDREL_COMPONENT(Menu)

@@ -11,7 +11,8 @@ public:
     virtual ~ISettingsStore() = default;
 
     [[nodiscard]] virtual bool Has(std::string_view key) const = 0;
-    // The stored integer, or `fallback` when the key is missing or holds a string.
+    // The stored integer, or `fallback` when the key is missing or holds a string that is not
+    // a whole number (platform/whole_number.h): a number kept as the text "50" reads as 50.
     [[nodiscard]] virtual int GetInt(std::string_view key, int fallback = 0) const = 0;
     // The stored string, or `fallback` when the key is missing or holds an integer.
     [[nodiscard]] virtual std::string GetString(std::string_view key, std::string_view fallback = "") const = 0;

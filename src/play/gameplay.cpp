@@ -2,6 +2,7 @@
 // play-screen colour pass.
 #include "play/gameplay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/contrast.h"
@@ -347,7 +348,12 @@ void Gameplay::DiffCountVizualizator() {
 
     Core::CurrentPictureNumber += 1;
     if (Core::CurrentPictureNumber > Core::AllLevelCount) ShowGameWinPanel();
-    if (Core::CurrentPictureNumber >= Core::LastPictureNumber) {
+    // The store may hold more than this run knows: another copy of the game on the same data
+    // folder won further meanwhile. A win never stores less than is stored; only the debug
+    // panel sets the progress lower.
+    const int reached = std::max(Core::LastPictureNumber, StoredProgress(engine.Settings()));
+    if (Core::CurrentPictureNumber < reached) Core::LastPictureNumber = reached;
+    if (Core::CurrentPictureNumber >= reached) {
         Core::LastPictureNumber = Core::CurrentPictureNumber;
         engine.Settings().SetInt(keys::Progress, Core::LastPictureNumber);
         if (Core::CurrentPictureNumber == 10 && reporter != nullptr) reporter->LevelFinish10();

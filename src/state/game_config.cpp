@@ -10,6 +10,7 @@
 
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "platform/browser.h"
 #include "state/core.h"
 
 namespace tandrel {
@@ -52,29 +53,8 @@ Result<void> ReadAddress(const Json& doc, const char* key, std::string& out) {
 
 }  // namespace
 
-bool IsWebAddress(std::string_view address) {
-    auto startsWith = [&](std::string_view prefix) {
-        if (address.size() < prefix.size()) return false;
-        for (size_t i = 0; i < prefix.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
-        }
-        return true;
-    };
-    size_t rest = 0;
-    if (startsWith("https://")) {
-        rest = 8;
-    } else if (startsWith("http://")) {
-        rest = 7;
-    } else {
-        return false;
-    }
-    if (rest >= address.size() || address[rest] == '/' || address[rest] == '?' || address[rest] == '#') return false;
-    for (const char c : address) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7F) return false;
-    }
-    return true;
-}
+// The opener's own rule: an address the settings take is one the game can open.
+bool IsWebAddress(std::string_view address) { return IsBrowsableAddress(address); }
 
 GameConfig::Reading GameConfig::Parse(std::string_view text) {
     GameConfig config;

@@ -52,15 +52,38 @@ e2e_display() {
   export DISPLAY=":$(head -n 1 "$out/display")"
 }
 
-# The game's window, once it shows.
+# The game's window, once it shows: see e2e_wait_window.
 e2e_find_window() {
+  e2e_wait_window "$log" "$game" || fail "no game window ($window_wait)"
+}
+
+# e2e_wait_window LOG PID: sets $window to the game's mapped window. The wait follows the
+# game's own state, not a clock: first its log line of the first frame presented (on a busy
+# machine the start may take long: up to four minutes), then the window on the display (up
+# to a minute more). Returns 1, with $window_wait saying why, only when the game has ended or
+# those generous bounds are reached.
+e2e_wait_window() {
+  local game_log=$1 pid=$2
   window=""
-  for _ in $(seq 100); do
-    window=$(xdotool search --name '^Tandrel$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
+  window_wait=""
+  local framed=0
+  for _ in $(seq 2400); do
+    if grep -q "first frame presented" "$game_log" 2>/dev/null; then
+      framed=1
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || { window_wait="the game ended before its first frame"; return 1; }
     sleep 0.1
   done
-  [ -n "$window" ] || fail "no game window"
+  [ "$framed" = 1 ] || { window_wait="no first frame after 240 s"; return 1; }
+  for _ in $(seq 600); do
+    window=$(xdotool search --onlyvisible --name '^Tandrel$' 2>/dev/null | head -n 1 || true)
+    [ -n "$window" ] && return 0
+    kill -0 "$pid" 2>/dev/null || { window_wait="the game ended after its first frame"; return 1; }
+    sleep 0.1
+  done
+  window_wait="the game presented its first frame, but no window named Tandrel was mapped within 60 s"
+  return 1
 }
 
 report() { tail -n 1 "$zones"; }

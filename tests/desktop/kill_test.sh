@@ -15,6 +15,9 @@ content=$2
 out=$3
 rounds=${4:-6}
 seed=${5:-20260301}
+# For e2e_wait_window; this test defines its own readers and fail below.
+# shellcheck source=e2e_lib.sh
+. "$(dirname "$0")/e2e_lib.sh"
 
 if [ ! -f "$content/scenes/Loader.json" ]; then
   echo "skip: $content/scenes/Loader.json does not exist yet"
@@ -82,13 +85,10 @@ for round in $(seq "$rounds"); do
     >"$zones" 2>"$out/game.log" &
   game=$!
   pids+=("$game")
+  # The round's time counts from the first frame on screen, however long a busy machine takes
+  # to get there.
+  e2e_wait_window "$out/game.log" "$game" || fail "round $round: no game window ($window_wait)"
   start=$(now_ms)
-  window=""
-  while [ -z "$window" ] && [ $(($(now_ms) - start)) -lt 30000 ]; do
-    window=$(xdotool search --name '^Tandrel$' 2>/dev/null | head -n 1 || true)
-    sleep 0.05
-  done
-  [ -n "$window" ] || fail "round $round: no game window"
   # Play as fast as the screen allows until the moment of the kill.
   while [ $(($(now_ms) - start)) -lt "$life" ]; do
     kill -0 "$game" 2>/dev/null || fail "round $round: the game ended by itself"

@@ -130,13 +130,22 @@ TEST(TandrelProgram, BadInputEndsWithOneClearMessage) {
         ASSERT_EQ(ours.size(), 1u) << run.Err;
         EXPECT_EQ(ours[0].rfind("tandrel: ", 0), 0u) << ours[0];
         EXPECT_NE(ours[0].find(c.Message), std::string::npos) << ours[0];
+        // A refused start is shown in a message box too (here, with no display, only tried):
+        // a player who started the game from the desktop's menu sees no terminal.
+        const bool told = run.Err.find("info: told the player in a message box") != std::string::npos ||
+                          run.Err.find("info: cannot show a message box") != std::string::npos;
+        EXPECT_EQ(told, c.Exit == 1) << run.Err;
     }
 
     // A first scene that does not load: the engine's own error line names the file, then ours.
     const ProgramRun broken = RunTandrel({"--content", (dir.Path() / "broken-content").string(), "--data", data});
     EXPECT_EQ(broken.Exit, 1);
     EXPECT_NE(broken.Err.find("Loader.json"), std::string::npos) << broken.Err;
-    EXPECT_NE(Lines(broken.Err).back().find("has no usable scene \"Loader\""), std::string::npos) << broken.Err;
+    std::vector<std::string> brokenLines = Lines(broken.Err);
+    // After our message only info lines: the player was shown it in a message box (or could not be).
+    while (!brokenLines.empty() && brokenLines.back().rfind("info: ", 0) == 0) brokenLines.pop_back();
+    ASSERT_FALSE(brokenLines.empty()) << broken.Err;
+    EXPECT_NE(brokenLines.back().find("has no usable scene \"Loader\""), std::string::npos) << broken.Err;
 }
 
 TEST(TandrelProgram, VersionAndHelp) {
@@ -237,6 +246,34 @@ TEST(TandrelProgram, AListingReadsItsStoreChangesNothingAndFailsWhenItCannotRead
     }
 }
 
+// A listing of stores the game left at rest reads them as they are: no -wal or -shm files
+// are left beside them, nor anything else.
+TEST(TandrelProgram, AListingOfStoresAtRestLeavesTheFolderAsItWas) {
+    testing::TempDir data;
+    {
+        auto outbox = SqliteAnalyticsOutbox::Open(data.Path() / SqliteAnalyticsOutbox::kFileName, {}, nullptr);
+        auto schedule = SqliteNotificationSchedule::Open(data.Path() / SqliteNotificationSchedule::kFileName, nullptr);
+        ASSERT_NE(outbox, nullptr);
+        ASSERT_NE(schedule, nullptr);
+        outbox->LogEvent("level_end", {{"level", int64_t{3}}});
+        schedule->Send(Notification{"title", "text", "icon_48", "icon_192", LocalDateTime{2026, 1, 6, 18, 0, 0}}, "id");
+    }
+    const auto before = FolderContents(data.Path());
+    ASSERT_EQ(before.size(), 2U) << "the stores closed cleanly";
+    for (const char* option : {"--analytics", "--reminders"}) {
+        SCOPED_TRACE(option);
+        const ProgramRun run = RunTandrel({"--data", data.Path().string(), option});
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_NE(run.Out.find(std::string(option) == "--analytics" ? "level_end" : "title"), std::string::npos)
+            << run.Out;
+        const auto after = FolderContents(data.Path());
+        std::string names;
+        for (const auto& [name, bytes] : after) names += name + " ";
+        EXPECT_EQ(after.size(), before.size()) << "files after the listing: " << names;
+        EXPECT_TRUE(after == before) << "the listing changed a file: " << names;
+    }
+}
+
 TEST(TandrelProgram, AFullDiskAtStartEndsWithOneMessageNamingTheStoreAndTheReason) {
     testing::TempDir dir;
     WriteMinimalContent(dir);
@@ -259,6 +296,79 @@ TEST(TandrelProgram, AFullDiskAtStartEndsWithOneMessageNamingTheStoreAndTheReaso
     ASSERT_EQ(ours.size(), 1U) << run.Err;
     EXPECT_NE(ours[0].find((disk / "settings.db").string()), std::string::npos) << ours[0];
     EXPECT_NE(ours[0].find("the disk is full"), std::string::npos) << ours[0];
+}
+
+// Two copies of the game on one data folder would each store the progress they know: the
+// second one started is told that the game is already running and leaves the stores alone.
+TEST(TandrelProgram, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndTouchesNoStore) {
+    testing::TempDir data;
+    {
+        auto settings = SqliteSettingsStore::Open(data.Path() / SqliteSettingsStore::kFileName, nullptr);
+        ASSERT_NE(settings, nullptr);
+        settings->SetInt("CCPAStatus", 1);
+        settings->SetInt("Progress", 5);
+    }
+    const pid_t first = SpawnTandrel({"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()},
+                                     "/dev/null", "/dev/null");
+    ASSERT_GT(first, 0);
+    // The first copy has reached its menu once the reminder channel is registered.
+    const auto scheduleFile = data.Path() / SqliteNotificationSchedule::kFileName;
+    bool started = false;
+    for (int i = 0; i < 400 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!std::filesystem::exists(scheduleFile)) continue;
+        auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
+        started = schedule != nullptr && !schedule->Channels().empty();
+    }
+
+    const ProgramRun second = RunTandrel({"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()});
+    ::kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    ASSERT_TRUE(started) << "the first copy never reached its menu";
+    EXPECT_EQ(second.Exit, 0) << second.Err;
+    EXPECT_NE(second.Err.find("Tandrel is already running"), std::string::npos) << second.Err;
+    EXPECT_EQ(second.Err.find("store"), std::string::npos) << "the second copy opened no store:\n" << second.Err;
+    EXPECT_EQ(second.Err.find("renderer"), std::string::npos) << "the second copy opened no window:\n" << second.Err;
+
+    // Once the first copy has gone, the folder is free again.
+    auto settings = SqliteSettingsStore::Open(data.Path() / SqliteSettingsStore::kFileName, nullptr);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetInt("Progress", -1), 5);
+}
+
+// An analytics outbox that cannot be kept costs the analytics only: one line naming the file,
+// and the game starts and plays on (its reminders are planned as ever).
+TEST(TandrelProgram, AnUnusableAnalyticsOutboxNeverStopsTheGame) {
+    testing::TempDir data;
+    {
+        auto settings = SqliteSettingsStore::Open(data.Path() / SqliteSettingsStore::kFileName, nullptr);
+        ASSERT_NE(settings, nullptr);
+        settings->SetInt("CCPAStatus", 1);
+    }
+    // A folder where the file should be: no outbox can be made there, whoever runs the test.
+    std::filesystem::create_directories(data.Path() / SqliteAnalyticsOutbox::kFileName / "in-the-way");
+    testing::TempDir out;
+    const auto errFile = out.Path() / "err";
+    const pid_t pid = SpawnTandrel({"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()},
+                                   "/dev/null", errFile.c_str());
+    ASSERT_GT(pid, 0);
+    const auto scheduleFile = data.Path() / SqliteNotificationSchedule::kFileName;
+    bool started = false;
+    for (int i = 0; i < 400 && !started; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!std::filesystem::exists(scheduleFile)) continue;
+        auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
+        started = schedule != nullptr && !schedule->Channels().empty();
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const std::string err = ReadAll(errFile);
+    EXPECT_TRUE(started) << "the game never reached its menu:\n" << err;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << err;
+    const std::string file = (data.Path() / SqliteAnalyticsOutbox::kFileName).string();
+    EXPECT_NE(err.find("error: Analytics outbox " + file), std::string::npos) << err;
 }
 
 // Closing the window (SDL turns SIGTERM into the same quit event) leaves the game as its Quit

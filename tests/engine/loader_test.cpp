@@ -190,6 +190,23 @@ TEST(Loader, ABrokenTemplateInTheStoreIsAnErrorLineAndIsNotCached) {
     EXPECT_EQ(f.E->Resources().CachedCount(), 0u);
 }
 
+// Named by many others (every level names the explosion), a broken template is read and
+// reported once; once its file is mended it loads.
+TEST(Loader, ABrokenTemplateIsReadOnceUntilItsFileChanges) {
+    testing::TempDir content;
+    content.Write("Templates/Bad.json", R"({ "object": { "name": "X", "size": [1] } })");
+    testing::EngineFixture f(content.Path());
+    const auto errorsNamingIt = [&] {
+        int n = 0;
+        for (const auto& line : f.Host.LogLines()) n += line.Text.find("Templates/Bad.json") != std::string::npos;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.E->Resources().LoadTemplate("Templates/Bad"), nullptr);
+    EXPECT_EQ(errorsNamingIt(), 1);
+    content.Write("Templates/Bad.json", R"({ "object": { "name": "X", "size": [1, 2] } })");
+    EXPECT_NE(f.E->Resources().LoadTemplate("Templates/Bad"), nullptr);
+}
+
 const std::shared_ptr<const Template>& NextOf(const Template& t) { return t.Root().GetComponent<Holder>()->Next; }
 
 TEST(Loader, TemplatesThatNeedEachOtherAreCutWhereTheCircleCloses) {

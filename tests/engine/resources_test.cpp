@@ -54,10 +54,11 @@ TEST(PictureHeaders, ReadTheSizeOfPngAndJpeg) {
         {"progressive jpeg", Jpeg(300, 200, '\xC2'), 300, 200},
         {"jpeg with fill bytes", std::string("\xFF\xD8\xFF\xFF", 4) + Jpeg(5, 7).substr(3), 5, 7},
         // The largest the game takes: the side limit, and the pixel count.
-        {"png of the longest side", Png(8192, 4096), 8192, 4096},
-        {"tall png of the longest side", Png(4096, 8192), 4096, 8192},
-        {"png of the longest side, one pixel high", Png(8192, 1), 8192, 1},
-        {"jpeg of the most pixels", Jpeg(5793, 5792), 5793, 5792},
+        {"png of the longest side", Png(4096, 3072), 4096, 3072},
+        {"tall png of the longest side", Png(3072, 4096), 3072, 4096},
+        {"png of the longest side, one pixel high", Png(4096, 1), 4096, 1},
+        {"jpeg of the most pixels", Jpeg(3547, 3547), 3547, 3547},
+        {"a phone camera's 12-megapixel photo", Jpeg(4032, 3024), 4032, 3024},
     };
     for (const Case& c : cases) {
         const auto size = ReadPictureSize(c.Bytes);
@@ -82,12 +83,15 @@ TEST(PictureHeaders, RejectBrokenHeaders) {
         {"png of zero width", Png(0, 10)},
         {"png too large", Png(100000, 10)},
         // A small file may claim gigabytes of pixels.
-        {"png one pixel wider than the limit", Png(8193, 10)},
+        {"png one pixel wider than the limit", Png(4097, 10)},
         {"png of 16000 x 16000", Png(16000, 16000)},
-        {"png within the sides, beyond the pixel count", Png(8192, 4097)},
-        {"square png beyond the pixel count", Png(5793, 5793)},
+        {"png within the sides, beyond the pixel count", Png(4096, 3073)},
+        {"square png beyond the pixel count", Png(3548, 3548)},
         {"jpeg of 16000 x 16000", Jpeg(16000, 16000)},
-        {"jpeg within the sides, beyond the pixel count", Jpeg(8000, 8000)},
+        {"jpeg within the sides, beyond the pixel count", Jpeg(4000, 4000)},
+        // One of the two pictures that took a desktop to 527 MB.
+        {"png of 8192 x 4096", Png(8192, 4096)},
+        {"jpeg of 8192 x 4096", Jpeg(8192, 4096)},
         {"jpeg cut in its frame header", jpeg.substr(0, jpeg.find(std::string("\xFF\xC0", 2)) + 6)},
         {"jpeg cut before its frame", jpeg.substr(0, 30)},
         {"jpeg data before any frame", sosFirst},

@@ -49,7 +49,7 @@ TEST(Check, NamesEveryFaultWithItsFile) {
          "Photos/p_0000a.jpg", "truncated or damaged"},
         {"layer claiming a huge size",
          [](Dir d) { WriteFile(d / "Photos/p_0001b.png", testing::PngClaiming(9000, 100)); }, "Photos/p_0001b.png",
-         "larger than 8192"},
+         "larger than 4096"},
         {"layer of another level",
          [](Dir d) {
              std::filesystem::copy_file(d / "Photos/p_0000b.png", d / "Photos/p_0001b.png",
@@ -75,6 +75,14 @@ TEST(Check, NamesEveryFaultWithItsFile) {
         {"short music",
          [](Dir d) { WriteFile(d / "Sounds/music.wav", WavFile(std::vector<float>(kSampleRate), kSampleRate)); },
          "Sounds/music.wav", "shorter than 60 s"},
+        {"sound claiming more than the file holds",
+         [](Dir d) {
+             std::string wav = ReadFile(d / "Sounds/click.wav");
+             const size_t data = wav.find("data");
+             wav.replace(data + 4, 4, std::string("\xF0\xFF\xFF\xFF", 4));  // about 4 GB
+             WriteFile(d / "Sounds/click.wav", wav);
+         },
+         "Sounds/click.wav", "its header claims 4294967280 bytes of sound"},
         {"a level that repeats another",
          [](Dir d) {
              std::filesystem::copy_file(d / "Photos/p_0000a.jpg", d / "Photos/p_0001a.jpg",
@@ -85,10 +93,10 @@ TEST(Check, NamesEveryFaultWithItsFile) {
          "Picture_0000.json", "names the picture \"UI/zone_mark\""},
         // Within the side limit, beyond the pixel count: the game refuses it too.
         {"layer of too many pixels in all",
-         [](Dir d) { WriteFile(d / "Photos/p_0001b.png", testing::PngClaiming(8192, 8192)); }, "Photos/p_0001b.png",
+         [](Dir d) { WriteFile(d / "Photos/p_0001b.png", testing::PngClaiming(4096, 4096)); }, "Photos/p_0001b.png",
          "pixels in all"},
         {"emoji of too many pixels in all",
-         [](Dir d) { WriteFile(d / "Emoji/0003.png", testing::PngClaiming(8000, 8000)); }, "Emoji/0003.png",
+         [](Dir d) { WriteFile(d / "Emoji/0003.png", testing::PngClaiming(4000, 4000)); }, "Emoji/0003.png",
          "pixels in all"},
         {"a template nested 20000 deep", [](Dir d) { WriteFile(d / "templates/Explosion.json", DeeplyNested(20000)); },
          "templates/Explosion.json", "nested deeper than"},
@@ -139,6 +147,32 @@ TEST(Check, NamesEveryFaultWithItsFile) {
             named = named || (line.find(c.File) != std::string::npos && line.find(c.Expected) != std::string::npos);
         }
         EXPECT_TRUE(named) << c.Name << ":\n" << run.Err;
+    }
+}
+
+// A shared template every level holds, broken: read once and reported once, with its own file,
+// however many levels name it.
+TEST(Check, ABrokenSharedTemplateIsReportedOnceForTheWholeRun) {
+    for (const bool deep : {true, false}) {
+        SCOPED_TRACE(deep ? "nested 30000 deep" : "a field of the wrong kind");
+        tandrel::testing::TempDir dir;
+        const auto copy = dir.Path() / "content";
+        std::filesystem::copy(testing::GeneratedContent(), copy, std::filesystem::copy_options::recursive);
+        if (deep) {
+            WriteFile(copy / "templates/Explosion.json", DeeplyNested(30000));
+        } else {
+            WriteFile(copy / "templates/Explosion.json", R"({ "object": { "name": "Explosion", "active": "yes" } })");
+        }
+        const auto run = testing::RunLevelsTool({"check", copy.string(), "--levels", "0-5"});
+        EXPECT_EQ(run.Status, 1);
+        int naming = 0;
+        std::istringstream lines(run.Err);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("Explosion.json") != std::string::npos) ++naming;
+        }
+        EXPECT_EQ(naming, 1) << run.Err.substr(0, 4000);
+        EXPECT_NE(run.Err.find((copy / "templates/Explosion.json").string()), std::string::npos)
+            << "the line names the template itself";
     }
 }
 

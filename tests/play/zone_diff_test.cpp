@@ -154,6 +154,40 @@ TEST(ZoneDiffWin, StoresProgressOnlyWhenReachedAndReportsItsMilestones) {
     }
 }
 
+// Another copy of the game on the same data folder may have won further while this one
+// played: the store holds more than this run's copy in memory. A win keeps the higher one.
+TEST(ZoneDiffWin, NeverStoresALowerProgressThanTheStoreHolds) {
+    struct Case {
+        const char* Name;
+        int Picture;
+        int InMemory;  // LastPictureNumber, read at this run's menu start
+        int Stored;    // "Progress" as the store holds it at the win
+        int ProgressAfter;
+        std::vector<std::string> Events;
+    };
+    const Case cases[] = {
+        {"stored ahead of the win", 2, 2, 6, 6, {"level_end"}},
+        {"stored ahead, milestone level", 9, 9, 15, 15, {"level_end"}},
+        {"the win reaches the stored level", 2, 2, 3, 3, {"level_end"}},
+        {"the win goes beyond the stored level", 3, 1, 2, 4, {"level_end"}},
+        {"store cleared meanwhile", 0, 0, -1, 1, {"level_end"}},
+    };
+    for (const Case& c : cases) {
+        PlayFixture p;
+        Core::LastPictureNumber = c.InMemory;
+        if (c.Stored >= 0) p.F.Settings.SetInt("Progress", c.Stored);
+        p.StartLevel(c.Picture);
+        ASSERT_NE(p.Level(), nullptr) << c.Name;
+        for (int k = 1; k <= 5 && !Core::Win; ++k) {
+            if (Object* zone = p.Zone(k, 'a'); zone != nullptr && zone->ActiveSelf()) p.TapObject(*zone);
+        }
+        ASSERT_TRUE(Core::Win) << c.Name;
+        EXPECT_EQ(p.F.Settings.GetInt("Progress", -1), c.ProgressAfter) << c.Name;
+        EXPECT_EQ(Core::LastPictureNumber, c.ProgressAfter) << c.Name;
+        EXPECT_EQ(EventNames(p.F), c.Events) << c.Name;
+    }
+}
+
 TEST(ZoneDiffFind, RemovesHintPointersTwoTenthsLater) {
     PlayFixture p;
     p.StartLevel(0);

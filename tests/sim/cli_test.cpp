@@ -182,6 +182,38 @@ TEST(SimProgram, DataFolderKeepsSettingsForTheNextRun) {
     EXPECT_EQ(json::parse(second.Out)["settings"], json::parse(R"({"Progress": 9})"));
 }
 
+// Two simulators on one data folder, their commands interleaved: one wins a level it started
+// when the stored progress was 10, after the other has stored 15. The win keeps 15.
+TEST(SimProgram, TwoRunsOnOneDataFolderNeverTakeTheProgressBack) {
+    const std::filesystem::path content =
+        std::filesystem::path(TANDREL_SIM_BINARY).parent_path().parent_path() / "content";
+    if (!std::filesystem::exists(content / "scenes" / "Menu.json") ||
+        !std::filesystem::exists(content / "Pictures" / "Picture_0010.json")) {
+        GTEST_SKIP() << "no built content with the game's scenes and levels in " << content;
+    }
+    TempDir dir;
+    const std::string data = (dir.Path() / "data").string();
+    ASSERT_EQ(RunSim({"--content", content.string(), "--data", data, "-"},
+                     "settings int CCPAStatus 1\nsettings int Progress 10\n")
+                  .Status,
+              0);
+
+    SimProcess slow({"--content", content.string(), "--data", data, "-"});
+    slow.Write("screen 1080 1920\nlaunch\nrun 4\ntap ButtonPlay\nrun 3\ndump\n");
+    const json before = json::parse(slow.ReadLine());
+    EXPECT_EQ(before["settings"]["Progress"], 10);
+
+    const Result fast = RunSim({"--content", content.string(), "--data", data, "-"}, "settings int Progress 15\n");
+    ASSERT_EQ(fast.Status, 0) << fast.Err;
+
+    slow.Write("solve\nrun 3\ndump\n");
+    const json after = json::parse(slow.ReadLine());
+    EXPECT_EQ(after["settings"]["Progress"], 15) << "the win of level 11 stored less than the other run had";
+    std::string out;
+    std::string err;
+    EXPECT_EQ(slow.Finish(out, err), 0) << err;
+}
+
 TEST(SimProgram, BadArgumentsAreRefusedWithStatus2) {
     struct Case {
         std::vector<std::string> Args;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/browser.h"
 #include "state/game_config.h"
 #include "support/menu_world.h"
 
@@ -89,8 +90,17 @@ TEST(GameConfig, OnlyHttpAndHttpsAddressesAreWebAddresses) {
         {"https://a.test/\n--flag", false},
         {"-https://a.test", false},
         {"", false},
+        // No host once the user part is taken away: the browser opener refuses these.
+        {"http://a@:80/", false},
+        {"https://user@/path", false},
+        {"http://:8080/", false},
+        {"https://user@example.test/", true},
     };
-    for (const auto& [address, ok] : cases) EXPECT_EQ(IsWebAddress(address), ok) << address;
+    for (const auto& [address, ok] : cases) {
+        EXPECT_EQ(IsWebAddress(address), ok) << address;
+        // One rule: what the settings take, the opener opens.
+        EXPECT_EQ(IsBrowsableAddress(address), ok) << address;
+    }
 }
 
 TEST(GameConfig, IsReadOnceWithOneErrorLineWhenTheFileIsMissing) {

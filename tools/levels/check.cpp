@@ -29,6 +29,26 @@
 namespace tandrel::levels {
 namespace {
 
+// A WAV whose data chunk claims more bytes than the file holds: the game plays what is there,
+// but such a header is a cut file or a made one (a 4 GB claim in a few kilobytes). Empty when
+// the claim fits; the bytes are already known to be a PCM WAV file.
+std::string WavDataBeyondFile(std::string_view b) {
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        const auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(b[at + 4 + i])); };
+        const uint32_t size = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+        const size_t body = at + 8;
+        if (b.substr(at, 4) == "data") {
+            if (size <= b.size() - body) return {};
+            return "its header claims " + std::to_string(size) + " bytes of sound, the file holds " +
+                   std::to_string(b.size() - body);
+        }
+        if (size > b.size() - body) return {};
+        at = body + size + (size & 1);
+    }
+    return {};
+}
+
 using Json = nlohmann::json;
 
 // No family may have more levels than this: a player should not meet one backdrop too often.
@@ -317,10 +337,13 @@ private:
         } else if ((*result)->IsScene() != scene)
             out.push_back(
                 {file->string(), scene ? "expected a scene (\"objects\")" : "expected a template (\"object\")"});
+        const std::string shared = (o_.Dir / "templates").string() + "/";
         for (auto& e : host_.Errors) {
             // Missing pictures and clips are reported once, by CheckResources.
             if (e.find(": no picture \"") != std::string::npos || e.find(": no sound clip \"") != std::string::npos)
                 continue;
+            // A shared template's own faults are reported once, with the template, by CheckShared.
+            if (!scene && resource.starts_with("Pictures/") && e.starts_with(shared)) continue;
             out.push_back({file->string(), e});
         }
     }
@@ -341,6 +364,8 @@ private:
             const auto length = bytes ? ReadWavLength(*bytes, bytes->size()) : std::nullopt;
             if (!length)
                 out.push_back({file->string(), bytes ? "not a PCM WAV file" : bytes.error()});
+            else if (const std::string lie = WavDataBeyondFile(*bytes); !lie.empty())
+                out.push_back({file->string(), lie});
             else if (name == "music" && *length < kMinMusicSeconds)
                 out.push_back({file->string(), "the music is shorter than 60 s"});
         }

@@ -3,7 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <future>
@@ -55,6 +60,62 @@ void LogLine(LogLevel level, std::string_view text) {
     const std::lock_guard<std::mutex> lock(writing);
     std::cerr << line << std::flush;
 }
+
+// A message box for the player, who may have started the game from the desktop's menu and sees
+// no terminal. Without a display (or on SDL's dummy driver) the log line is all there is.
+void TellPlayer(Uint32 kind, const std::string& text, SDL_Window* window = nullptr) {
+    if (SDL_ShowSimpleMessageBox(kind, "Tandrel", text.c_str(), window) != 0) {
+        LogLine(LogLevel::Info, std::string("cannot show a message box: ") + SDL_GetError());
+    } else {
+        LogLine(LogLevel::Info, "told the player in a message box");
+    }
+}
+
+// A start the game refuses: the reason on standard error and in a message box, exit 1.
+int Refuse(const std::string& message, SDL_Window* window = nullptr) {
+    const int status = Fail(message);
+    TellPlayer(SDL_MESSAGEBOX_ERROR, "Tandrel cannot start:\n\n" + message, window);
+    return status;
+}
+
+// One game at a time on a data folder: two copies would each store the progress they know,
+// and a win in one could undo a win in the other. The lock is an flock on a file of the
+// folder, held until the process ends (the system lets go of it at any exit, a kill too).
+class DataFolderLock {
+public:
+    static constexpr const char* kFileName = "tandrel.lock";
+    enum class State { Held, TakenByAnother, Unavailable };
+
+    explicit DataFolderLock(const fs::path& dataDir) : file_(dataDir / kFileName) {
+        fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) {
+            reason_ = std::strerror(errno);
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            state_ = State::Held;
+        } else if (errno == EWOULDBLOCK) {
+            state_ = State::TakenByAnother;
+        } else {
+            reason_ = std::strerror(errno);
+        }
+    }
+    ~DataFolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    [[nodiscard]] State Now() const { return state_; }
+    [[nodiscard]] const fs::path& File() const { return file_; }
+    [[nodiscard]] const std::string& Reason() const { return reason_; }
+
+private:
+    fs::path file_;
+    int fd_ = -1;
+    State state_ = State::Unavailable;
+    std::string reason_;
+};
 
 fs::path ExecutableDir() {
     std::error_code ec;
@@ -160,21 +221,33 @@ std::unique_ptr<Store> OpenStore(const char* what, const fs::path& dataDir, std:
 class SaveFailureNotice {
 public:
     void Show(SDL_Window* window, const std::string& reason) {
+        reason_ = reason;
         if (shown_) return;
         shown_ = true;
-        // The plain words only: SQLite's own text, in brackets after them, is for the log.
-        const std::string plain = reason.substr(0, reason.find(" ("));
-        const std::string text = "Tandrel cannot save your progress:\n" + plain +
+        const std::string text = "Tandrel cannot save your progress:\n" + Plain(reason_) +
                                  ".\n\nYou can go on playing: the game tries again at every save\n"
                                  "and when you leave it. Free some space, or let the game\n"
                                  "write to its data folder, to keep your progress.";
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Tandrel", text.c_str(), window) != 0) {
-            LogLine(LogLevel::Error, std::string("cannot show the message box: ") + SDL_GetError());
-        }
+        TellPlayer(SDL_MESSAGEBOX_WARNING, text, window);
+    }
+
+    // The last try at quitting failed too: what this session won is lost, and the player is told
+    // so before the window goes, whether or not the box above was shown earlier in the run.
+    void AtQuit(SDL_Window* window, const std::string& fallbackReason) {
+        if (reason_.empty()) reason_ = fallbackReason;
+        LogLine(LogLevel::Error, "the progress of this session could not be saved: " + reason_);
+        const std::string text = "Tandrel could not save your progress before closing:\n" + Plain(reason_) +
+                                 ".\n\nThe levels won since the last save are lost. Free some space,\n"
+                                 "or let the game write to its data folder, before playing again.";
+        TellPlayer(SDL_MESSAGEBOX_ERROR, text, window);
     }
 
 private:
+    // The plain words only: SQLite's own text, in brackets after them, is for the log.
+    static std::string Plain(const std::string& reason) { return reason.substr(0, reason.find(" (")); }
+
     bool shown_ = false;
+    std::string reason_;
 };
 
 // SDL's subsystems for the life of main.
@@ -212,30 +285,32 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
             return SqliteSettingsStore::Open(dataDir / SqliteSettingsStore::kFileName, log);
         });
         if (!s.Settings) return s;
-        s.Analytics = OpenStore<SqliteAnalyticsOutbox>("analytics", dataDir, s.Failure, [&](auto log) {
-            return SqliteAnalyticsOutbox::Open(dataDir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, log);
-        });
-        if (!s.Analytics) return s;
-        s.Reminders = OpenStore<SqliteNotificationSchedule>("reminders", dataDir, s.Failure, [&](auto log) {
-            return SqliteNotificationSchedule::Open(dataDir / SqliteNotificationSchedule::kFileName, log);
-        });
+        // Analytics and reminders that cannot be kept cost only those services: an error line,
+        // and their changes wait in memory for the file to open at a later change.
+        s.Analytics =
+            SqliteAnalyticsOutbox::OpenOrKeepTrying(dataDir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, LogLine);
+        s.Reminders =
+            SqliteNotificationSchedule::OpenOrKeepTrying(dataDir / SqliteNotificationSchedule::kFileName, LogLine);
         return s;
     });
 
     SdlSession sdl;
-    if (!sdl.Ok) return Fail(std::string("cannot start SDL: ") + SDL_GetError());
+    if (!sdl.Ok) return Refuse(std::string("cannot start SDL: ") + SDL_GetError());
     auto window = DesktopWindow::Open({options.Width, options.Height, options.FullScreen, false});
-    if (!window) return Fail(window.error());
+    if (!window) return Refuse(window.error());
     // A content folder without the icon (a hand-made one, say) leaves the window's default.
     if (Result<void> icon = window->SetIcon((contentDir / "Icons" / "tandrel_64.png").string()); !icon) {
         LogLine(LogLevel::Info, icon.error());
     }
     const fs::path fontFile = options.FontFile.value_or(TANDREL_DEFAULT_FONT_FILE);
     auto opened = TextRenderer::Open(window->Renderer(), fontFile);
-    if (!opened) return Fail(opened.error() + " (install fonts-dejavu-core, or give a font with --font FILE)");
+    if (!opened) {
+        return Refuse(opened.error() + " (install fonts-dejavu-core, or give a font with --font FILE)",
+                      window->Window());
+    }
     std::unique_ptr<TextRenderer> text = std::move(*opened);
     Stores stores = opening.get();
-    if (!stores.Settings || !stores.Analytics || !stores.Reminders) return Fail(stores.Failure);
+    if (!stores.Settings) return Refuse(stores.Failure, window->Window());
     std::unique_ptr<SqliteSettingsStore>& settings = stores.Settings;
     std::unique_ptr<SqliteAnalyticsOutbox>& analytics = stores.Analytics;
     std::unique_ptr<SqliteNotificationSchedule>& reminders = stores.Reminders;
@@ -304,7 +379,8 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
 
     LogLine(LogLevel::Info, "renderer " + window->RendererName() + ", culture " + host.CultureName());
     if (!engine->LoadSceneNow(kFirstScene)) {
-        return Fail("the content folder " + contentDir.string() + " has no usable scene \"" + kFirstScene + "\"");
+        return Refuse("the content folder " + contentDir.string() + " has no usable scene \"" + kFirstScene + "\"",
+                      window->Window());
     }
     while (!host.QuitRequested() && !engine->QuitRequested()) {
         engine->RunFrame();
@@ -315,13 +391,21 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
             report->Tick(*engine, window->DrawableSize().Height);
         }
     }
-    // What the disk refused during the run gets a last try; a player who was never told is
-    // told now.
-    if (!settings->Flush()) notice.Show(window->Window(), "the data folder " + dataDir.string() + " cannot be written");
+    // What the disk refused during the run gets a last try. When that fails too the player
+    // is told before the window closes, and the run ends with status 1: whoever started it
+    // (a launcher, a script) learns that it lost something.
+    int status = 0;
+    if (!settings->Flush()) {
+        notice.AtQuit(window->Window(), "the data folder " + dataDir.string() + " cannot be written");
+        status = 1;
+    }
+    // The services' own losses are error lines of theirs: the game's progress is not in them.
+    if (!analytics->Flush()) LogLine(LogLevel::Error, "analytics events of this session could not be saved");
+    if (!reminders->Flush()) LogLine(LogLevel::Error, "the reminder schedule of this session could not be saved");
     // The engine first: its pictures and clips free their textures and sounds while the
     // renderer and the mixer are still there.
     engine.reset();
-    return 0;
+    return status;
 }
 
 int Run(int argc, char** argv) {
@@ -343,13 +427,28 @@ int Run(int argc, char** argv) {
     }
 
     const std::optional<fs::path> dataDir = options.DataDir ? options.DataDir : DefaultDataDir(ProcessEnv);
-    if (!dataDir) return Fail("no data folder: set HOME or XDG_DATA_HOME, or give one with --data DIR");
+    if (!dataDir) return Refuse("no data folder: set HOME or XDG_DATA_HOME, or give one with --data DIR");
     if (options.What == DesktopOptions::Action::ListAnalytics) return ListAnalytics(*dataDir);
     if (options.What == DesktopOptions::Action::ListReminders) return ListReminders(*dataDir);
 
     const fs::path contentDir = options.ContentDir ? *options.ContentDir : DefaultContentDir();
-    if (Result<void> content = CheckContentDir(contentDir); !content) return Fail(content.error());
-    if (Result<void> data = PrepareDataDir(*dataDir); !data) return Fail(data.error());
+    if (Result<void> content = CheckContentDir(contentDir); !content) return Refuse(content.error());
+    if (Result<void> data = PrepareDataDir(*dataDir); !data) return Refuse(data.error());
+    const DataFolderLock lock(*dataDir);
+    switch (lock.Now()) {
+        case DataFolderLock::State::Held:
+            break;
+        case DataFolderLock::State::TakenByAnother:
+            // Not a failure: the player's game is there, in its own window.
+            std::cerr << "tandrel: Tandrel is already running on the data folder " << dataDir->string() << '\n';
+            TellPlayer(SDL_MESSAGEBOX_INFORMATION, "Tandrel is already running.");
+            return 0;
+        case DataFolderLock::State::Unavailable:
+            // A folder where no lock can be taken (a network share, say) still plays.
+            LogLine(LogLevel::Error, "cannot lock " + lock.File().string() + ": " + lock.Reason() +
+                                         "; a second copy of the game would not be stopped");
+            break;
+    }
     return Play(options, contentDir, *dataDir);
 }
 

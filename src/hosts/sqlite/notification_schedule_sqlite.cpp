@@ -78,76 +78,142 @@ struct SqliteNotificationSchedule::Statements {
     sqlite::Statement Scheduled;
 };
 
-std::unique_ptr<SqliteNotificationSchedule> SqliteNotificationSchedule::Open(const std::filesystem::path& file,
-                                                                             LogFn log, sqlite::Access access) {
+bool SqliteNotificationSchedule::OpenFile(sqlite::Access access, const LogFn& log) {
     std::unique_ptr<Statements> statements;
     auto db = sqlite::OpenStoreFile(
-        file, "Reminder schedule",
+        file_, "Reminder schedule",
         [&](sqlite::Database& opened) {
             opened.Exec(kSchema);
             statements = std::make_unique<Statements>(opened);
         },
         log, access);
-    if (!db) return nullptr;
-    return std::unique_ptr<SqliteNotificationSchedule>(
-        new SqliteNotificationSchedule(std::move(*db), std::move(statements), std::move(log)));
+    if (!db) return false;
+    db_ = std::move(*db);
+    statements_ = std::move(statements);
+    return true;
 }
 
-SqliteNotificationSchedule::SqliteNotificationSchedule(sqlite::Database db, std::unique_ptr<Statements> statements,
-                                                       LogFn log)
-    : db_(std::move(db)), statements_(std::move(statements)), log_(std::move(log)) {}
+std::unique_ptr<SqliteNotificationSchedule> SqliteNotificationSchedule::Open(const std::filesystem::path& file,
+                                                                             const LogFn& log, sqlite::Access access) {
+    std::unique_ptr<SqliteNotificationSchedule> schedule(new SqliteNotificationSchedule(file, log));
+    if (!schedule->OpenFile(access, log)) return nullptr;
+    return schedule;
+}
 
-SqliteNotificationSchedule::~SqliteNotificationSchedule() { statements_.reset(); }
+std::unique_ptr<SqliteNotificationSchedule> SqliteNotificationSchedule::OpenOrKeepTrying(
+    const std::filesystem::path& file, const LogFn& log) {
+    std::unique_ptr<SqliteNotificationSchedule> schedule(new SqliteNotificationSchedule(file, log));
+    if (!schedule->OpenFile(sqlite::Access::ReadWrite, log)) {
+        // Only the reminders go without their file for now; the game plays on.
+        schedule->failing_ = true;
+        if (log)
+            log(LogLevel::Info,
+                "Reminder schedule: keeping the changes in memory; the file is tried again at the next change");
+    }
+    return schedule;
+}
+
+SqliteNotificationSchedule::SqliteNotificationSchedule(std::filesystem::path file, LogFn log)
+    : file_(std::move(file)), log_(std::move(log)) {}
+
+// A last try for what is still in memory; statements are finalized before the connection closes.
+SqliteNotificationSchedule::~SqliteNotificationSchedule() {
+    Save();
+    statements_.reset();
+}
 
 void SqliteNotificationSchedule::Failed(const std::string& what, const std::exception& error) const {
     if (log_) log_(LogLevel::Error, "Reminder schedule: cannot " + what + ": " + error.what());
 }
 
-void SqliteNotificationSchedule::RegisterChannel(const NotificationChannel& channel) {
-    try {
+void SqliteNotificationSchedule::Apply(const Change& change) {
+    if (const auto* channel = std::get_if<NotificationChannel>(&change)) {
         sqlite::StatementUse reg(statements_->Register);
-        reg->Bind(1, channel.Id)
-            .Bind(2, channel.Name)
-            .Bind(3, channel.Description)
-            .Bind(4, ImportanceName(channel.Level))
-            .Bind(5, int64_t{channel.CanBypassDnd})
-            .Bind(6, int64_t{channel.CanShowBadge})
-            .Bind(7, int64_t{channel.EnableLights})
-            .Bind(8, int64_t{channel.EnableVibration})
+        reg->Bind(1, channel->Id)
+            .Bind(2, channel->Name)
+            .Bind(3, channel->Description)
+            .Bind(4, ImportanceName(channel->Level))
+            .Bind(5, int64_t{channel->CanBypassDnd})
+            .Bind(6, int64_t{channel->CanShowBadge})
+            .Bind(7, int64_t{channel->EnableLights})
+            .Bind(8, int64_t{channel->EnableVibration})
             .Run();
-    } catch (const sqlite::Error& e) {
-        Failed("register the channel \"" + channel.Id + "\"", e);
-    }
-}
-
-void SqliteNotificationSchedule::Send(const Notification& notification, const std::string& channelId) {
-    const int64_t seconds = notification.FireTime.SecondsSinceEpoch();
-    try {
+    } else if (const auto* sent = std::get_if<Sent>(&change)) {
+        const int64_t seconds = sent->Note.FireTime.SecondsSinceEpoch();
         sqlite::StatementUse send(statements_->Send);
-        send->Bind(1, channelId)
-            .Bind(2, notification.Title)
-            .Bind(3, notification.Text)
-            .Bind(4, notification.SmallIcon)
-            .Bind(5, notification.LargeIcon)
+        send->Bind(1, sent->Channel)
+            .Bind(2, sent->Note.Title)
+            .Bind(3, sent->Note.Text)
+            .Bind(4, sent->Note.SmallIcon)
+            .Bind(5, sent->Note.LargeIcon)
             .Bind(6, seconds)
             .Bind(7, LocalDateTime::FromSecondsSinceEpoch(seconds).Format())
             .Run();
-    } catch (const sqlite::Error& e) {
-        Failed("schedule the notification \"" + notification.Title + "\"", e);
+    } else {
+        sqlite::StatementUse cancel(statements_->CancelAll);
+        cancel->Run();
     }
 }
 
-void SqliteNotificationSchedule::CancelAll() {
-    try {
-        sqlite::StatementUse cancel(statements_->CancelAll);
-        cancel->Run();
-    } catch (const sqlite::Error& e) {
-        Failed("cancel the scheduled notifications", e);
+bool SqliteNotificationSchedule::Save() {
+    if (pending_.empty()) return true;
+    if (!statements_) {
+        std::string reason;
+        if (!OpenFile(sqlite::Access::ReadWrite, [&reason](LogLevel level, std::string_view text) {
+                if (level == LogLevel::Error) reason = text;
+            })) {
+            if (!failing_) {
+                failing_ = true;
+                if (log_)
+                    log_(LogLevel::Error, reason.empty() ? "Reminder schedule: cannot open " + file_.string() : reason);
+                if (onSaveFailure_) onSaveFailure_(reason);
+            }
+            return false;
+        }
     }
+    try {
+        db_.InTransaction([&] {
+            for (const Change& change : pending_) Apply(change);
+        });
+    } catch (const sqlite::Error& e) {
+        if (!failing_) {
+            failing_ = true;
+            Failed("save " + std::to_string(pending_.size()) + " change(s) to " + file_.string(), e);
+            if (log_) log_(LogLevel::Info, "Reminder schedule: keeping them to save them at the next change");
+            if (onSaveFailure_) onSaveFailure_(e.what());
+        }
+        return false;
+    }
+    pending_.clear();
+    if (failing_) {
+        failing_ = false;
+        if (log_) log_(LogLevel::Info, "Reminder schedule: the changes kept in memory are saved now");
+    }
+    return true;
+}
+
+bool SqliteNotificationSchedule::Flush() { return Save(); }
+
+void SqliteNotificationSchedule::RegisterChannel(const NotificationChannel& channel) {
+    pending_.emplace_back(channel);
+    Save();
+}
+
+void SqliteNotificationSchedule::Send(const Notification& notification, const std::string& channelId) {
+    pending_.emplace_back(Sent{notification, channelId});
+    Save();
+}
+
+void SqliteNotificationSchedule::CancelAll() {
+    // What is cancelled need not wait in memory: the channels stay, the reminders go.
+    std::erase_if(pending_, [](const Change& change) { return !std::holds_alternative<NotificationChannel>(change); });
+    pending_.emplace_back(CancelEverything{});
+    Save();
 }
 
 std::vector<NotificationChannel> SqliteNotificationSchedule::Channels() const {
     std::vector<NotificationChannel> channels;
+    if (!statements_) return channels;
     try {
         sqlite::StatementUse query(statements_->Channels);
         while (query->Step()) {
@@ -169,6 +235,7 @@ std::vector<NotificationChannel> SqliteNotificationSchedule::Channels() const {
 
 std::vector<SqliteNotificationSchedule::Scheduled> SqliteNotificationSchedule::ScheduledNotes() const {
     std::vector<Scheduled> scheduled;
+    if (!statements_) return scheduled;
     try {
         sqlite::StatementUse query(statements_->Scheduled);
         while (query->Step()) {

@@ -1,6 +1,11 @@
 // The desktop notification service: the channels and the scheduled reminders kept in SQLite,
 // so `tandrel --reminders` can list what the game left scheduled after it has quit. Nothing is
 // ever shown on the desktop; the schedule is the whole service.
+//
+// A change the disk refuses (full, read-only) is kept in memory and saved, in the order made,
+// with the next change, at Flush or when the schedule closes, as the settings store keeps its
+// values; a schedule file that cannot be opened at all is tried again the same way. What a
+// cancel takes away is not kept: memory holds the channels and the reminders planned since.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "hosts/sqlite/sqlite_database.h"
@@ -34,8 +40,12 @@ public:
     // no schedule can be made.
     // With Access::ReadOnly (a listing) nothing on disk changes, and a missing or damaged file
     // is nullptr after an error line.
-    static std::unique_ptr<SqliteNotificationSchedule> Open(const std::filesystem::path& file, LogFn log,
+    static std::unique_ptr<SqliteNotificationSchedule> Open(const std::filesystem::path& file, const LogFn& log,
                                                             sqlite::Access access = sqlite::Access::ReadWrite);
+    // For the game: never nullptr. When the file cannot be opened now (after its error line),
+    // the changes are kept in memory and the file is opened at a later change.
+    static std::unique_ptr<SqliteNotificationSchedule> OpenOrKeepTrying(const std::filesystem::path& file,
+                                                                        const LogFn& log);
 
     ~SqliteNotificationSchedule() override;
     SqliteNotificationSchedule(const SqliteNotificationSchedule&) = delete;
@@ -48,7 +58,13 @@ public:
     // Removes every scheduled notification; the channels stay.
     void CancelAll() override;
 
-    // In the order first registered.
+    // Saves the changes kept in memory; true when nothing is left unsaved.
+    bool Flush();
+    [[nodiscard]] bool Unsaved() const { return !pending_.empty(); }
+    // Called with the reason when saving starts failing (not again while it keeps failing).
+    void OnSaveFailure(std::function<void(const std::string& reason)> notify) { onSaveFailure_ = std::move(notify); }
+
+    // What the file holds (changes still in memory are not listed). In the order first registered.
     [[nodiscard]] std::vector<NotificationChannel> Channels() const;
     // By fire time; those due at the same moment in the order sent.
     [[nodiscard]] std::vector<Scheduled> ScheduledNotes() const;
@@ -57,12 +73,26 @@ public:
 
 private:
     struct Statements;
-    SqliteNotificationSchedule(sqlite::Database db, std::unique_ptr<Statements> statements, LogFn log);
-    void Failed(const std::string& what, const std::exception& error) const;
+    struct Sent {
+        Notification Note;
+        std::string Channel;
+    };
+    struct CancelEverything {};
+    using Change = std::variant<NotificationChannel, Sent, CancelEverything>;
 
+    SqliteNotificationSchedule(std::filesystem::path file, LogFn log);
+    bool OpenFile(sqlite::Access access, const LogFn& log);
+    void Failed(const std::string& what, const std::exception& error) const;
+    void Apply(const Change& change);
+    bool Save();
+
+    std::filesystem::path file_;
     sqlite::Database db_;
     std::unique_ptr<Statements> statements_;
     LogFn log_;
+    std::vector<Change> pending_;
+    bool failing_ = false;
+    std::function<void(const std::string&)> onSaveFailure_;
 };
 
 }  // namespace tandrel

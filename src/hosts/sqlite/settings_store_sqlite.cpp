@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "platform/whole_number.h"
+
 namespace tandrel {
 
 namespace {
@@ -144,15 +146,20 @@ bool SqliteSettingsStore::Has(std::string_view key) const {
 }
 
 int SqliteSettingsStore::GetInt(std::string_view key, int fallback) const {
+    // A whole number kept as text (written by hand, or by an older build) is still that
+    // number: a progress of "50" is level 50, not a new game.
     if (const PendingValue* value = FindPending(key)) {
-        const int* number = *value ? std::get_if<int>(&**value) : nullptr;
-        return number != nullptr ? *number : fallback;
+        if (!*value) return fallback;
+        if (const int* number = std::get_if<int>(&**value)) return *number;
+        return ParseWholeNumber(std::get<std::string>(**value)).value_or(fallback);
     }
     if (pendingClear_) return fallback;
     try {
         sqlite::StatementUse get(statements_->Get);
         get->Bind(1, key);
-        if (!get->Step() || get->ColumnType(0) != SQLITE_INTEGER) return fallback;
+        if (!get->Step()) return fallback;
+        if (get->ColumnType(0) == SQLITE_TEXT) return ParseWholeNumber(get->ColumnText(0)).value_or(fallback);
+        if (get->ColumnType(0) != SQLITE_INTEGER) return fallback;
         const int64_t value = get->ColumnInt(0);
         return FitsInt(value) ? static_cast<int>(value) : fallback;
     } catch (const sqlite::Error& e) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -246,12 +247,35 @@ fs::path FreeDamagedName(const fs::path& file) {
 
 namespace {
 
+// "file:PATH?immutable=1", with the characters a URI gives a meaning to escaped.
+std::string ImmutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 Attempt TryOpen(const fs::path& file, const std::function<void(Database&)>& setup, Access access) {
     Attempt attempt;
     const bool readOnly = access == Access::ReadOnly;
     sqlite3* raw = nullptr;
-    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = file.string();
+    // A store at rest (no game has it open, nothing left in a log) is read as the file it is:
+    // SQLite would otherwise make a -wal and a -shm beside it for a reader too, and leave them.
+    // With a log there, a game has it open or was stopped: the log is read, as it must be.
+    if (readOnly && !Exists(WithSuffix(file, kLogSuffixes[0])) && !Exists(WithSuffix(file, kSharedMemorySuffix))) {
+        name = ImmutableUri(file);
+        flags |= SQLITE_OPEN_URI;
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     attempt.Db = Database::FromHandle(raw);
     if (rc != SQLITE_OK) {
         attempt.Code = rc;
@@ -324,6 +348,25 @@ std::string MoveAside(const fs::path& file, fs::path& aside) {
     return "no free name to move it to";
 }
 
+// SQLite makes a store's -wal and -shm files with the mode of the store itself. A store the
+// player had made read-only leaves them read-only behind it, and once the player makes the
+// store writable again they still refuse every write. They get the store's mode back (the
+// -wal may hold committed writes, so nothing is removed). Returns the file that stays
+// unwritable, with the reason, or an empty text.
+std::string FreeStaleCompanions(const fs::path& file) {
+    struct stat store {};
+    if (::stat(file.c_str(), &store) != 0 || ::access(file.c_str(), W_OK) != 0) return {};
+    for (const char* suffix : {kLogSuffixes[0], kSharedMemorySuffix}) {
+        const fs::path companion = WithSuffix(file, suffix);
+        if (!Exists(companion) || ::access(companion.c_str(), W_OK) == 0) continue;
+        if (::chmod(companion.c_str(), store.st_mode & 07777) != 0 || ::access(companion.c_str(), W_OK) != 0) {
+            const int error = errno;
+            return companion.string() + " cannot be written: the file is read-only (" + std::strerror(error) + ")";
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 Database Database::FromHandle(sqlite3* db) { return Database(db); }
@@ -362,6 +405,10 @@ std::optional<Database> OpenStoreFile(const fs::path& file, std::string_view wha
         }
     }
 
+    if (const std::string stale = FreeStaleCompanions(file); !stale.empty()) {
+        error(std::string(what) + " " + stale);
+        return std::nullopt;
+    }
     Attempt attempt = TryOpen(file, setup, access);
     if (attempt.Outcome == Verdict::Damaged) {
         if (attempt.Db) sqlite3_db_config(attempt.Db.Handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

@@ -160,5 +160,47 @@ TEST_F(AnalyticsOutboxTest, DependencyCheckCompletesOnceBeforeReturning) {
     outbox->CheckAndFixDependencies({});  // no continuation: nothing to call
 }
 
+// Two copies of the game on one data folder each append their own events: none is lost or
+// overwritten, whatever the order in which they come.
+TEST_F(AnalyticsOutboxTest, TwoWritersOnOneFileKeepEveryEvent) {
+    auto first = Open();
+    auto second = Open();
+    for (int i = 0; i < 4; ++i) {
+        first->LogEvent("first", {{"n", int64_t{i}}});
+        second->LogEvent("second", {{"n", int64_t{i}}});
+    }
+    first.reset();
+    auto reader = Open();
+    second->LogEvent("second", {{"n", int64_t{4}}});
+    const auto events = reader->Events();
+    ASSERT_EQ(events.size(), 9U);
+    std::vector<std::string> order;
+    for (const auto& e : events) order.push_back(e.Name + std::to_string(std::get<int64_t>(e.Parameters[0].Value)));
+    EXPECT_EQ(order, (std::vector<std::string>{"first0", "second0", "first1", "second1", "first2", "second2", "first3",
+                                               "second3", "second4"}));
+}
+
+// Past its cap the outbox lets the oldest events go, and says how many in one event of its own.
+TEST_F(AnalyticsOutboxTest, PastItsCapTheOldestEventsGoAndTheDropIsCounted) {
+    auto outbox = SqliteAnalyticsOutbox::Open(folder_ / SqliteAnalyticsOutbox::kFileName, {}, log_.Fn(),
+                                              sqlite::Access::ReadWrite, 5);
+    ASSERT_NE(outbox, nullptr);
+    for (int i = 1; i <= 5; ++i) outbox->LogEvent("e" + std::to_string(i));
+    const auto names = [&] {
+        std::vector<std::string> all;
+        for (const auto& e : outbox->Events()) {
+            all.push_back(e.Name == SqliteAnalyticsOutbox::kEventDropped
+                              ? "dropped " + std::to_string(std::get<int64_t>(e.Parameters.at(0).Value))
+                              : e.Name);
+        }
+        return all;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"e1", "e2", "e3", "e4", "e5"})) << "up to the cap, nothing goes";
+    outbox->LogEvent("e6");
+    EXPECT_EQ(names(), (std::vector<std::string>{"e3", "e4", "e5", "e6", "dropped 2"}));
+    outbox->LogEvent("e7");
+    EXPECT_EQ(names(), (std::vector<std::string>{"e5", "e6", "dropped 2", "e7", "dropped 2"}));
+}
+
 }  // namespace
 }  // namespace tandrel

@@ -3,6 +3,8 @@
 // mount; skipped where that is not given.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -226,6 +228,181 @@ TEST(RefusedWrite, TheEngineSavesItAtFocusLossAndAtQuit) {
             engine.RunFrame();
         }
         EXPECT_FALSE(store->Unsaved());
+    }
+}
+
+NotificationChannel Channel() {
+    NotificationChannel channel;
+    channel.Id = "channel_id";
+    return channel;
+}
+
+Notification Note(const std::string& title) {
+    Notification note;
+    note.Title = title;
+    return note;
+}
+
+// Analytics events and reminder changes made while the disk is full wait in memory like the
+// settings, are told once, and are saved once there is room again.
+TEST(RefusedWrite, AnalyticsAndRemindersAreKeptAndSavedOnceThereIsRoom) {
+    SmallDisk disk(512);
+    REQUIRE_SMALL_DISK(disk);
+    LogLines log;
+    auto outbox = SqliteAnalyticsOutbox::Open(disk / "analytics.db", {}, log.Fn());
+    auto schedule = SqliteNotificationSchedule::Open(disk / "reminders.db", log.Fn());
+    ASSERT_NE(outbox, nullptr);
+    ASSERT_NE(schedule, nullptr);
+    int told = 0;
+    outbox->OnSaveFailure([&](const std::string&) { ++told; });
+    schedule->OnSaveFailure([&](const std::string&) { ++told; });
+    outbox->LogEvent("before");
+    schedule->RegisterChannel(Channel());
+
+    disk.Fill();
+    for (int i = 0; i < 3; ++i) outbox->LogEvent("level_end", {{"level", int64_t{i + 1}}});
+    schedule->CancelAll();
+    for (int i = 0; i < 8; ++i) schedule->Send(Note("t" + std::to_string(i)), "channel_id");
+    schedule->CancelAll();  // a rebuild at the next focus loss: only its own reminders wait
+    schedule->Send(Note("kept"), "channel_id");
+    EXPECT_TRUE(outbox->Unsaved());
+    EXPECT_TRUE(schedule->Unsaved());
+    EXPECT_FALSE(outbox->Flush());
+    EXPECT_FALSE(schedule->Flush());
+    EXPECT_EQ(told, 2) << "each service tells once while its writes keep failing";
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2U);
+    for (const std::string& e : errors) EXPECT_NE(e.find("the disk is full"), std::string::npos) << e;
+    EXPECT_EQ(outbox->Events().size(), 4U) << "the events kept in memory are read with the stored ones";
+
+    disk.Free();
+    EXPECT_TRUE(outbox->Flush());
+    EXPECT_TRUE(schedule->Flush());
+    outbox.reset();
+    schedule.reset();
+    auto reopened = SqliteAnalyticsOutbox::Open(disk / "analytics.db", {}, {});
+    ASSERT_NE(reopened, nullptr);
+    std::vector<std::string> names;
+    for (const auto& e : reopened->Events()) names.push_back(e.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"before", "level_end", "level_end", "level_end"}));
+    auto rescheduled = SqliteNotificationSchedule::Open(disk / "reminders.db", {});
+    ASSERT_NE(rescheduled, nullptr);
+    ASSERT_EQ(rescheduled->ScheduledNotes().size(), 1U);
+    EXPECT_EQ(rescheduled->ScheduledNotes()[0].Note.Title, "kept");
+    EXPECT_EQ(rescheduled->Channels().size(), 1U);
+}
+
+// An outbox or schedule whose file cannot be made at the start costs only that service: the
+// game gets one anyway, its changes wait in memory, and the file is made at a later change.
+TEST(UnwritableStoreAtStart, AnalyticsAndRemindersKeepTryingAndNeverStopTheGame) {
+    ScratchFolder folder;
+    // A folder where the file should be: no store can be made there, whoever runs the test.
+    fs::create_directories(folder / "analytics.db" / "in-the-way");
+    fs::create_directories(folder / "reminders.db" / "in-the-way");
+    LogLines log;
+    auto outbox = SqliteAnalyticsOutbox::OpenOrKeepTrying(folder / "analytics.db", {}, log.Fn());
+    auto schedule = SqliteNotificationSchedule::OpenOrKeepTrying(folder / "reminders.db", log.Fn());
+    ASSERT_NE(outbox, nullptr);
+    ASSERT_NE(schedule, nullptr);
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2U);
+    EXPECT_NE(errors[0].find((folder / "analytics.db").string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find((folder / "reminders.db").string()), std::string::npos) << errors[1];
+    bool available = false;
+    outbox->CheckAndFixDependencies([&](DependencyStatus s) { available = s == DependencyStatus::Available; });
+    EXPECT_TRUE(available) << "the events are kept: collection goes on";
+    outbox->SetCollectionEnabled(true);
+    outbox->LogEvent("first");
+    schedule->RegisterChannel(Channel());
+    schedule->Send(Note("soon"), "channel_id");
+    EXPECT_TRUE(outbox->Unsaved());
+    EXPECT_TRUE(schedule->Unsaved());
+    EXPECT_EQ(log.Errors().size(), 2U) << "no new error line at each try";
+
+    fs::remove_all(folder / "analytics.db");
+    fs::remove_all(folder / "reminders.db");
+    outbox->LogEvent("second");
+    schedule->Send(Note("later"), "channel_id");
+    EXPECT_FALSE(outbox->Unsaved());
+    EXPECT_FALSE(schedule->Unsaved());
+    std::vector<std::string> names;
+    for (const auto& e : outbox->Events()) names.push_back(e.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(schedule->ScheduledNotes().size(), 2U);
+    EXPECT_EQ(testing::IntegrityOf(folder / "analytics.db"), "ok");
+}
+
+// Runs `steps` in a child process as a user without root's right to write anything (root
+// writes read-only files too, so a read-only store cannot be seen as root), and gives back
+// what it wrote to `report`. Empty when the child could not run as such a user.
+std::string AsPlainUser(const fs::path& folder, const std::function<void(std::string& report)>& steps) {
+    int channel[2];
+    if (::pipe(channel) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string report;
+        if (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
+            steps(report);
+        } else {
+            report = "cannot become a plain user";
+        }
+        if (::write(channel[1], report.data(), report.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string report;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    (void)folder;
+    return report;
+}
+
+// A store the player made read-only is refused; once the player makes it writable again the
+// next start works, although SQLite had left read-only -wal and -shm files beside it. One that
+// stays read-only (owned by someone else) is the file the message names.
+TEST(ReadOnlyStore, WorksAgainOnceThePlayerMakesItWritableAndNamesTheFileThatIsNot) {
+    ScratchFolder folder;
+    fs::permissions(folder.Path(), fs::perms::all);
+    const fs::path file = folder / "settings.db";
+    const std::string report = AsPlainUser(folder.Path(), [&](std::string& out) {
+        {
+            auto store = SqliteSettingsStore::Open(file, {});
+            if (!store) return void(out = "no first store");
+            store->SetInt("Progress", 7);
+        }
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        LogLines refused;
+        if (SqliteSettingsStore::Open(file, refused.Fn()) != nullptr) return void(out = "a read-only store opened");
+        out += "refused: " + (refused.Errors().empty() ? std::string() : refused.Errors().back()) + "\n";
+        fs::permissions(
+            file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+        LogLines again;
+        auto store = SqliteSettingsStore::Open(file, again.Fn());
+        if (!store) return void(out += "not reopened: " + again.Errors().back() + "\n");
+        store->SetInt("Progress", 8);
+        out +=
+            "reopened: " + std::to_string(store->GetInt("Progress", -1)) + (store->Unsaved() ? " unsaved" : "") + "\n";
+    });
+    if (report == "cannot become a plain user") GTEST_SKIP() << report;
+    EXPECT_NE(report.find("refused: Settings store " + file.string() + " cannot be written: the file is read-only"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("reopened: 8\n"), std::string::npos) << report;
+
+    // A -shm the player cannot change: the message names it, not the store.
+    const fs::path shm = file.string() + "-shm";
+    testing::WriteBytes(shm, "");
+    fs::permissions(shm, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string stuck = AsPlainUser(folder.Path(), [&](std::string& out) {
+        LogLines log;
+        if (SqliteSettingsStore::Open(file, log.Fn()) != nullptr) return void(out = "opened");
+        out = log.Errors().empty() ? "no error line" : log.Errors().back();
+    });
+    if (::geteuid() == 0) {
+        EXPECT_EQ(stuck.find("Settings store " + shm.string() + " cannot be written"), 0U) << stuck;
     }
 }
 
