@@ -40,11 +40,6 @@ std::optional<std::string> ReadStored(IWebStorage& storage, const WebLogFn& log,
 // An integer that fits an int; nothing for any other value.
 std::optional<int> IntOf(const json& value);
 
-// A whole number written as text: decimal digits with an optional sign and blanks around them,
-// fitting an int ("50", " -3 ", "+7"). Nothing for anything else ("5.0", "1e3", "0x10", "",
-// "2147483648"). The same rule as the desktop store's reading of a number stored as text.
-std::optional<int> WholeNumberOf(std::string_view text);
-
 // Whether `object` has a string field `name`.
 bool IsStringField(const json& object, const char* name);
 

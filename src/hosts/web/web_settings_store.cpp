@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "hosts/web/stored_json.h"
+#include "platform/whole_number.h"
 
 namespace tandrel {
 
@@ -10,14 +11,13 @@ using stored_json::Dump;
 using stored_json::IntOf;
 using stored_json::json;
 using stored_json::ReadStored;
-using stored_json::WholeNumberOf;
 
 namespace {
 
 // The int a value reads as: an int, or a whole number stored as text.
 std::optional<int> IntValue(const WebSettingsStore::Value& v) {
     if (v.IsInt) return v.Int;
-    return WholeNumberOf(v.String);
+    return ParseWholeNumber(v.String);
 }
 
 }  // namespace
