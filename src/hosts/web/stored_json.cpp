@@ -23,7 +23,7 @@ std::string KeepAside(IWebStorage& storage, const WebLogFn& log, const std::stri
                 "an older damaged value could not be moved to \"" + DamagedKey(key, n + 1) + "\": " + moved.error());
         }
     }
-    const std::string aside = DamagedKey(key, 1);
+    std::string aside = DamagedKey(key, 1);
     if (Result<void> kept = storage.Set(aside, text); !kept && log) {
         log(LogLevel::Error, "the damaged value could not be kept as \"" + aside + "\": " + kept.error());
     }
