@@ -266,6 +266,7 @@ std::vector<ZoneDiff*> OpenZones(Engine& e) {
     });
     std::sort(zones.begin(), zones.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ZoneDiff*> out;
+    out.reserve(zones.size());
     for (const auto& [number, zone] : zones) out.push_back(zone);
     return out;
 }

@@ -175,6 +175,7 @@ TEST_F(AnalyticsOutboxTest, TwoWritersOnOneFileKeepEveryEvent) {
     const auto events = reader->Events();
     ASSERT_EQ(events.size(), 9U);
     std::vector<std::string> order;
+    order.reserve(events.size());
     for (const auto& e : events) order.push_back(e.Name + std::to_string(std::get<int64_t>(e.Parameters[0].Value)));
     EXPECT_EQ(order, (std::vector<std::string>{"first0", "second0", "first1", "second1", "first2", "second2", "first3",
                                                "second3", "second4"}));
