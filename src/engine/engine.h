@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,14 @@ public:
     // Step 8: drawing, for hosts that draw.
     void SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
     [[nodiscard]] const FrameStats& Stats() const { return stats_; }
+    // When time alone next brings the game work: the earliest game time at which a routine's
+    // wait ends or a delayed call, repeating call or delayed destruction is due; Time() when
+    // the next frame has work whatever the clock says (a NextFrame or end-of-frame wait, a
+    // component to start, a scene to load, a moving body, a clip playing); nullopt when only
+    // input can change anything. A host whose screen is still may sleep until then.
+    [[nodiscard]] std::optional<double> NextDue() const;
+    // Said in an update by a component that changes with time in every frame (a playing clip).
+    void KeepAwake() { awakeFrame_ = frame_; }
     [[nodiscard]] InputRouter& Router() { return *router_; }
     // Where audio sources report what they play (the desktop host); none by default.
     void SetAudioSink(AudioSink* sink) { audioSink_ = sink; }
@@ -183,7 +192,8 @@ private:
     double time_ = 0;
     double delta_ = 0;
     uint64_t frame_ = 0;
-    uint64_t seq_ = 0;  // increases with every armed wait and every pass over the waits
+    uint64_t awakeFrame_ = 0;  // the last frame in which a component asked for the next one
+    uint64_t seq_ = 0;         // increases with every armed wait and every pass over the waits
     int targetFrameRate_ = 30;
     bool quit_ = false;
     bool focused_ = true;  // the app starts with focus

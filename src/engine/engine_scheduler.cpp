@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/engine_tasks.h"
+#include "engine/widgets/body2d.h"
 
 // Routines (started by name, resumed by the frame) and delayed and repeating calls.
 
@@ -162,6 +163,32 @@ void Engine::RunTimedCalls() {
         CallMethod(*owner, method, {});
     }
     std::erase_if(calls_, [](const TimedCall& c) { return c.Done; });
+}
+
+std::optional<double> Engine::NextDue() const {
+    if ((frame_ > 0 && awakeFrame_ == frame_) || !startQueue_.empty() || pendingSceneFrames_ >= 0) return time_;
+    for (const Ref<Component>& ref : bodies_) {
+        const auto* body = static_cast<const Body2D*>(ref.Get());
+        if (body != nullptr && body->Simulated && body->IsActiveAndEnabled()) return time_;
+    }
+    std::optional<double> due;
+    auto consider = [&due](double when) {
+        if (!due || when < *due) due = when;
+    };
+    for (const auto& t : tasks_) {
+        if (t->Finished) continue;
+        if (t->Wait == WaitKind::Seconds) {
+            consider(t->WakeTime);
+        } else {
+            return time_;
+        }
+    }
+    for (const TimedCall& c : calls_) {
+        if (!c.Done) consider(c.Due);
+    }
+    for (const PendingDestroy& d : destroys_) consider(d.Due);
+    if (due && *due < time_) return time_;
+    return due;
 }
 
 bool Engine::CallMethod(Component& target, std::string_view method, const Arg& arg) {

@@ -255,10 +255,17 @@ Routine Menu::LoadLevelsManagerPictures() {
 }
 
 Routine Menu::ButtonPlayAnim() {
+    // A few beats of the pulse, then a long rest, so that a menu left alone goes still; the
+    // beats come again after the rest.
+    constexpr int kBeats = 6;
+    constexpr double kRest = 60;
     co_await Seconds(0.3);
     for (;;) {
-        if (auto* animation = ComponentAt<Animation>(ButtonPlay, "Image")) animation->Play();
-        co_await Seconds(0.3);
+        for (int beat = 0; beat < kBeats; ++beat) {
+            if (auto* animation = ComponentAt<Animation>(ButtonPlay, "Image")) animation->Play();
+            co_await Seconds(0.3);
+        }
+        co_await Seconds(kRest);
     }
 }
 

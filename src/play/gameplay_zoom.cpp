@@ -1,5 +1,7 @@
 // Gameplay: the zoom button and its ten-step zoom animations. The zoomed objects are the
 // level's two pictures, asked of the level's Pictures on every use.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/engine.h"
@@ -12,6 +14,18 @@ namespace tandrel {
 namespace {
 
 constexpr int kZoomSteps = 10;
+constexpr double kZoomWait = 0.02;  // between two steps, as the frame clock rounds it up
+
+// The steps of a zoom done by game time `now` when its first step came at `start`: one per
+// wait (a frame at 30 frames per second), and on a slower machine as many as the time calls
+// for, so the zoom takes the same time whatever the frame rate.
+int ZoomStepsDue(const Engine& engine, double start, int done) {
+    const int rate = engine.TargetFrameRate() > 0 ? engine.TargetFrameRate() : 30;
+    const double frames = std::max(1.0, std::ceil(kZoomWait * rate - 1e-6));
+    const double period = frames / rate;
+    const double byTime = std::ceil((engine.Time() - start) / period - 1e-3);
+    return std::clamp(std::max(done + 1, 1 + static_cast<int>(std::min(byTime, 1.0 * kZoomSteps))), 1, kZoomSteps);
+}
 
 // Picture A and picture B of the level in play; false when the level lacks them.
 bool FindPictures(Gameplay& g, Object*& a, Object*& b) {
@@ -46,13 +60,16 @@ Routine Gameplay::ZoomOn() {
     if (!FindPictures(*this, a, b)) co_return;
     SetButton(ButtonZoom, false);
     const float step = (Core::MaxZoom - a->LocalScale.X) / kZoomSteps;
-    for (int i = 0; i < kZoomSteps; ++i) {
+    const double start = GetEngine().Time();
+    for (int i = 0; i < kZoomSteps;) {
         if (!FindPictures(*this, a, b)) co_return;  // the level went meanwhile
-        const float sa = a->LocalScale.X + step;
-        const float sb = b->LocalScale.X + step;
-        a->LocalScale = {sa, sa, 1};
-        b->LocalScale = {sb, sb, 1};
-        co_await Seconds(0.02);
+        for (const int due = ZoomStepsDue(GetEngine(), start, i); i < due; ++i) {
+            const float sa = a->LocalScale.X + step;
+            const float sb = b->LocalScale.X + step;
+            a->LocalScale = {sa, sa, 1};
+            b->LocalScale = {sb, sb, 1};
+        }
+        co_await Seconds(kZoomWait);
     }
     SetFace(ButtonZoomImagePlus, ButtonZoomImageMinus, true);
     SetButton(ButtonZoom, true);
@@ -64,13 +81,16 @@ Routine Gameplay::ZoomOff() {
     if (!FindPictures(*this, a, b)) co_return;
     SetButton(ButtonZoom, false);
     const float step = (a->LocalScale.X - Core::MinZoom) / kZoomSteps;
-    for (int i = 0; i < kZoomSteps; ++i) {
+    const double start = GetEngine().Time();
+    for (int i = 0; i < kZoomSteps;) {
         if (!FindPictures(*this, a, b)) co_return;
-        const float sa = a->LocalScale.X - step;
-        const float sb = b->LocalScale.X - step;
-        a->LocalScale = {sa, sa, 1};
-        b->LocalScale = {sb, sb, 1};
-        co_await Seconds(0.02);
+        for (const int due = ZoomStepsDue(GetEngine(), start, i); i < due; ++i) {
+            const float sa = a->LocalScale.X - step;
+            const float sb = b->LocalScale.X - step;
+            a->LocalScale = {sa, sa, 1};
+            b->LocalScale = {sb, sb, 1};
+        }
+        co_await Seconds(kZoomWait);
     }
     SetFace(ButtonZoomImagePlus, ButtonZoomImageMinus, false);
     SetButton(ButtonZoom, true);

@@ -206,6 +206,34 @@ int Curtain::StepsAlreadyClosed() const {
     return static_cast<int>(std::clamp(done, 0.0f, static_cast<float>(Steps())));
 }
 
+int Curtain::StepsDue(StepClock& clock) const {
+    // The first step comes at once and the second at the end of that frame (or of the next,
+    // for a call between frames); from then on one step is due per target frame of game time,
+    // whole steps rounded up (a slow frame catches up, it never stretches the movement), and
+    // never fewer than one per frame.
+    const int steps = Steps();
+    const double now = GetEngine().Time();
+    const int rate = GetEngine().TargetFrameRate();
+    const double period = 1.0 / (rate > 0 ? rate : 30);
+    constexpr double kTolerance = 1e-3;  // of a step: the clock's rounding is no step
+    auto periods = [&](double seconds) {
+        return static_cast<int>(std::min(std::ceil(seconds / period - kTolerance), static_cast<double>(steps)));
+    };
+    int due = Phase + 1;
+    ++clock.Calls;
+    if (clock.Calls == 1) {
+        clock.Since = now;
+    } else if (clock.Calls == 2) {
+        // A first frame longer than one period is late by the steps it missed.
+        due += std::max(0, periods(now - clock.Since) - 1);
+        clock.Since = now;
+        clock.Base = due;
+    } else {
+        due = std::max(due, clock.Base + periods(now - clock.Since));
+    }
+    return std::min(due, steps);
+}
+
 Routine Curtain::Starter() {
     LogoRepainter();
     co_await Seconds(0.05);
@@ -265,18 +293,21 @@ Routine Curtain::CurtainCloser() {
     if (NextSceneName == "Gameplay") LevelFilesReady();
 
     const int steps = Steps();
+    StepClock clock;
     while (Phase < steps) {
-        ++Phase;
-        MoveX(cL.Get(), (CloseXL - OpenXL) / static_cast<float>(steps));
-        MoveX(cR.Get(), (CloseXR - OpenXR) / static_cast<float>(steps));
-        LogoMoverClose();
-        if ((music = Music.Get()) != nullptr) {
-            // One step short of silence: after the last step a trace of the music stays.
-            float volume = music->Volume;
-            if (volume < kSilentVolume) volume = 0;
-            volume -= Core::MusicVolume / static_cast<float>(steps + 1);
-            if (volume < kSilentVolume) volume = 0;
-            music->SetVolume(volume);
+        for (const int due = StepsDue(clock); Phase < due;) {
+            ++Phase;
+            MoveX(cL.Get(), (CloseXL - OpenXL) / static_cast<float>(steps));
+            MoveX(cR.Get(), (CloseXR - OpenXR) / static_cast<float>(steps));
+            LogoMoverClose();
+            if ((music = Music.Get()) != nullptr) {
+                // One step short of silence: after the last step a trace of the music stays.
+                float volume = music->Volume;
+                if (volume < kSilentVolume) volume = 0;
+                volume -= Core::MusicVolume / static_cast<float>(steps + 1);
+                if (volume < kSilentVolume) volume = 0;
+                music->SetVolume(volume);
+            }
         }
         co_await EndOfFrame();
     }
@@ -338,13 +369,16 @@ Routine Curtain::CurtainOpener() {
     PlayCurtainSound(0.8f, 1.2f);
 
     const int steps = Steps();
+    StepClock clock;
     while (Phase < steps) {
-        ++Phase;
-        MoveX(cL.Get(), -(CloseXL - OpenXL) / static_cast<float>(steps));
-        MoveX(cR.Get(), -(CloseXR - OpenXR) / static_cast<float>(steps));
-        LogoMoverOpen();
-        if (AudioSource* music = Music.Get())
-            music->SetVolume(music->Volume + Core::MusicVolume / static_cast<float>(steps));
+        for (const int due = StepsDue(clock); Phase < due;) {
+            ++Phase;
+            MoveX(cL.Get(), -(CloseXL - OpenXL) / static_cast<float>(steps));
+            MoveX(cR.Get(), -(CloseXR - OpenXR) / static_cast<float>(steps));
+            LogoMoverOpen();
+            if (AudioSource* music = Music.Get())
+                music->SetVolume(music->Volume + Core::MusicVolume / static_cast<float>(steps));
+        }
         co_await EndOfFrame();
     }
 

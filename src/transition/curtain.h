@@ -70,6 +70,15 @@ private:
     // How many of the closing steps the halves have already made (0 when open, all when closed).
     [[nodiscard]] int StepsAlreadyClosed() const;
     [[nodiscard]] int Steps() const { return Discretizator > 0 ? Discretizator : 1; }
+    // The steps of a movement follow the game clock: one per frame at the target frame rate,
+    // and on a slower machine as many as the time since its first frame calls for, so the
+    // curtain takes the same time whatever the frame rate.
+    struct StepClock {
+        int Calls = 0;     // the frames of the movement so far
+        double Since = 0;  // when its first, then its second step was made
+        int Base = 0;      // the phase after the second step
+    };
+    [[nodiscard]] int StepsDue(StepClock& clock) const;
     // The `T` (named `type` in the error line) on the object of the field `field`, or nullptr
     // and an error line.
     template <class T>

@@ -2,6 +2,9 @@
 // cancelling, surviving deactivation, ending with their component.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "engine/engine.h"
 #include "recorder.h"
 #include "support/engine_fixture.h"
@@ -100,6 +103,55 @@ TEST(TimedCalls, DueCallsRunInTheOrderOfTheirDueTimes) {
     s.R.Invoke("Ping", 0.04);
     s.F.Frames(2);
     EXPECT_EQ(s.J.With("ping"), (Lines{"r:ping@3", "other:ping@3"}));
+}
+
+TEST(NextDue, IsTheEarliestWaitCallOrDestructionAndNothingRunsBeforeIt) {
+    OneObject s;
+    Engine& e = *s.F.E;
+    EXPECT_FALSE(e.NextDue().has_value()) << "nothing scheduled: only input can wake the game";
+    const double t = e.Time();
+    s.R.WaitSeconds = 0.5;
+    s.R.StartRoutine("Wait");
+    EXPECT_NEAR(*e.NextDue(), t + 0.5, 1e-9);
+    s.R.InvokeRepeating("Ping", 0.2, 1.0);
+    EXPECT_NEAR(*e.NextDue(), t + 0.2, 1e-9);
+    Object& other = e.CreateRoot("other");
+    s.F.Frames(1);
+    e.Destroy(other, 0.1);
+    EXPECT_NEAR(*e.NextDue(), e.Time() + 0.1, 1e-9);
+
+    // A host that sleeps until the due time misses nothing: no timed work runs in a frame
+    // before it, and the frame that reaches it runs what was due.
+    auto work = [&] { return s.J.With("ping").size() + s.J.With("waited").size() + (e.Find("other") ? 0 : 1); };
+    std::vector<double> dues;
+    for (int frame = 0; frame < 45; ++frame) {
+        const std::optional<double> due = e.NextDue();
+        ASSERT_TRUE(due.has_value());
+        if (dues.empty() || dues.back() != *due) dues.push_back(*due);
+        const size_t before = work();
+        s.F.Frames(1);
+        if (e.Time() + 1e-6 < *due) {
+            EXPECT_EQ(work(), before) << "at " << e.Time();
+        } else {
+            EXPECT_GT(work(), before) << "at " << e.Time();
+        }
+    }
+    // The destruction, the first ping, the end of the wait, then the repeating call alone.
+    ASSERT_EQ(dues.size(), 5u) << ::testing::PrintToString(dues);
+    EXPECT_NEAR(dues[0], t + 1.0 / 30 + 0.1, 1e-9);
+    EXPECT_NEAR(dues[1], t + 0.2, 1e-9);
+    EXPECT_NEAR(dues[2], t + 0.5, 1e-9);
+    EXPECT_NEAR(dues[3], t + 1.2, 1e-9);
+    EXPECT_NEAR(dues[4], t + 2.2, 1e-9);
+}
+
+TEST(NextDue, IsNowWhileARoutineWaitsForAFrame) {
+    OneObject s;
+    s.R.StartRoutine("Tick");
+    s.F.Frames(3);
+    EXPECT_EQ(*s.F.E->NextDue(), s.F.E->Time());
+    s.R.StopRoutine("Tick");
+    EXPECT_FALSE(s.F.E->NextDue().has_value());
 }
 
 }  // namespace

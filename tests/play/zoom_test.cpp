@@ -33,6 +33,33 @@ TEST_F(PlayAids, ZoomButtonAnimatesInTenStepsAndSwapsTheFaces) {
     EXPECT_TRUE(g.ButtonZoomImagePlus->ActiveSelf());
 }
 
+TEST_F(PlayAids, OnSlowFramesTheZoomTakesNoLongerAndEndsAtTheSameScale) {
+    // At 30 frames per second the tenth step comes 9 frames (0.3 s) after the press.
+    for (const double frame : {0.05, 0.1, 0.25}) {
+        SCOPED_TRACE(frame);
+        Object& level = MakeLevel(3);
+        Gameplay& g = MakeGameplay(level);
+        Core::MinZoom = 1;
+        f.Frames(1);
+        f.Host.SetFrameSeconds(frame);
+        const double press = f.E->Time();
+        g.ZoomButton();
+        int frames = 0;
+        while (ScaleOf(level, kPictureA) < 2.0f - 1e-4f && frames < 50) {
+            f.Frames(1);
+            ++frames;
+        }
+        EXPECT_LT(f.E->Time() - press, 0.3 + frame - 1e-9);
+        EXPECT_GT(f.E->Time() - press, 0.3 - 1e-9);
+        EXPECT_NEAR(ScaleOf(level, kPictureB), 2.0f, 1e-5);
+        f.Host.SetFrameSeconds(0);
+        f.Frames(1);
+        EXPECT_TRUE(g.ButtonZoom->GetComponent<Button>()->Interactable);
+        f.E->Destroy(level);
+        f.Frames(1);
+    }
+}
+
 TEST_F(PlayAids, ZoomAtABoundOnlySwapsTheFaces) {
     Object& level = MakeLevel(3);
     Gameplay& g = MakeGameplay(level);

@@ -153,6 +153,48 @@ TEST(CurtainTimeline, ClosingTakesTenStepsToTheClosedX) {
     EXPECT_NEAR(c.cR->WorldPosition().X, c.CloseXR, 0.05);
 }
 
+TEST(CurtainTimeline, OnSlowFramesTheMovementsTakeNoLongerAndEndExactlyWhereTheyWould) {
+    // At 30 frames per second the closing ends 9 frames after the call; a slower machine makes
+    // fewer, bigger steps and ends at its first frame from then on, at the same places.
+    constexpr double kNominal = 9.0 / 30;
+    for (const double frame : {1.0 / 30, 0.05, 0.1, 0.25}) {
+        SCOPED_TRACE(frame);
+        MenuWorld w;
+        w.LaunchMenuOpen();
+        Curtain& c = w.TheCurtain();
+        const float openL = c.cL->WorldPosition().X;
+        w.F->Host.SetFrameSeconds(frame);
+        const double call = w.E().Time();
+        c.CloseCurtains("Elsewhere");
+        int frames = 0;
+        while (c.Phase < c.Discretizator && frames < 100) {
+            w.F->Frames(1);
+            ++frames;
+        }
+        const double closed = w.E().Time() - call;
+        EXPECT_LT(closed, kNominal + frame - 1e-9);
+        EXPECT_GT(closed, kNominal - 1e-9);
+        if (frame == 1.0 / 30) {
+            EXPECT_EQ(frames, 9);
+        }
+        EXPECT_NEAR(c.cL->WorldPosition().X, c.CloseXL, 0.05);
+        EXPECT_NEAR(c.cR->WorldPosition().X, c.CloseXR, 0.05);
+
+        // And it opens again within the same time of its first step, back to the open X.
+        float before = c.cL->WorldPosition().X;
+        int guard = 0;
+        while (c.cL->WorldPosition().X >= before - 1 && guard++ < 200) {
+            before = c.cL->WorldPosition().X;
+            w.F->Frames(1);
+        }
+        const double opening = w.E().Time();
+        while (Core::CurtainInProgress && guard++ < 400) w.F->Frames(1);
+        EXPECT_NEAR(c.cL->WorldPosition().X, openL, 0.05);
+        // The end step comes one frame after the last movement step.
+        EXPECT_LE(w.E().Time() - opening, kNominal + frame + 1e-9);
+    }
+}
+
 TEST(CurtainTimeline, ASecondCloseDuringATransitionNeverCarriesTheHalvesPastTheClosedPoint) {
     // Seconds after the first close at which a second one comes: while closing, when closed,
     // while opening.

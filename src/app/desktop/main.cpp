@@ -383,9 +383,16 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
                       window->Window());
     }
     while (!host.QuitRequested() && !engine->QuitRequested()) {
+        const uint64_t presents = presenter.Presents();
         engine->RunFrame();
         ads.Update();
         audio.Update();
+        // Still means still: a frame that showed nothing new, with nothing due soon and no
+        // full-screen ad counting down, sleeps until the game's next due time or an event.
+        if (presenter.Presents() == presents && !ads.FullScreen()) {
+            const std::optional<double> due = engine->NextDue();
+            host.Rest(due ? *due - engine->Time() : DesktopHost::kLongestRest);
+        }
         if (report) {
             report->SetPixelsPerPoint(window->PixelsPerPoint());
             report->Tick(*engine, window->DrawableSize().Height);

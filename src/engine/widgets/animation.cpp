@@ -62,6 +62,7 @@ void Animation::OnDisable() {
 
 void Animation::OnUpdate() {
     if (playing_ < 0) return;
+    GetEngine().KeepAwake();  // its next frame differs from this one
     const auto clipIndex = static_cast<size_t>(playing_);
     const int plays = plays_;
     const float length = Clips[clipIndex].Length;

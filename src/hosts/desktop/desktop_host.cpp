@@ -205,11 +205,38 @@ void DesktopHost::WaitUntil(double due) {
     }
 }
 
+void DesktopHost::RestUntil(double due) {
+    for (;;) {
+        const double left = due - MonotonicSeconds();
+        if (left <= 0) return;
+        const int ms = static_cast<int>(left * 1000);
+        if (!handler_ || ms < 1) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(left));
+            return;
+        }
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms) == 1) {
+            handler_(event, MonotonicSeconds());
+            return;  // the frame comes now, for what the event changed
+        }
+    }
+}
+
 double DesktopHost::AdvanceFrame(int targetFrameRate) {
     const double now = MonotonicSeconds();
     const double wait = schedule_.WaitFor(now, targetFrameRate);
-    if (wait > 0) WaitUntil(now + wait);
-    const double step = schedule_.Begin(MonotonicSeconds(), targetFrameRate);
+    const double rest = std::min(rest_, kLongestRest);
+    rest_ = 0;
+    double rested = 0;
+    if (rest > wait) {
+        RestUntil(now + rest);
+        rested = std::max(0.0, MonotonicSeconds() - now - wait);
+        rested_ += rested;
+        if (rested == 0 && wait > 0) WaitUntil(now + wait);  // an early event: frames keep their pace
+    } else if (wait > 0) {
+        WaitUntil(now + wait);
+    }
+    const double step = schedule_.Begin(MonotonicSeconds(), targetFrameRate, rested);
     if (pump_) pump_();
     return step;
 }

@@ -73,6 +73,13 @@ public:
     // event that arrives to it at once (a redraw it asks for is ready for the frame); without
     // one it just sleeps. Either way the frame starts when it is due, not earlier.
     void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
+    // The frame that just ended changed nothing and the game has nothing due for `seconds`:
+    // the wait before the next frame sleeps that long, or until an event comes (at most
+    // kLongestRest, so that what the game does not schedule, house ads, analytics, still runs).
+    void Rest(double seconds) { rest_ = seconds; }
+    static constexpr double kLongestRest = 1.0;
+    // Seconds the host slept in rests so far.
+    [[nodiscard]] double Rested() const { return rested_; }
     [[nodiscard]] bool QuitRequested() const { return quit_; }
     [[nodiscard]] int TargetFrameRate() const { return targetFrameRate_; }
     [[nodiscard]] bool NeverSleep() const { return neverSleep_; }
@@ -100,6 +107,10 @@ private:
     std::function<void()> pump_;
     EventHandler handler_;
     FrameScheduler schedule_;
+    double rest_ = 0;
+    double rested_ = 0;
+    // Sleeps in the event queue until `due` or the first event (handed to the handler).
+    void RestUntil(double due);
     std::string culture_;
     std::mt19937_64 random_;
     int targetFrameRate_ = 30;

@@ -14,8 +14,10 @@ public:
     // How long to wait, from `now`, before the next frame may begin.
     [[nodiscard]] double WaitFor(double now, int targetFrameRate) const;
     // The frame begins at `now`: returns the seconds it advances the game clock by, the real
-    // time since the previous frame, at most kMaxStep (a stall must not skip game time).
-    double Begin(double now, int targetFrameRate);
+    // time since the previous frame, at most kMaxStep (a stall must not skip game time). Of
+    // that time, `rested` seconds the host slept on purpose (a still screen with nothing due)
+    // count in full: the game clock goes on through a rest as it does through frames.
+    double Begin(double now, int targetFrameRate, double rested = 0);
 
     static constexpr double kMaxStep = 1.0 / 3.0;
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/engine.h"
@@ -14,22 +15,64 @@
 #include "hosts/desktop/text_renderer.h"
 
 namespace tandrel {
-namespace {
 
 // What a picture keeps in its HostData: the texture, freed with the picture while the
-// renderer that made it is still there (SDL frees the rest with the renderer).
+// renderer that made it is still there (SDL frees the rest with the renderer), and the copy
+// of it scaled to its size on screen, if one is kept.
 struct PictureTexture {
     SDL_Texture* Texture = nullptr;  // null: the file could not be decoded
     std::weak_ptr<int> Alive;
     uint64_t Serial = 0;
+    SDL_Texture* Scaled = nullptr;
+    int ScaledW = 0;
+    int ScaledH = 0;
+    int LastW = 0;  // the size it was last drawn at
+    int LastH = 0;
     PictureTexture(SDL_Texture* texture, std::weak_ptr<int> alive, uint64_t serial)
         : Texture(texture), Alive(std::move(alive)), Serial(serial) {}
     PictureTexture(const PictureTexture&) = delete;
     PictureTexture& operator=(const PictureTexture&) = delete;
     ~PictureTexture() {
-        if (Texture != nullptr && !Alive.expired()) SDL_DestroyTexture(Texture);
+        if (Alive.expired()) return;
+        if (Texture != nullptr) SDL_DestroyTexture(Texture);
+        DropScaled();
+    }
+    void DropScaled() {
+        if (Scaled != nullptr) SDL_DestroyTexture(Scaled);
+        Scaled = nullptr;
+        ScaledW = 0;
+        ScaledH = 0;
     }
 };
+
+namespace {
+
+// A picture smaller than this on screen is scaled as it is drawn: its copy would save little.
+constexpr int64_t kSmallestScaledCopy = int64_t{128} * 128;
+// Nor is a copy kept that is far larger than the screen (a picture zoomed far in).
+constexpr int64_t kLargestScaledCopy = int64_t{4096} * 4096;
+
+// Whether every pixel of a decoded picture is opaque, so that it may be drawn without blending.
+bool AllOpaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) return false;
+    bool opaque = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          static_cast<ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24u) != 0xFFu) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -124,21 +167,76 @@ SDL_Rect DrawOp::Bounds() const {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, TextRenderer& text, LogFn log)
-    : renderer_(renderer), text_(text), log_(std::move(log)), alive_(std::make_shared<int>(0)) {}
+    : renderer_(renderer), text_(text), log_(std::move(log)), alive_(std::make_shared<int>(0)) {
+    SDL_RendererInfo info{};
+    keepScaled_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::string_view(info.name) == "software";
+}
 
 SceneRenderer::~SceneRenderer() = default;
 
 SDL_Texture* SceneRenderer::TextureOf(Picture& picture) { return TextureAndSerial(picture).Texture; }
 
+SDL_Texture* SceneRenderer::ScaledCopy(PictureTexture& picture, int w, int h) {
+    if (picture.Texture == nullptr || w <= 0 || h <= 0) return nullptr;
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1) return nullptr;  // the rectangle is not in pixels
+    if (picture.Scaled != nullptr && picture.ScaledW == w && picture.ScaledH == h) return picture.Scaled;
+    const bool again = picture.LastW == w && picture.LastH == h;
+    picture.LastW = w;
+    picture.LastH = h;
+    int sourceW = 0;
+    int sourceH = 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(picture.Texture, &format, nullptr, &sourceW, &sourceH);
+    const int64_t area = int64_t{w} * h;
+    if ((sourceW == w && sourceH == h) || area < kSmallestScaledCopy || area > kLargestScaledCopy) {
+        picture.DropScaled();
+        return nullptr;
+    }
+    if (!again) return nullptr;  // a size that changes every frame (a zoom) is not kept
+    picture.DropScaled();
+    SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (scaled == nullptr) return nullptr;
+    SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
+        SDL_DestroyTexture(scaled);
+        return nullptr;
+    }
+    // Scaled as a draw of the picture itself would scale it, alpha included.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(picture.Texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture.Texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.Texture, 255);
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopy(renderer_, picture.Texture, nullptr, &whole);
+    SDL_SetRenderTarget(renderer_, target);
+    picture.Scaled = scaled;
+    picture.ScaledW = w;
+    picture.ScaledH = h;
+    ++scaledCopies_;
+    return scaled;
+}
+
 SceneRenderer::Made SceneRenderer::TextureAndSerial(Picture& picture) {
     if (auto* made = static_cast<PictureTexture*>(picture.HostData.get()); made != nullptr && !made->Alive.expired()) {
-        return {made->Texture, made->Serial};
+        return {made->Texture, made->Serial, made};
     }
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = IMG_Load(picture.File().c_str());
     if (surface == nullptr) {
         if (log_) log_(LogLevel::Error, "broken picture " + picture.File().string() + ": " + IMG_GetError());
     } else {
+        // A picture with an alpha channel that is opaque everywhere becomes one without: it
+        // is then drawn without blending, which gives the same pixels for a fraction of the work.
+        if (SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && AllOpaque(surface)) {
+            if (SDL_Surface* solid = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0)) {
+                SDL_FreeSurface(surface);
+                surface = solid;
+            }
+        }
         texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
         if (texture == nullptr && log_) {
@@ -147,8 +245,10 @@ SceneRenderer::Made SceneRenderer::TextureAndSerial(Picture& picture) {
         if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     }
     const uint64_t serial = ++serials_;
-    picture.HostData = std::make_shared<PictureTexture>(texture, alive_, serial);
-    return {texture, serial};
+    auto made = std::make_shared<PictureTexture>(texture, alive_, serial);
+    PictureTexture* record = made.get();
+    picture.HostData = std::move(made);
+    return {texture, serial, record};
 }
 
 void SceneRenderer::Draw(const Engine& engine) {
@@ -215,9 +315,21 @@ void SceneRenderer::Render(const SDL_Rect* region) {
         if (const std::optional<SDL_FRect> rect = UprightRect(op)) {
             const SDL_Color& c = op.Corners[0].color;
             if (op.Texture != nullptr) {
-                SDL_SetTextureColorMod(op.Texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(op.Texture, c.a);
-                SDL_RenderCopyF(renderer_, op.Texture, nullptr, &*rect);
+                SDL_Texture* texture = op.Texture;
+                if (keepScaled_ && op.Record != nullptr) {
+                    // SDL's software renderer draws a copy at the whole pixels it truncates the
+                    // rectangle to; a copy of that size is drawn pixel for pixel.
+                    SDL_Texture* scaled = ScaledCopy(*op.Record, static_cast<int>(rect->w), static_cast<int>(rect->h));
+                    if (scaled != nullptr) {
+                        texture = scaled;
+                        SDL_SetTextureBlendMode(texture, op.Blend);
+                    }
+                }
+                SDL_RenderSetClipRect(renderer_, &clip);
+                // White and opaque is no modulation at all: SDL then copies the pixels as they are.
+                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(texture, c.a);
+                SDL_RenderCopyF(renderer_, texture, nullptr, &*rect);
             } else {
                 SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
                 SDL_RenderFillRectF(renderer_, &*rect);
@@ -243,6 +355,9 @@ void SceneRenderer::DrawImage(const SceneItem& item) {
     const Rect drawn = texture != nullptr ? item.Drawn : item.Whole;
     DrawQuad(item, {drawn.Left, drawn.Bottom}, {drawn.Right, drawn.Top}, texture,
              texture != nullptr ? DrawOp::Source::Picture : DrawOp::Source::None, made.Serial);
+    if (texture != nullptr && !list_.Ops.empty() && list_.Ops.back().Texture == texture) {
+        list_.Ops.back().Record = made.Record;
+    }
 }
 
 void SceneRenderer::DrawText(const SceneItem& item) {

@@ -28,6 +28,7 @@ namespace tandrel {
 class Engine;
 class Picture;
 class TextRenderer;
+struct PictureTexture;
 
 // One textured or plain quad of a frame, with everything that decides its pixels.
 struct DrawOp {
@@ -39,6 +40,9 @@ struct DrawOp {
     SDL_Rect Clip{};
     SDL_BlendMode Blend = SDL_BLENDMODE_NONE;
     std::array<SDL_Vertex, 4> Corners{};  // counter-clockwise from the bottom-left, in SDL pixels
+    // The picture's own record, where a copy scaled to its size on screen is kept (not part of
+    // what decides the pixels: that copy draws the same ones).
+    PictureTexture* Record = nullptr;
 
     // The pixels it may touch: its corners' box, a pixel wider on each side, within its clip.
     [[nodiscard]] SDL_Rect Bounds() const;
@@ -78,6 +82,14 @@ public:
     // (reported once, then drawn as if the picture were missing).
     SDL_Texture* TextureOf(Picture& picture);
 
+    // Whether large pictures are kept scaled to their size on screen: on by itself on SDL's
+    // software renderer, where scaling costs a pass over every pixel in every frame; a GPU
+    // scales for nothing.
+    void SetKeepScaled(bool keep) { keepScaled_ = keep; }
+    [[nodiscard]] bool KeepsScaled() const { return keepScaled_; }
+    // Scaled copies made so far (for tests and benchmarks).
+    [[nodiscard]] uint64_t ScaledCopies() const { return scaledCopies_; }
+
     // Pixels of the screen (SDL's y) from engine coordinates, for a screen `height` high.
     static SDL_FPoint ToScreen(Vec2 p, float height) { return {p.X, height - p.Y}; }
 
@@ -97,8 +109,13 @@ private:
     struct Made {
         SDL_Texture* Texture = nullptr;
         uint64_t Serial = 0;
+        PictureTexture* Record = nullptr;
     };
     Made TextureAndSerial(Picture& picture);
+    // The copy of a picture scaled to `w` x `h`, made the second time in a row it is drawn at
+    // that size (a zoom that changes it every frame draws from the picture itself); nullptr
+    // when it is not worth keeping or cannot be made.
+    SDL_Texture* ScaledCopy(PictureTexture& picture, int w, int h);
 
     SDL_Renderer* renderer_;
     TextRenderer& text_;
@@ -112,6 +129,8 @@ private:
     SceneList scene_;
     DrawList list_;
     uint64_t serials_ = 0;
+    bool keepScaled_ = false;
+    uint64_t scaledCopies_ = 0;
 };
 
 }  // namespace tandrel

@@ -26,7 +26,7 @@ HeadlessHost::HeadlessHost() = default;
 double HeadlessHost::AdvanceFrame(int targetFrameRate) {
     const int fps = targetFrameRate > 0 ? targetFrameRate : 30;
     ++frames_;
-    const double dt = 1.0 / fps;
+    const double dt = frameSeconds_ > 0 ? frameSeconds_ : 1.0 / fps;
     elapsed_ += dt;
     return dt;
 }

@@ -40,6 +40,9 @@ public:
     // does; the game's own frame clock goes on as it was.
     void MoveClock(int64_t seconds) { launch_ = launch_.AddSeconds(seconds); }
     void SeedRandom(uint64_t seed) { random_.Seed(seed); }
+    // Every frame from now on moves the clock by `seconds`, as on a machine too slow for the
+    // target frame rate; 0 goes back to one target frame per frame.
+    void SetFrameSeconds(double seconds) { frameSeconds_ = seconds > 0 ? seconds : 0; }
     void SetEchoLog(bool echo) { echo_ = echo; }
 
     // What the game did.
@@ -69,6 +72,7 @@ private:
     LocalDateTime launch_{2026, 1, 1, 12, 0, 0};
     Pcg32 random_;
     double elapsed_ = 0;
+    double frameSeconds_ = 0;
     uint64_t frames_ = 0;
     int targetFrameRate_ = 0;
     int vsync_ = 1;

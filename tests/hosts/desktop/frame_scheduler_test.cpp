@@ -38,5 +38,19 @@ TEST(FrameScheduler, ALongStallRestartsTheGridAndAdvancesAtMostAThirdOfASecond) 
     EXPECT_NEAR(pacer.WaitFor(now, 60), 1.0 / 60, 1e-9);
 }
 
+TEST(FrameScheduler, ARestOfAStillScreenCountsInFullOnTheGameClock) {
+    FrameScheduler pacer;
+    double now = 0;
+    pacer.Begin(now, 30);
+    // 0.9 s slept on purpose, then 50 ms of a slow frame: the rest in full, the stall capped.
+    now += 0.9 + 0.05;
+    EXPECT_NEAR(pacer.Begin(now, 30, 0.9), 0.95, 1e-9);
+    now += 2.0 + 1.0;
+    EXPECT_NEAR(pacer.Begin(now, 30, 2.0), 2.0 + FrameScheduler::kMaxStep, 1e-9);
+    // A rest is never longer than the time that passed.
+    now += 0.1;
+    EXPECT_NEAR(pacer.Begin(now, 30, 5.0), 0.1, 1e-9);
+}
+
 }  // namespace
 }  // namespace tandrel

@@ -260,6 +260,59 @@ TEST_F(SceneRendererTest, PicturesBecomeTexturesFreedWithThePicture) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SceneRendererTest, ALargePictureKeptScaledDrawsTheSamePixelsAndIsRemadeOnlyForANewSize) {
+    // Columns and rows of four colours, so that any shift of the scaling shows.
+    SDL_Surface* stripes = SDL_CreateRGBSurfaceWithFormat(0, 61, 29, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(stripes, nullptr);
+    const Uint32 colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    for (int y = 0; y < stripes->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(stripes->pixels) +
+                                              static_cast<ptrdiff_t>(y) * stripes->pitch);
+        for (int x = 0; x < stripes->w; ++x) row[x] = colours[(x + 2 * y) % 4];
+    }
+    std::filesystem::create_directories(content.Path() / "Photos");
+    ASSERT_EQ(IMG_SavePNG(stripes, (content.Path() / "Photos" / "stripes.png").c_str()), 0);
+    SDL_FreeSurface(stripes);
+    renderer->SetKeepScaled(true);
+
+    Object& canvas = NewCanvas();
+    Object& box = Box(canvas, {100.3f, 50.6f}, {187.4f, 93.2f}, {1, 1, 1, 1});
+    auto* image = box.GetComponent<Image>();
+    image->Picture = engine->E->Resources().LoadPicture("Photos/stripes");
+    ASSERT_NE(image->Picture, nullptr);
+    Uint32 format = 0;
+    SDL_QueryTexture(renderer->TextureOf(*image->Picture), &format, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(SDL_ISPIXELFORMAT_ALPHA(format)) << "an opaque picture is drawn without blending";
+
+    auto pixels = [&] {
+        renderer->Draw(*engine->E);
+        std::vector<Uint32> out;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const SDL_Color c = surface.AtEngine(x, y);
+                out.push_back((Uint32{c.r} << 16u) | (Uint32{c.g} << 8u) | c.b);
+            }
+        }
+        return out;
+    };
+    const std::vector<Uint32> scaledAsDrawn = pixels();
+    EXPECT_EQ(renderer->ScaledCopies(), 0u) << "a size seen once is drawn from the picture";
+    EXPECT_EQ(pixels(), scaledAsDrawn);
+    EXPECT_EQ(renderer->ScaledCopies(), 1u);
+    EXPECT_EQ(pixels(), scaledAsDrawn);
+    EXPECT_EQ(renderer->ScaledCopies(), 1u) << "the copy is kept while the size stays";
+
+    // A zoom: every frame another size, each drawn from the picture, never copied.
+    for (float w : {180.0f, 185.0f, 190.0f}) {
+        box.Size = {w, 95};
+        pixels();
+    }
+    EXPECT_EQ(renderer->ScaledCopies(), 1u);
+    pixels();
+    EXPECT_EQ(renderer->ScaledCopies(), 2u) << "the size the zoom stopped at is copied";
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(SceneRendererTest, BrokenPictureIsDrawnAsMissingAndReportedOnce) {
     testing::WritePng(content.Path() / "Photos" / "good.png", 64, 64, {0, 255, 0, 255});
     // Good headers and chunk lengths over broken pixel data: the store takes it, the decoder
