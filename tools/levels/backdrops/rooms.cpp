@@ -1,0 +1,508 @@
+// The layouts of the rooms: kitchen, toy room, library, bakery and workshop. Their light is the
+// window's by day and a lamp's after dark.
+#include <algorithm>
+#include <cmath>
+
+#include "backdrops/layouts.h"
+#include "shapes/paths.h"
+
+namespace tandrel::levels::backdrops {
+namespace {
+
+constexpr Rgb kWood{0.6, 0.43, 0.28};
+constexpr Rgb kDarkWood{0.4, 0.27, 0.18};
+constexpr Rgb kPale{0.93, 0.91, 0.86};
+
+// The room's light: from the window by day, from the lamp at dusk and night.
+void RoomLight(Canvas& c, double windowX, double windowY, double lampX, double lampY) {
+    const bool dark = c.L.Night || c.L.Dusk;
+    c.L.SunX = dark ? lampX : windowX;
+    c.L.SunY = dark ? lampY : windowY;
+}
+
+// A light patch the window throws on the floor by day.
+void Sunlight(Canvas& c, double x0, double x1, double floorY) {
+    if (c.L.Night || c.L.Dusk || c.L.Weather > 0) return;
+    const double lean = (c.L.SunX < kW / 2 ? 1 : -1) * 120;
+    cairo_move_to(c.cr, x0, floorY + 10);
+    cairo_line_to(c.cr, x1, floorY + 10);
+    cairo_line_to(c.cr, x1 + lean, floorY + 200);
+    cairo_line_to(c.cr, x0 + lean, floorY + 200);
+    cairo_close_path(c.cr);
+    c.Fill({1, 0.97, 0.85}, 0.12);
+}
+
+// Flour on a table, sawdust on a floor.
+void Dust(Canvas& c, double y0, double y1, double x0, double x1) {
+    for (int i = 0; i < 160; ++i) CirclePath(c.cr, c.R.Uniform(x0, x1), c.R.Uniform(y0, y1), c.R.Uniform(0.8, 2));
+    c.Fill(c.Tone({0.98, 0.96, 0.9}), 0.6);
+}
+
+void Shelves(Canvas& c, Rgb wood, size_t from) {
+    for (size_t k = from; k < c.S.Surfaces.size(); ++k) {
+        const Surface& s = c.S.Surfaces[k];
+        Shelf(c, s.Y, s.X0, s.X1, wood);
+    }
+}
+
+// --- kitchen ---
+
+void Stove(Canvas& c, double x0, double x1, double top, double floor) {
+    cairo_rectangle(c.cr, x0, top, x1 - x0, floor - top);
+    c.FillV(top, c.Tone({0.85, 0.86, 0.88}), floor, c.Tone({0.7, 0.72, 0.75}));
+    RoundRectPath(c.cr, x0 + 20, top + 50, x1 - 20, floor - 20, 6);
+    c.FillKeep(c.Tone({0.25, 0.26, 0.28}));
+    c.Stroke(c.Tone({0.55, 0.56, 0.58}), 3);
+    for (int k = 0; k < 4; ++k) CirclePath(c.cr, x0 + 30 + k * (x1 - x0 - 60) / 3, top + 22, 7);
+    c.Fill(c.Tone({0.3, 0.3, 0.32}));
+    cairo_rectangle(c.cr, x0 - 6, top - 6, x1 - x0 + 12, 8);
+    c.Fill(c.Tone({0.3, 0.3, 0.32}));
+    // The hood above.
+    cairo_move_to(c.cr, x0 + 10, top - 150);
+    cairo_line_to(c.cr, x1 - 10, top - 150);
+    cairo_line_to(c.cr, x1 + 10, top - 100);
+    cairo_line_to(c.cr, x0 - 10, top - 100);
+    cairo_close_path(c.cr);
+    cairo_rectangle(c.cr, (x0 + x1) / 2 - 40, 0, 80, 230 - 150 + top - 230);
+    c.FillV(0, c.Tone({0.72, 0.74, 0.77}), top - 100, c.Tone({0.6, 0.62, 0.66}));
+}
+
+void KitchenWindow(Canvas& c) {
+    const double hz = c.S.Horizon;
+    const Surface& counter = c.S.Surfaces[0];
+    RoomLight(c, 512, 160, 512, 60);
+    Wall(c, hz, {0.86, 0.8, 0.62}, Wallpaper::Plain);
+    cairo_rectangle(c.cr, 0, counter.Y - 110, kW, 110);
+    c.Fill(c.Tone({0.92, 0.92, 0.9}));
+    cairo_save(c.cr);
+    cairo_rectangle(c.cr, 0, counter.Y - 110, kW, 110);
+    cairo_clip(c.cr);
+    Wall(c, counter.Y, {0.9, 0.92, 0.92}, Wallpaper::Tiles);
+    cairo_restore(c.cr);
+    Window(c, 360, 50, 664, 200, kPale, true);
+    RoomLight(c, 512, 125, 512, 60);
+    Shelves(c, kWood, 1);
+    FloorPlane(c, hz, 512, {0.75, 0.72, 0.68}, Floor::Tiles);
+    Counter(c, counter.Y, hz + 6, counter.X0 + 10, counter.X1 - 10, {0.9, 0.88, 0.84}, {0.55, 0.68, 0.62}, 5);
+    Sunlight(c, 380, 640, hz);
+}
+
+void KitchenStove(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 512, 80, 512, 60);
+    Wall(c, hz, {0.75, 0.82, 0.85}, Wallpaper::Tiles);
+    Shelves(c, kWood, 3);
+    FloorPlane(c, hz, 512, {0.6, 0.45, 0.32}, Floor::Boards);
+    const Surface& left = c.S.Surfaces[0];
+    const Surface& stove = c.S.Surfaces[1];
+    const Surface& right = c.S.Surfaces[2];
+    Stove(c, stove.X0, stove.X1, stove.Y, hz + 8);
+    Counter(c, left.Y, hz + 8, left.X0, left.X1, {0.45, 0.42, 0.4}, {0.85, 0.82, 0.74}, 2);
+    Counter(c, right.Y, hz + 8, right.X0, right.X1, {0.45, 0.42, 0.4}, {0.85, 0.82, 0.74}, 2);
+    Lamp(c, 240, 70);
+}
+
+void KitchenDining(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 590, 180, 590, 80);
+    Wall(c, hz, {0.9, 0.8, 0.7}, Wallpaper::Stripes);
+    FloorPlane(c, hz, 560, {0.62, 0.46, 0.32}, Floor::Boards);
+    SideWall(c, -1, 240, hz, {0.88, 0.78, 0.68});
+    Window(c, 440, 70, 740, 280, kPale, true);
+    RoomLight(c, 590, 175, 590, 80);
+    Sunlight(c, 460, 720, hz);
+    const Surface& table = c.S.Surfaces[0];
+    Table(c, table.Y, table.Y + 170, table.X0, table.X1, kWood, {0.95, 0.9, 0.85});
+    Lamp(c, 590, 40);
+}
+
+// --- toy room ---
+
+void Rug(Canvas& c, double cx, double cy, double rx, double ry, double hue) {
+    for (int k = 0; k < 3; ++k) {
+        cairo_save(c.cr);
+        cairo_translate(c.cr, cx, cy);
+        cairo_scale(c.cr, rx * (1 - k * 0.18), ry * (1 - k * 0.18));
+        cairo_arc(c.cr, 0, 0, 1, 0, 2 * kShapePi);
+        cairo_restore(c.cr);
+        c.Fill(c.Tone(FromHsl({hue + k * 40, 0.45, 0.62 + k * 0.05})));
+    }
+}
+
+void ToyShelves(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 512, 150, 512, 60);
+    Wall(c, hz, {0.72, 0.82, 0.92}, Wallpaper::Dots);
+    Window(c, 400, 60, 624, 240, kPale, true);
+    RoomLight(c, 512, 150, 512, 60);
+    Shelves(c, {0.95, 0.95, 0.95}, 0);
+    FloorPlane(c, hz, 512, {0.7, 0.55, 0.4}, Floor::Boards);
+    Rug(c, 512, hz + 190, 330, 80, 330);
+}
+
+void ToyCorner(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 300, 150, 300, 60);
+    Wall(c, hz, {0.96, 0.84, 0.72}, Wallpaper::Stripes);
+    FloorPlane(c, hz, 420, {0.68, 0.56, 0.45}, Floor::Boards);
+    SideWall(c, 1, 820, hz, {0.9, 0.78, 0.7});
+    Window(c, 860, 90, 960, 260, kPale, false);
+    Bunting(c, 30, 0, 820, 50);
+    const Surface& chest = c.S.Surfaces[0];
+    Counter(c, chest.Y, hz + 8, chest.X0, chest.X1, {0.45, 0.6, 0.85}, {0.55, 0.7, 0.9}, 3);
+    Shelves(c, {0.95, 0.95, 0.95}, 1);
+    Rug(c, 420, hz + 200, 300, 70, 180);
+}
+
+void ToyAttic(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 512, 130, 512, 60);
+    Wall(c, hz, {0.9, 0.86, 0.78}, Wallpaper::Panels);
+    CirclePath(c.cr, 512, 130, 70);
+    cairo_save(c.cr);
+    cairo_clip(c.cr);
+    Window(c, 430, 50, 594, 210, kPale, false);
+    cairo_restore(c.cr);
+    CirclePath(c.cr, 512, 130, 70);
+    c.Stroke(c.Tone(kPale), 10);
+    // The sloping roof on both sides, its beams.
+    for (int side = -1; side <= 1; side += 2) {
+        const double edge = side < 0 ? 0 : kW;
+        cairo_move_to(c.cr, edge, 0);
+        cairo_line_to(c.cr, edge - side * 320, 0);
+        cairo_line_to(c.cr, edge, 300);
+        cairo_close_path(c.cr);
+        c.FillV(0, c.Tone({0.7, 0.6, 0.5}), 300, c.Tone({0.6, 0.5, 0.4}));
+        for (int k = 0; k < 4; ++k) {
+            cairo_move_to(c.cr, edge - side * (320 - k * 80), 0);
+            cairo_line_to(c.cr, edge, 300 - k * 75);
+        }
+        c.Stroke(c.Tone(kDarkWood), 10);
+    }
+    Shelves(c, kWood, 0);
+    FloorPlane(c, hz, 512, {0.66, 0.5, 0.36}, Floor::Boards);
+    Rug(c, 512, hz + 220, 360, 70, 20);
+}
+
+// --- library ---
+
+void Bookcase(Canvas& c, double x0, double x1, double top, double bottom, double board) {
+    cairo_rectangle(c.cr, x0, top, x1 - x0, bottom - top);
+    c.Fill(c.Tone(Dark(kDarkWood, 0.35)));
+    for (double y = top + board; y <= bottom - 10; y += board) {
+        Books(c, y, x0 + 12, x1 - 12, board - 18);
+        cairo_rectangle(c.cr, x0, y, x1 - x0, 10);
+        c.Fill(c.Tone(kDarkWood));
+    }
+    cairo_rectangle(c.cr, x0, top, 14, bottom - top);
+    cairo_rectangle(c.cr, x1 - 14, top, 14, bottom - top);
+    cairo_rectangle(c.cr, x0 - 8, top - 14, x1 - x0 + 16, 16);
+    c.Fill(c.Tone(kDarkWood));
+}
+
+void LibraryTable(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 512, 100, 512, 80);
+    Wall(c, hz, {0.55, 0.4, 0.3}, Wallpaper::Panels);
+    for (int k = 0; k < 3; ++k) Bookcase(c, 30 + k * 330, 330 + k * 330, 30, hz - 10, 86);
+    FloorPlane(c, hz, 512, {0.5, 0.2, 0.2}, Floor::Carpet);
+    const Surface& t = c.S.Surfaces[0];
+    Table(c, t.Y, t.Y + 170, t.X0, t.X1, kDarkWood, {0, 0, 0});
+    Lamp(c, 512, 60);
+}
+
+void LibraryWindows(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 512, 150, 512, 60);
+    Wall(c, hz, {0.78, 0.72, 0.6}, Wallpaper::Panels);
+    for (double x : {150.0, 600.0}) {
+        Window(c, x, 40, x + 260, 230, kDarkWood, false);
+        cairo_new_sub_path(c.cr);
+        cairo_arc(c.cr, x + 130, 40, 130, kShapePi, 2 * kShapePi);
+        c.Fill(c.Tone(kDarkWood));
+    }
+    RoomLight(c, 512, 150, 512, 60);
+    FloorPlane(c, hz, 512, {0.6, 0.42, 0.3}, Floor::Boards);
+    for (const Surface& s : c.S.Surfaces) {
+        Counter(c, s.Y, hz + 8, s.X0, s.X1, kDarkWood, Dark(kDarkWood, 0.2), 0);
+        Books(c, hz - 18, s.X0 + 14, s.X1 - 14, 50);
+        cairo_rectangle(c.cr, s.X0, hz - 18, s.X1 - s.X0, 10);
+        c.Fill(c.Tone(kDarkWood));
+    }
+    Sunlight(c, 170, 860, hz);
+}
+
+void LibraryAisle(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 512, 200, 512, 60);
+    Wall(c, hz, {0.7, 0.62, 0.5}, Wallpaper::Panels);
+    Window(c, 440, 110, 584, 300, kDarkWood, false);
+    RoomLight(c, 512, 200, 512, 60);
+    FloorPlane(c, hz, 512, {0.6, 0.45, 0.32}, Floor::Boards);
+    for (int side = -1; side <= 1; side += 2) {
+        // The bookcases along each side, shrinking toward the window.
+        double x = side < 0 ? 0 : kW;
+        for (int k = 0; k < 4; ++k) {
+            const double t = 1 - std::pow(0.55, k + 1);
+            const double xe = (side < 0 ? 0 : kW) + (512 - side * 120 - (side < 0 ? 0 : kW)) * t;
+            const double top = 0 + (60 - 0) * t;
+            const double bottom = kH - 180 - (kH - 180 - hz - 10) * t;
+            cairo_rectangle(c.cr, std::min(x, xe), top, std::fabs(xe - x), bottom - top);
+            c.Fill(c.Tone(Dark(kDarkWood, 0.3), t * 0.4));
+            Books(c, bottom - 10, std::min(x, xe) + 10, std::max(x, xe) - 10, (bottom - top) * 0.18);
+            x = xe;
+        }
+    }
+    Lamp(c, 512, 50);
+}
+
+// --- bakery ---
+
+void BakeryCounter(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 860, 150, 400, 60);
+    Wall(c, hz, {0.95, 0.85, 0.7}, Wallpaper::Stripes);
+    Shelves(c, kWood, 1);
+    FloorPlane(c, hz, 512, {0.85, 0.8, 0.72}, Floor::Tiles);
+    const Surface& counter = c.S.Surfaces[0];
+    // The glass case under the counter's top, its trays.
+    cairo_rectangle(c.cr, counter.X0, counter.Y, counter.X1 - counter.X0, 150);
+    c.FillV(counter.Y, c.Tone({0.8, 0.9, 0.92}), counter.Y + 150, c.Tone({0.6, 0.7, 0.74}));
+    for (double y : {counter.Y + 60, counter.Y + 110})
+        cairo_rectangle(c.cr, counter.X0 + 10, y, counter.X1 - counter.X0 - 20, 5);
+    c.Fill(c.Tone({0.7, 0.6, 0.5}));
+    Counter(c, counter.Y, counter.Y + 20, counter.X0, counter.X1, {0.95, 0.93, 0.9}, {0.95, 0.93, 0.9}, 0);
+    cairo_rectangle(c.cr, counter.X0, counter.Y + 150, counter.X1 - counter.X0, 50);
+    c.Fill(c.Tone(kWood));
+    Lamp(c, 400, 50);
+}
+
+void BakeryOven(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 700, 120, 220, 260);
+    Wall(c, hz, {0.82, 0.62, 0.48}, Wallpaper::Brick);
+    // The oven's brick dome and its glowing mouth.
+    cairo_move_to(c.cr, 20, hz);
+    cairo_line_to(c.cr, 20, 240);
+    cairo_curve_to(c.cr, 20, 80, 400, 80, 400, 240);
+    cairo_line_to(c.cr, 400, hz);
+    cairo_close_path(c.cr);
+    c.FillV(90, c.Tone({0.62, 0.35, 0.25}), hz, c.Tone({0.5, 0.28, 0.2}));
+    cairo_move_to(c.cr, 130, 330);
+    cairo_curve_to(c.cr, 130, 230, 290, 230, 290, 330);
+    cairo_close_path(c.cr);
+    c.Fill({0.25, 0.1, 0.05});
+    Glow(c, 210, 310, 110, {1, 0.55, 0.15}, 0.8);
+    Shelves(c, kWood, 1);
+    FloorPlane(c, hz, 512, {0.62, 0.58, 0.55}, Floor::Flagstones);
+    const Surface& t = c.S.Surfaces[0];
+    Table(c, t.Y, t.Y + 180, t.X0, t.X1, kWood, {0, 0, 0});
+    Dust(c, t.Y + 1, t.Y + 4, t.X0 + 10, t.X1 - 10);
+}
+
+void BakeryCafe(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 512, 170, 512, 60);
+    Wall(c, hz, {0.75, 0.55, 0.45}, Wallpaper::Panels);
+    Window(c, 140, 50, 884, 300, {0.3, 0.35, 0.3}, false);
+    Awnings(c, 20, 120, 904, 26, 350);
+    RoomLight(c, 512, 170, 512, 60);
+    FloorPlane(c, hz, 512, {0.9, 0.88, 0.84}, Floor::Tiles);
+    for (const Surface& s : c.S.Surfaces) {
+        if (s.Y > 400) Table(c, s.Y, s.Y + 150, s.X0, s.X1, {0.9, 0.9, 0.88}, {0, 0, 0});
+    }
+    Sunlight(c, 160, 860, hz);
+}
+
+// --- workshop ---
+
+void Pegboard(Canvas& c, double x0, double x1, double y0, double y1) {
+    cairo_rectangle(c.cr, x0, y0, x1 - x0, y1 - y0);
+    c.Fill(c.Tone({0.75, 0.62, 0.45}));
+    for (double y = y0 + 14; y < y1; y += 24) {
+        for (double x = x0 + 14; x < x1; x += 24) CirclePath(c.cr, x, y, 2.5);
+    }
+    c.Fill(c.Tone({0.35, 0.28, 0.2}), 0.6);
+    // Outlines of tools hung on it.
+    for (int k = 0; k < 6; ++k) {
+        const double x = x0 + 60 + k * (x1 - x0 - 120) / 5;
+        cairo_move_to(c.cr, x, y0 + 30);
+        cairo_line_to(c.cr, x, y0 + 30 + 60 + (k % 3) * 20);
+    }
+    c.Stroke(c.Tone({0.4, 0.4, 0.42}), 6, 0.8);
+}
+
+void WorkBench(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 512, 100, 512, 60);
+    Wall(c, hz, {0.62, 0.64, 0.62}, Wallpaper::Brick);
+    Pegboard(c, 140, 884, 210, 380);
+    Shelves(c, kWood, 1);
+    FloorPlane(c, hz, 512, {0.55, 0.55, 0.55}, Floor::Concrete);
+    const Surface& b = c.S.Surfaces[0];
+    Counter(c, b.Y, b.Y + 110, b.X0, b.X1, {0.68, 0.5, 0.32}, {0.45, 0.45, 0.48}, 4);
+    Lamp(c, 512, 60);
+}
+
+void WorkGarage(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 700, 200, 700, 50);
+    Wall(c, hz, {0.7, 0.7, 0.68}, Wallpaper::Plain);
+    // The roller door.
+    cairo_rectangle(c.cr, 420, 60, 520, hz - 60);
+    c.FillV(60, c.Tone({0.75, 0.77, 0.8}), hz, c.Tone({0.62, 0.64, 0.68}));
+    for (double y = 80; y < hz; y += 22) {
+        cairo_move_to(c.cr, 420, y);
+        cairo_line_to(c.cr, 940, y);
+    }
+    c.Stroke(c.Tone({0.45, 0.47, 0.5}), 2);
+    for (const Surface& s : c.S.Surfaces) {
+        cairo_rectangle(c.cr, s.X0, s.Y, s.X1 - s.X0, 12);
+        c.Fill(c.Tone({0.5, 0.55, 0.65}));
+    }
+    for (double x : {40.0, 346.0}) cairo_rectangle(c.cr, x, 90, 10, hz - 90);
+    c.Fill(c.Tone({0.45, 0.5, 0.6}));
+    FloorPlane(c, hz, 600, {0.58, 0.58, 0.57}, Floor::Concrete);
+    cairo_save(c.cr);
+    cairo_translate(c.cr, 620, hz + 200);
+    cairo_scale(c.cr, 140, 30);
+    cairo_arc(c.cr, 0, 0, 1, 0, 2 * kShapePi);
+    cairo_restore(c.cr);
+    c.Fill(kBlack, 0.08);
+    Lamp(c, 700, 40);
+}
+
+void WorkShed(Canvas& c) {
+    const double hz = c.S.Horizon;
+    RoomLight(c, 760, 150, 760, 60);
+    Wall(c, hz, {0.66, 0.5, 0.34}, Wallpaper::Panels);
+    Window(c, 640, 60, 880, 230, {0.5, 0.4, 0.3}, false);
+    RoomLight(c, 760, 150, 760, 60);
+    // Timber racked on the left.
+    for (int k = 0; k < 8; ++k) {
+        cairo_rectangle(c.cr, 30, 60 + k * 32, 440, 18);
+        c.FillV(60 + k * 32, c.Tone({0.8, 0.65, 0.45}), 78 + k * 32, c.Tone({0.65, 0.5, 0.32}));
+    }
+    for (double x : {60.0, 250.0, 440.0}) cairo_rectangle(c.cr, x, 40, 12, 290);
+    c.Fill(c.Tone(kDarkWood));
+    FloorPlane(c, hz, 512, {0.62, 0.48, 0.34}, Floor::Boards);
+    const Surface& b = c.S.Surfaces[0];
+    Table(c, b.Y, hz + 120, b.X0, b.X1, {0.7, 0.55, 0.38}, {0, 0, 0});
+    Dust(c, hz + 20, kH, 80, 900);
+}
+
+constexpr LayoutRow kKitchen[] = {
+    {"a counter under the window",
+     {.Horizon = 470,
+      .GroundTop = 500,
+      .FarScale = 0.7,
+      .Sky = false,
+      .Surfaces = {Surface{330, 20, 1004, 0.62}, Surface{200, 40, 300, 0.5}, Surface{200, 724, 984, 0.5}}},
+     KitchenWindow},
+    {"open shelves and the stove",
+     {.Horizon = 500,
+      .GroundTop = 520,
+      .FarScale = 0.72,
+      .Sky = false,
+      .Surfaces = {Surface{380, 20, 390, 0.62}, Surface{380, 410, 614, 0.62}, Surface{380, 634, 1004, 0.62},
+                   Surface{180, 60, 964, 0.5}}},
+     KitchenStove},
+    {"a dining corner",
+     {.Horizon = 400,
+      .GroundTop = 420,
+      .FarScale = 0.5,
+      .Sky = false,
+      .Surfaces = {Surface{460, 300, 780, 0.8}, Surface{300, 430, 750, 0.5}}},
+     KitchenDining},
+};
+constexpr LayoutRow kToyRoom[] = {
+    {"shelves of toys by the window",
+     {.Horizon = 420,
+      .GroundTop = 440,
+      .FarScale = 0.55,
+      .Sky = false,
+      .Surfaces = {Surface{180, 40, 340, 0.5}, Surface{320, 40, 340, 0.52}, Surface{180, 684, 984, 0.5},
+                   Surface{320, 684, 984, 0.52}}},
+     ToyShelves},
+    {"a play corner",
+     {.Horizon = 430,
+      .GroundTop = 450,
+      .FarScale = 0.55,
+      .Sky = false,
+      .Surfaces = {Surface{330, 60, 560, 0.55}, Surface{180, 120, 520, 0.5}}},
+     ToyCorner},
+    {"an attic playroom",
+     {.Horizon = 400, .GroundTop = 420, .FarScale = 0.5, .Sky = false, .Surfaces = {Surface{320, 340, 684, 0.5}}},
+     ToyAttic},
+};
+constexpr LayoutRow kLibrary[] = {
+    {"bookcases and a reading table",
+     {.Horizon = 400, .GroundTop = 420, .FarScale = 0.5, .Sky = false, .Surfaces = {Surface{470, 280, 744, 0.8}}},
+     LibraryTable},
+    {"a reading room with tall windows",
+     {.Horizon = 420,
+      .GroundTop = 440,
+      .FarScale = 0.55,
+      .Sky = false,
+      .Surfaces = {Surface{330, 20, 440, 0.55}, Surface{330, 584, 1004, 0.55}}},
+     LibraryWindows},
+    {"an aisle between the bookcases",
+     {.Horizon = 380, .GroundTop = 420, .FarScale = 0.45, .Sky = false},
+     LibraryAisle},
+};
+constexpr LayoutRow kBakery[] = {
+    {"the shop counter",
+     {.Horizon = 400,
+      .GroundTop = 620,
+      .FarScale = 0.8,
+      .Sky = false,
+      .Surfaces = {Surface{410, 40, 984, 0.7}, Surface{150, 60, 964, 0.5}, Surface{280, 60, 964, 0.52}}},
+     BakeryCounter},
+    {"the brick oven and the work table",
+     {.Horizon = 420,
+      .GroundTop = 440,
+      .FarScale = 0.55,
+      .Sky = false,
+      .Surfaces = {Surface{450, 430, 960, 0.75}, Surface{200, 500, 980, 0.5}}},
+     BakeryOven},
+    {"a café corner by the shop window",
+     {.Horizon = 400,
+      .GroundTop = 420,
+      .FarScale = 0.5,
+      .Sky = false,
+      .Surfaces = {Surface{480, 110, 420, 0.8}, Surface{450, 600, 900, 0.75}, Surface{304, 124, 900, 0.5}}},
+     BakeryCafe},
+};
+constexpr LayoutRow kWorkshop[] = {
+    {"the workbench and the pegboard",
+     {.Horizon = 520,
+      .GroundTop = 540,
+      .FarScale = 0.72,
+      .Sky = false,
+      .Surfaces = {Surface{410, 40, 984, 0.62}, Surface{170, 140, 884, 0.5}}},
+     WorkBench},
+    {"a garage with its big door",
+     {.Horizon = 430,
+      .GroundTop = 450,
+      .FarScale = 0.55,
+      .Sky = false,
+      .Surfaces = {Surface{170, 40, 356, 0.5}, Surface{280, 40, 356, 0.52}, Surface{390, 40, 356, 0.54}}},
+     WorkGarage},
+    {"the carpenter's shed",
+     {.Horizon = 420, .GroundTop = 440, .FarScale = 0.55, .Sky = false, .Surfaces = {Surface{430, 520, 980, 0.72}}},
+     WorkShed},
+};
+
+constexpr FamilyLayouts kFamilies[] = {
+    {Theme::Kitchen, Setting::Room, kKitchen, 0, 4, Falling::Rain},
+    {Theme::ToyRoom, Setting::Room, kToyRoom, 0, 4, Falling::Rain},
+    {Theme::Library, Setting::Room, kLibrary, 0, 4, Falling::Rain},
+    {Theme::Bakery, Setting::Room, kBakery, 0, 4, Falling::Rain},
+    {Theme::Workshop, Setting::Room, kWorkshop, 0, 4, Falling::Rain},
+};
+
+}  // namespace
+
+std::span<const FamilyLayouts> RoomFamilies() { return kFamilies; }
+
+}  // namespace tandrel::levels::backdrops

@@ -1,0 +1,156 @@
+// The backdrops' public face: which layout, hour, weather and season a level shows, its stage,
+// and the painting, all from the tables of layouts.h.
+#include "stage.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "backdrops/layouts.h"
+#include "plan.h"
+
+namespace tandrel::levels {
+
+double Stage::ScaleAt(double y) const {
+    const double t = std::clamp((y - GroundTop) / std::max(1.0, kPictureHeight - GroundTop), 0.0, 1.0);
+    return FarScale + (1 - FarScale) * t;
+}
+
+namespace {
+
+using backdrops::Canvas;
+using backdrops::FamilyLayouts;
+using backdrops::Setting;
+
+const FamilyLayouts& Family(Theme theme) {
+    static const std::array<const FamilyLayouts*, kThemeCount> table = [] {
+        std::array<const FamilyLayouts*, kThemeCount> t{};
+        for (auto list : {backdrops::NatureFamilies(), backdrops::TownFamilies(), backdrops::RoomFamilies(),
+                          backdrops::OtherFamilies()}) {
+            for (const FamilyLayouts& f : list) t[static_cast<size_t>(f.Kind)] = &f;
+        }
+        return t;
+    }();
+    return *table[static_cast<size_t>(theme)];
+}
+
+uint64_t Mixed(uint64_t x) {
+    x ^= x >> 31;
+    x *= 0x7FB5D329728EA185ULL;
+    x ^= x >> 27;
+    x *= 0x81DADEF4BC2DD44DULL;
+    return x ^ (x >> 33);
+}
+
+// How many levels of the family come before the level.
+int IndexInFamily(int level, Theme family) {
+    static const std::vector<int> index = [] {
+        std::vector<int> out(kLevelsPlanned);
+        std::array<int, kThemeCount> seen{};
+        for (int n = 0; n < kLevelsPlanned; ++n) out[static_cast<size_t>(n)] = seen[static_cast<size_t>(ThemeOf(n))]++;
+        return out;
+    }();
+    if (level >= 0 && level < kLevelsPlanned && ThemeOf(level) == family) return index[static_cast<size_t>(level)];
+    return std::max(0, level) / kThemeCount;
+}
+
+Rgb LightOf(const FamilyLayouts& f, const BackdropChoice& b, double& share) {
+    share = 0;
+    if (f.Where == Setting::Underwater) {
+        share = b.Hour == 0 ? 0.12 : 0.2;
+        return {0.1, 0.4, 0.55};
+    }
+    if (f.Where == Setting::Room || f.Where == Setting::Space) {
+        if (b.Hour == 0) return {1, 1, 1};
+        share = b.Hour == 1 ? 0.06 : 0.12;
+        return f.Where == Setting::Space ? Rgb{0.25, 0.35, 0.65} : Rgb{1, 0.78, 0.5};
+    }
+    if (b.Hour == 1) {
+        share = 0.15;
+        return {0.42, 0.24, 0.34};
+    }
+    if (b.Hour == 2) {
+        share = 0.3;
+        return {0.06, 0.08, 0.2};
+    }
+    if (b.Weather > 0) {
+        share = 0.1;
+        return {0.55, 0.58, 0.64};
+    }
+    return {1, 1, 1};
+}
+
+}  // namespace
+
+int LayoutCount(Theme family) { return static_cast<int>(Family(family).Rows.size()); }
+
+BackdropChoice ChooseBackdrop(int level, Theme family) {
+    const FamilyLayouts& f = Family(family);
+    const int k = IndexInFamily(level, family);
+    const int n = static_cast<int>(f.Rows.size());
+    BackdropChoice b;
+    b.Family = family;
+    b.Seed = Mixed(0xB4C6D20000000000ULL ^ static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ULL);
+    // The family's levels take its layouts in turn, each round of them in its own order.
+    const int round = k / n;
+    b.Layout = static_cast<int>(
+        (static_cast<uint64_t>(k % n) + Mixed(static_cast<uint64_t>(round) + 17 * static_cast<uint64_t>(family))) %
+        static_cast<uint64_t>(n));
+    if (round > 0 && k % n == 0) {
+        // A new round never opens on the layout that closed the one before.
+        const int last = static_cast<int>((static_cast<uint64_t>(n - 1) + Mixed(static_cast<uint64_t>(round - 1) +
+                                                                                17 * static_cast<uint64_t>(family))) %
+                                          static_cast<uint64_t>(n));
+        if (b.Layout == last) b.Layout = (b.Layout + 1) % n;
+    }
+    const uint64_t h = Mixed(b.Seed);
+    const int roll = static_cast<int>(h % 100);
+    b.Hour = f.Hour >= 0 ? f.Hour : roll < 62 ? 0 : roll < 84 ? 1 : 2;
+    const int wroll = static_cast<int>((h >> 8) % 100);
+    b.Weather = wroll < 68 ? 0 : wroll < 86 || f.Fall == backdrops::Falling::Nothing ? 1 : 2;
+    if (f.Where == Setting::Space || f.Where == Setting::Underwater) b.Weather = 0;
+    b.Season = f.SeasonFirst + static_cast<int>((h >> 16) % static_cast<uint64_t>(std::max(1, f.SeasonCount)));
+    if (k == 0) {
+        // A family's first level shows it at its clearest.
+        b.Layout = 0;
+        b.Weather = 0;
+        if (f.Hour < 0) b.Hour = 0;
+    }
+    return b;
+}
+
+Stage StageOf(const BackdropChoice& choice) {
+    const FamilyLayouts& f = Family(choice.Family);
+    const backdrops::Geometry& g =
+        f.Rows[static_cast<size_t>(std::clamp(choice.Layout, 0, LayoutCount(choice.Family) - 1))].Stage;
+    Stage s;
+    // Outdoors without surfaces the horizon moves a little from level to level.
+    const bool fixed = g.Surfaces[0].X1 > g.Surfaces[0].X0 || f.Where != Setting::Outdoors;
+    const double dy = fixed ? 0 : static_cast<double>(Mixed(choice.Seed ^ 0xD1CEULL) % 25) - 12;
+    s.Horizon = g.Horizon + dy;
+    s.GroundTop = g.GroundTop + dy;
+    s.FarScale = g.FarScale;
+    for (const Surface& surface : g.Surfaces) {
+        if (surface.X1 > surface.X0) s.Surfaces.push_back(surface);
+    }
+    if (g.WaterY1 > g.WaterY0) s.Water = Band{g.WaterY0 + dy, g.WaterY1 + dy};
+    if (g.Sky) s.Sky = Band{24, s.Horizon - 30};
+    s.ShadowAlpha = g.Shadow;
+    s.Light = LightOf(f, choice, s.LightShare);
+    return s;
+}
+
+Stage PaintBackdrop(cairo_t* cr, const BackdropChoice& choice) {
+    const FamilyLayouts& f = Family(choice.Family);
+    const auto& row = f.Rows[static_cast<size_t>(std::clamp(choice.Layout, 0, LayoutCount(choice.Family) - 1))];
+    Canvas c{cr, Rng(choice.Seed), backdrops::LookOf(choice, f.Where == Setting::Outdoors), StageOf(choice), choice};
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    row.Paint(c);
+    backdrops::Light(c);
+    if (f.Where == Setting::Outdoors) backdrops::Weather(c, f.Fall == backdrops::Falling::Snow);
+    cairo_restore(cr);
+    return c.S;
+}
+
+}  // namespace tandrel::levels
