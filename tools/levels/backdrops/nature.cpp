@@ -95,40 +95,61 @@ void BeachOpen(Canvas& c) {
     const double hz = c.S.Horizon;
     Sky(c, hz);
     Shore(c, hz, hz + 110);
-    Ridge(c, {.BaseY = kH - 150,
-              .Amp = 70,
-              .Rough = 0.05,
-              .Waves = 1.2,
-              .Colour = Light(kSand, 0.1),
-              .Distance = 0,
-              .Bottom = kH});
-    Marram(c, -10, 240, kH - 150);
-    Marram(c, 850, 1030, kH - 140);
-    cairo_rectangle(c.cr, 0, kH - 160, kW, 160);
-    c.Fill(kSand, 0);
-    Ground(c, kH - 60, Light(kSand, 0.1), kSand, Texture::Sand);
+    // Low dunes with marram grass in the near corners.
+    for (int side = 0; side < 2; ++side) {
+        const double cx = side == 0 ? 60 : 980;
+        const double top = kH - 120 + 30 * side;
+        cairo_move_to(c.cr, cx - 260, kH + 10);
+        cairo_curve_to(c.cr, cx - 160, top, cx + 60, top - 20, cx + 260, kH + 10);
+        cairo_close_path(c.cr);
+        c.FillV(top - 20, c.Tone(Light(kSand, 0.08)), kH, c.Tone(Dark(kSand, 0.12)));
+        Marram(c, cx - 130, cx + 130, top + 24);
+    }
+}
+
+// A cliff falling from the picture's edge to the beach, its strata and its lit face.
+void Cliff(Canvas& c, int side, double top, double foot, double reach) {
+    const double edge = side < 0 ? -10 : kW + 10;
+    auto outline = [&] {
+        cairo_move_to(c.cr, edge, foot + 30);
+        cairo_line_to(c.cr, edge, top);
+        for (int i = 1; i <= 12; ++i) {
+            const double t = i / 12.0;
+            const double x = edge - side * reach * t;
+            const double y = top + (foot - top) * std::pow(t, 2.2) + 14 * std::sin(i * 2.3) * (1 - t);
+            cairo_line_to(c.cr, x, y);
+        }
+        cairo_line_to(c.cr, edge - side * reach * 1.1, foot + 30);
+        cairo_close_path(c.cr);
+    };
+    outline();
+    c.FillV(top, c.Tone({0.62, 0.56, 0.5}, 0.25), foot, c.Tone({0.45, 0.4, 0.36}, 0.2));
+    // Grass along its top, and the face away from the sun in shade.
+    cairo_move_to(c.cr, edge, top);
+    for (int i = 1; i <= 5; ++i)
+        cairo_line_to(c.cr, edge - side * reach * i / 12.0, top + (foot - top) * std::pow(i / 12.0, 2.2));
+    c.Stroke(c.Tone(Dark(Grass(c.L), 0.1), 0.25), 10);
+    cairo_save(c.cr);
+    outline();
+    cairo_clip(c.cr);
+    for (double y = top + 20; y < foot + 30; y += 22) {
+        cairo_move_to(c.cr, edge, y);
+        cairo_line_to(c.cr, edge - side * reach, y + 30);
+    }
+    c.Stroke(c.Tone({0.35, 0.3, 0.28}, 0.2), 2, 0.4);
+    if ((c.L.SunX < kW / 2) == (side > 0)) {
+        cairo_rectangle(c.cr, 0, 0, kW, kH);
+        c.Fill(kBlack, 0.18);
+    }
+    cairo_restore(c.cr);
 }
 
 void BeachCove(Canvas& c) {
     const double hz = c.S.Horizon;
     Sky(c, hz);
-    Water(c, hz, hz + 140, kSea);
-    for (int side = 0; side < 2; ++side) {
-        const double x0 = side == 0 ? -20 : 760;
-        const double x1 = side == 0 ? 280 : 1044;
-        cairo_save(c.cr);
-        cairo_rectangle(c.cr, x0, 0, x1 - x0, kH);
-        cairo_clip(c.cr);
-        Ridge(c, {.BaseY = hz + 150,
-                  .Amp = 220,
-                  .Rough = 1,
-                  .Waves = 2,
-                  .Colour = kRock,
-                  .Distance = 0.35,
-                  .Bottom = hz + 160});
-        cairo_restore(c.cr);
-    }
     Shore(c, hz, hz + 140);
+    Cliff(c, -1, 60, hz + 160, 330);
+    Cliff(c, 1, 120, hz + 150, 260);
     for (int i = 0; i < 6; ++i) {
         const double x = c.R.Uniform(0, kW);
         const double y = hz + 170 + c.R.Uniform(0, 40);
@@ -146,20 +167,20 @@ void BeachPier(Canvas& c) {
     Sky(c, hz);
     Shore(c, hz, hz + 100);
     // The pier on its stilts, out to sea on the right.
-    const double deck = hz + 28;
-    for (double x = 560; x < 1030; x += 34) cairo_rectangle(c.cr, x, deck, 5, 40 + (x - 560) * 0.05);
-    c.Fill(c.Tone(Dark(kWood, 0.3), 0.3));
-    cairo_rectangle(c.cr, 540, deck - 8, 500, 10);
-    c.Fill(c.Tone(kWood, 0.3));
-    cairo_rectangle(c.cr, 540, deck - 24, 500, 3);
-    for (double x = 540; x < 1040; x += 30) cairo_rectangle(c.cr, x, deck - 24, 3, 16);
-    c.Fill(c.Tone(Dark(kWood, 0.2), 0.3));
+    const double deck = hz + 60;
+    for (double x = 520; x < 1030; x += 40) cairo_rectangle(c.cr, x, deck, 8, 70 + (x - 520) * 0.1);
+    c.Fill(c.Tone(Dark(kWood, 0.3), 0.2));
+    cairo_rectangle(c.cr, 500, deck - 12, 540, 14);
+    c.Fill(c.Tone(kWood, 0.2));
+    cairo_rectangle(c.cr, 500, deck - 40, 540, 4);
+    for (double x = 500; x < 1040; x += 36) cairo_rectangle(c.cr, x, deck - 40, 4, 28);
+    c.Fill(c.Tone(Dark(kWood, 0.2), 0.2));
     // Huts along the back of the sand.
-    for (int i = 0; i < 5; ++i) {
-        const double x = 30 + i * 92;
+    for (int i = 0; i < 4; ++i) {
+        const double x = 20 + i * 118;
         const Rgb wall = FromHsl({i * 67.0 + 10, 0.55, 0.6});
-        House(c, x, hz + 150, 72, 90, 0.25, wall, Dark(wall, 0.3), false);
-        for (double sx = x + 6; sx < x + 70; sx += 14) cairo_rectangle(c.cr, sx, hz + 150 - 55, 7, 55);
+        House(c, x, hz + 170, 100, 140, 0.2, wall, Dark(wall, 0.3), false);
+        for (double sx = x + 8; sx < x + 96; sx += 18) cairo_rectangle(c.cr, sx, hz + 170 - 86, 9, 86);
         c.Fill(kWhite, 0.25);
     }
 }
@@ -497,10 +518,10 @@ void PondJetty(Canvas& c) {
 
 void PondLilies(Canvas& c) {
     const double hz = c.S.Horizon;
-    PondBank(c, hz, hz + 180);
-    for (int i = 0; i < 14; ++i) {
-        const double y = hz + 20 + c.R.Uniform(0, 150);
-        const double r = 8 + 20 * (y - hz) / 170;
+    PondBank(c, hz, hz + 270);
+    for (int i = 0; i < 22; ++i) {
+        const double y = hz + 20 + c.R.Uniform(0, 240);
+        const double r = 8 + 30 * (y - hz) / 260;
         cairo_save(c.cr);
         cairo_translate(c.cr, c.R.Uniform(250, kW), y);
         cairo_scale(c.cr, r, r * 0.35);
@@ -510,10 +531,10 @@ void PondLilies(Canvas& c) {
         c.Fill(c.Tone({0.3, 0.55, 0.25}, 0.3));
     }
     // The willow on the left, its strands over the water.
-    Tree(c, TreeKind::Round, 120, hz + 190, 300, 0.1, -10);
-    for (double x = 10; x < 260; x += 9) {
-        cairo_move_to(c.cr, x, hz - 60 + std::fabs(x - 130) * 0.4);
-        cairo_curve_to(c.cr, x + 4, hz + 20, x - 4, hz + 80, x + 2, hz + 150 - std::fabs(x - 130) * 0.5);
+    Tree(c, TreeKind::Round, 120, hz + 280, 380, 0.1, -10);
+    for (double x = 0; x < 280; x += 8) {
+        cairo_move_to(c.cr, x, hz - 80 + std::fabs(x - 130) * 0.4);
+        cairo_curve_to(c.cr, x + 4, hz + 40, x - 4, hz + 120, x + 2, hz + 230 - std::fabs(x - 130) * 0.6);
     }
     c.Stroke(c.Tone(Foliage(c.L, 0.3)), 3, 0.8);
 }
@@ -588,7 +609,9 @@ constexpr LayoutRow kBeach[] = {
      {.Horizon = 270, .GroundTop = 410, .FarScale = 0.6, .WaterY0 = 270, .WaterY1 = 375},
      BeachOpen},
     {"a rocky cove", {.Horizon = 260, .GroundTop = 430, .FarScale = 0.62, .WaterY0 = 260, .WaterY1 = 395}, BeachCove},
-    {"a pier and huts", {.Horizon = 270, .GroundTop = 425, .FarScale = 0.6, .WaterY0 = 270, .WaterY1 = 365}, BeachPier},
+    {"a pier and huts",
+     {.Horizon = 270, .GroundTop = 450, .FarScale = 0.62, .WaterY0 = 270, .WaterY1 = 365},
+     BeachPier},
 };
 constexpr LayoutRow kForest[] = {
     {"a path into the forest", {.Horizon = 300, .GroundTop = 330}, ForestPath},

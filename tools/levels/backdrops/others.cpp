@@ -11,7 +11,7 @@ namespace {
 
 constexpr Rgb kSnow{0.93, 0.95, 0.99};
 constexpr Rgb kIce{0.75, 0.88, 0.96};
-constexpr Rgb kSeabed{0.85, 0.78, 0.6};
+constexpr Rgb kSeabed{0.92, 0.82, 0.58};
 constexpr Rgb kHull{0.24, 0.26, 0.3};
 constexpr Rgb kPanel{0.72, 0.75, 0.8};
 
@@ -77,12 +77,27 @@ void Kelp(Canvas& c, double x, double base, double h, double d) {
     c.Stroke(c.Tone({0.35, 0.5, 0.2}, d), 7);
 }
 
+void Rocks(Canvas& c, double y, double x0, double x1, double size, double d, int count) {
+    for (int i = 0; i < count; ++i) {
+        const double x = c.R.Uniform(x0, x1);
+        const double r = size * c.R.Uniform(0.6, 1.2);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, x, y + c.R.Uniform(-4, 4));
+        cairo_scale(c.cr, r * c.R.Uniform(1.2, 1.8), r);
+        cairo_new_sub_path(c.cr);
+        cairo_arc(c.cr, 0, 0, 1, kShapePi, 2 * kShapePi);
+        cairo_restore(c.cr);
+    }
+    c.FillV(y - size * 1.2, c.Tone({0.55, 0.5, 0.48}, d), y, c.Tone({0.36, 0.34, 0.34}, d));
+}
+
 void ReefGarden(Canvas& c) {
     const double hz = c.S.Horizon;
     Sea(c, hz);
     Ridge(c, {.BaseY = hz - 10, .Amp = 70, .Rough = 0.8, .Waves = 3, .Colour = {0.5, 0.45, 0.5}, .Distance = 0.9});
-    for (int k = 0; k < 8; ++k) Coral(c, c.R.Uniform(0, kW), hz + 4, c.R.Uniform(50, 90), c.R.Uniform(-20, 40), 0.65);
-    Ground(c, hz, kSeabed, Light(kSeabed, 0.05), Texture::Seabed);
+    Rocks(c, hz + 6, 0, kW, 40, 0.7, 9);
+    for (int k = 0; k < 14; ++k) Coral(c, c.R.Uniform(0, kW), hz + 8, c.R.Uniform(60, 130), c.R.Uniform(-30, 50), 0.6);
+    Ground(c, hz, kSeabed, Dark(kSeabed, 0.05), Texture::Seabed);
     Bubbles(c, hz);
 }
 
@@ -91,37 +106,43 @@ void ReefWreck(Canvas& c) {
     Sea(c, hz);
     Ridge(c, {.BaseY = hz, .Amp = 40, .Rough = 0.5, .Waves = 2, .Colour = {0.45, 0.45, 0.5}, .Distance = 0.9});
     // The hull lying on its side, its mast across the water.
-    cairo_move_to(c.cr, 80, hz + 10);
-    cairo_curve_to(c.cr, 80, hz - 120, 260, hz - 150, 520, hz - 140);
-    cairo_line_to(c.cr, 600, hz - 60);
-    cairo_curve_to(c.cr, 560, hz, 400, hz + 16, 80, hz + 10);
+    cairo_move_to(c.cr, 20, hz + 14);
+    cairo_curve_to(c.cr, 20, hz - 190, 300, hz - 240, 640, hz - 220);
+    cairo_line_to(c.cr, 730, hz - 90);
+    cairo_curve_to(c.cr, 680, hz + 4, 420, hz + 20, 20, hz + 14);
     cairo_close_path(c.cr);
-    c.FillV(hz - 150, c.Tone({0.42, 0.32, 0.24}, 0.55), hz, c.Tone({0.3, 0.24, 0.2}, 0.55));
-    for (int k = 0; k < 4; ++k) CirclePath(c.cr, 200 + k * 90, hz - 80 - k * 6, 10);
+    c.FillV(hz - 240, c.Tone({0.46, 0.34, 0.24}, 0.5), hz, c.Tone({0.3, 0.24, 0.2}, 0.5));
+    for (int k = 0; k < 8; ++k) {
+        cairo_move_to(c.cr, 60 + k * 80, hz - 150 - k * 6);
+        cairo_line_to(c.cr, 60 + k * 80, hz);
+    }
+    c.Stroke(c.Tone({0.22, 0.17, 0.14}, 0.5), 2);
+    for (int k = 0; k < 4; ++k) CirclePath(c.cr, 200 + k * 110, hz - 110 - k * 8, 13);
     c.Fill(c.Tone({0.1, 0.12, 0.15}, 0.5));
-    cairo_move_to(c.cr, 420, hz - 130);
-    cairo_line_to(c.cr, 760, hz - 300);
-    c.Stroke(c.Tone({0.35, 0.28, 0.2}, 0.6), 9);
-    Ground(c, hz, kSeabed, Light(kSeabed, 0.05), Texture::Seabed);
-    Coral(c, 700, hz + 6, 70, 10, 0.5);
-    Kelp(c, 900, hz + 6, 160, 0.5);
+    cairo_move_to(c.cr, 520, hz - 200);
+    cairo_line_to(c.cr, 900, hz - 330);
+    c.Stroke(c.Tone({0.35, 0.28, 0.2}, 0.6), 10);
+    Ground(c, hz, kSeabed, Dark(kSeabed, 0.05), Texture::Seabed);
+    Coral(c, 780, hz + 6, 90, 10, 0.5);
+    Kelp(c, 940, hz + 6, 200, 0.5);
     Bubbles(c, hz);
 }
 
 void ReefKelp(Canvas& c) {
     const double hz = c.S.Horizon;
     Sea(c, hz);
-    for (int k = 0; k < 14; ++k) Kelp(c, c.R.Uniform(0, kW), hz + 4, c.R.Uniform(150, 290), 0.8);
+    for (int k = 0; k < 18; ++k) Kelp(c, c.R.Uniform(0, kW), hz + 4, c.R.Uniform(180, 330), 0.8);
     // A rock arch on the right.
-    cairo_move_to(c.cr, 640, hz + 10);
-    cairo_curve_to(c.cr, 620, hz - 220, 1000, hz - 240, 1040, hz - 200);
+    cairo_move_to(c.cr, 560, hz + 10);
+    cairo_curve_to(c.cr, 540, hz - 300, 1000, hz - 330, 1040, hz - 290);
     cairo_line_to(c.cr, 1040, hz + 10);
-    cairo_line_to(c.cr, 960, hz + 10);
-    cairo_curve_to(c.cr, 960, hz - 120, 760, hz - 130, 740, hz + 10);
+    cairo_line_to(c.cr, 950, hz + 10);
+    cairo_curve_to(c.cr, 950, hz - 170, 700, hz - 180, 680, hz + 10);
     cairo_close_path(c.cr);
-    c.FillV(hz - 240, c.Tone({0.5, 0.48, 0.46}, 0.45), hz, c.Tone({0.38, 0.36, 0.36}, 0.45));
-    for (int k = 0; k < 6; ++k) Kelp(c, c.R.Uniform(0, 500), hz + 10, c.R.Uniform(200, 300), 0.5);
-    Ground(c, hz, kSeabed, Light(kSeabed, 0.05), Texture::Seabed);
+    c.FillV(hz - 330, c.Tone({0.52, 0.48, 0.46}, 0.4), hz, c.Tone({0.34, 0.32, 0.34}, 0.4));
+    for (int k = 0; k < 7; ++k) Kelp(c, c.R.Uniform(0, 480), hz + 10, c.R.Uniform(240, 340), 0.45);
+    Ground(c, hz, Mix(kSeabed, {0.6, 0.65, 0.6}, 0.4), Dark(kSeabed, 0.1), Texture::Seabed);
+    Rocks(c, hz + 30, 0, 300, 30, 0.35, 4);
     Bubbles(c, hz);
 }
 
@@ -187,6 +208,13 @@ void NightObservatory(Canvas& c) {
     cairo_rectangle(c.cr, x - 12, base - 30, 24, 30);
     c.Fill({1, 0.85, 0.5}, 0.9);
     Ground(c, hz + 10, {0.22, 0.32, 0.24}, {0.17, 0.27, 0.19}, Texture::Grass);
+    // Tall pines close by on both sides, against the stars.
+    Trees(
+        c,
+        {.Kind = TreeKind::Pine, .BaseY = hz + 90, .Height = 420, .Gap = 0.25, .X0 = -80, .X1 = 150, .Distance = 0.1});
+    Trees(
+        c,
+        {.Kind = TreeKind::Pine, .BaseY = hz + 80, .Height = 380, .Gap = 0.25, .X0 = 900, .X1 = 1100, .Distance = 0.1});
 }
 
 // --- space station ---

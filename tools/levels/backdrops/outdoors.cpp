@@ -498,6 +498,38 @@ void Mottle(Canvas& c, double top, Rgb colour, double alpha, int n) {
     c.Fill(colour, alpha);
 }
 
+// The ground's gentle rise and fall: a few broad bands, each a shade darker toward us, their
+// edges flatter far away.
+void Swells(Canvas& c, double top, Rgb dark) {
+    for (int k = 0; k < 3; ++k) {
+        const double y = top + (kH - top) * (0.12 + 0.28 * k + c.R.Uniform(-0.05, 0.05));
+        const double amp = 4 + 10 * k;
+        const double phase = c.R.Uniform(0, 6);
+        cairo_move_to(c.cr, 0, kH);
+        for (int i = 0; i <= 16; ++i)
+            cairo_line_to(c.cr, kW * i / 16.0, y + amp * std::sin(phase + i * (0.5 + 0.2 * k)));
+        cairo_line_to(c.cr, kW, kH);
+        cairo_close_path(c.cr);
+        c.Fill(dark, 0.05);
+    }
+}
+
+// The light the waves above throw on the sea floor: a net of bright little arcs.
+void Caustics(Canvas& c, double top) {
+    for (int i = 0; i < 260; ++i) {
+        const double t = std::pow(c.R.Uniform(0, 1), 0.8);
+        const double r = 8 + 34 * t;
+        const double a = c.R.Uniform(0, 2 * kPi);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, c.R.Uniform(0, kW), top + 4 + (kH - top) * t);
+        cairo_scale(c.cr, 1, 0.3 + 0.2 * t);
+        cairo_new_sub_path(c.cr);
+        cairo_arc(c.cr, 0, 0, r, a, a + c.R.Uniform(1.2, 2.6));
+        cairo_restore(c.cr);
+    }
+    c.Stroke({0.95, 1, 0.95}, 1.6, 0.24);
+}
+
 void Cobbles(Canvas& c, double top, Rgb colour) {
     double yNear = kH;
     for (int k = 1; k < 40 && yNear > top + 2; ++k) {
@@ -530,11 +562,12 @@ void Slabs(Canvas& c, double top, Rgb line, double vx) {
 
 void Ground(Canvas& c, double top, Rgb far, Rgb near, Texture texture) {
     cairo_rectangle(c.cr, 0, top, kW, kH - top);
-    c.FillV(top, c.Tone(far, 0.45), kH, c.Tone(near, 0));
+    c.FillV(top, c.Tone(Light(far, 0.06), 0.5), kH, c.Tone(Dark(near, 0.06), 0));
     const Rgb dark = c.Tone(Dark(near, 0.3));
     const Rgb light = c.Tone(Light(near, 0.3));
-    Mottle(c, top, dark, 0.06, 40);
-    Mottle(c, top, light, 0.06, 30);
+    Swells(c, top, dark);
+    Mottle(c, top, dark, 0.05, 30);
+    Mottle(c, top, light, 0.05, 24);
     switch (texture) {
         case Texture::Grass:
             Strokes(c, top, 500, dark, 0.45, 16, 1.6);
@@ -545,6 +578,7 @@ void Ground(Canvas& c, double top, Rgb far, Rgb near, Texture texture) {
             Specks(c, top, 700, dark, 0.25, 2.5);
             Specks(c, top, 500, light, 0.35, 2.5);
             Ripples(c, top + 6, kH, Dark(near, 0.15), 0.22, 16);
+            if (texture == Texture::Seabed) Caustics(c, top);
             break;
         case Texture::Snow:
             Mottle(c, top, {0.55, 0.65, 0.85}, 0.1, 25);

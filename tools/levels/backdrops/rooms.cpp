@@ -232,27 +232,55 @@ void LibraryWindows(Canvas& c) {
     Sunlight(c, 170, 860, hz);
 }
 
+// The bookcases along one side of an aisle, from the picture's edge to the far end.
+void AisleSide(Canvas& c, int side, double hz) {
+    const double edge = side < 0 ? 0 : kW;
+    const double far = 512 + side * 150;
+    auto at = [&](double u, double v) {
+        // u along the aisle (0 near, 1 far), v up the bookcase (0 floor, 1 top).
+        const double x = edge + (far - edge) * u;
+        const double bottom = 660 + (hz - 660) * u;
+        const double top = -40 + (110 + 40) * u;
+        return std::pair{x, bottom + (top - bottom) * v};
+    };
+    auto quad = [&](double u0, double u1, double v0, double v1) {
+        const auto [ax, ay] = at(u0, v0);
+        const auto [bx, by] = at(u1, v0);
+        const auto [cx, cy] = at(u1, v1);
+        const auto [dx, dy] = at(u0, v1);
+        cairo_move_to(c.cr, ax, ay);
+        cairo_line_to(c.cr, bx, by);
+        cairo_line_to(c.cr, cx, cy);
+        cairo_line_to(c.cr, dx, dy);
+        cairo_close_path(c.cr);
+    };
+    quad(0, 1, 0, 1);
+    c.Fill(c.Tone(Dark(kDarkWood, 0.3), 0.2));
+    constexpr int kBoards = 6;
+    for (int k = 0; k < kBoards; ++k) {
+        const double v0 = 0.04 + k / static_cast<double>(kBoards);
+        for (double u = 0; u < 0.98;) {
+            const double w = (1 - u) * c.R.Uniform(0.012, 0.03);
+            quad(u, u + w * 0.85, v0 + 0.015, v0 + 1.0 / kBoards * c.R.Uniform(0.7, 0.9));
+            c.Fill(
+                c.Tone(FromHsl({c.R.Pick(std::array<double, 5>{0, 25, 45, 140, 215}), 0.35, c.R.Uniform(0.28, 0.48)}),
+                       0.2 + 0.6 * u));
+            u += w;
+        }
+        quad(0, 1, v0, v0 + 0.015);
+        c.Fill(c.Tone(kDarkWood, 0.3));
+    }
+}
+
 void LibraryAisle(Canvas& c) {
     const double hz = c.S.Horizon;
     RoomLight(c, 512, 200, 512, 60);
     Wall(c, hz, {0.7, 0.62, 0.5}, Wallpaper::Panels);
-    Window(c, 440, 110, 584, 300, kDarkWood, false);
+    Window(c, 420, 100, 604, 300, kDarkWood, false);
     RoomLight(c, 512, 200, 512, 60);
     FloorPlane(c, hz, 512, {0.6, 0.45, 0.32}, Floor::Boards);
-    for (int side = -1; side <= 1; side += 2) {
-        // The bookcases along each side, shrinking toward the window.
-        double x = side < 0 ? 0 : kW;
-        for (int k = 0; k < 4; ++k) {
-            const double t = 1 - std::pow(0.55, k + 1);
-            const double xe = (side < 0 ? 0 : kW) + (512 - side * 120 - (side < 0 ? 0 : kW)) * t;
-            const double top = 0 + (60 - 0) * t;
-            const double bottom = kH - 180 - (kH - 180 - hz - 10) * t;
-            cairo_rectangle(c.cr, std::min(x, xe), top, std::fabs(xe - x), bottom - top);
-            c.Fill(c.Tone(Dark(kDarkWood, 0.3), t * 0.4));
-            Books(c, bottom - 10, std::min(x, xe) + 10, std::max(x, xe) - 10, (bottom - top) * 0.18);
-            x = xe;
-        }
-    }
+    AisleSide(c, -1, hz);
+    AisleSide(c, 1, hz);
     Lamp(c, 512, 50);
 }
 

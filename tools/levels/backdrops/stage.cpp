@@ -91,18 +91,16 @@ BackdropChoice ChooseBackdrop(int level, Theme family) {
     BackdropChoice b;
     b.Family = family;
     b.Seed = Mixed(0xB4C6D20000000000ULL ^ static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ULL);
-    // The family's levels take its layouts in turn, each round of them in its own order.
-    const int round = k / n;
-    b.Layout = static_cast<int>(
-        (static_cast<uint64_t>(k % n) + Mixed(static_cast<uint64_t>(round) + 17 * static_cast<uint64_t>(family))) %
-        static_cast<uint64_t>(n));
-    if (round > 0 && k % n == 0) {
-        // A new round never opens on the layout that closed the one before.
-        const int last = static_cast<int>((static_cast<uint64_t>(n - 1) + Mixed(static_cast<uint64_t>(round - 1) +
-                                                                                17 * static_cast<uint64_t>(family))) %
-                                          static_cast<uint64_t>(n));
-        if (b.Layout == last) b.Layout = (b.Layout + 1) % n;
+    // The family's levels take its layouts in turn, each round of them turned by its own amount,
+    // and a round never opens on the layout that closed the one before.
+    int turn = 0;
+    for (int r = 1; r <= k / n; ++r) {
+        const int closed = (n - 1 + turn) % n;
+        turn = static_cast<int>(Mixed(static_cast<uint64_t>(r) * 31 + static_cast<uint64_t>(family)) %
+                                static_cast<uint64_t>(n));
+        if (turn == closed) turn = (turn + 1) % n;
     }
+    b.Layout = (k % n + turn) % n;
     const uint64_t h = Mixed(b.Seed);
     const int roll = static_cast<int>(h % 100);
     b.Hour = f.Hour >= 0 ? f.Hour : roll < 62 ? 0 : roll < 84 ? 1 : 2;
@@ -111,8 +109,7 @@ BackdropChoice ChooseBackdrop(int level, Theme family) {
     if (f.Where == Setting::Space || f.Where == Setting::Underwater) b.Weather = 0;
     b.Season = f.SeasonFirst + static_cast<int>((h >> 16) % static_cast<uint64_t>(std::max(1, f.SeasonCount)));
     if (k == 0) {
-        // A family's first level shows it at its clearest.
-        b.Layout = 0;
+        // A family's first level shows its first layout at its clearest.
         b.Weather = 0;
         if (f.Hour < 0) b.Hour = 0;
     }
