@@ -320,8 +320,12 @@ void Table(Canvas& c, double y, double floor, double x0, double x1, Rgb wood, Rg
     cairo_arc(c.cr, 0, 0, 1, 0, 2 * kShapePi);
     cairo_restore(c.cr);
     c.Fill(kBlack, 0.15);
-    cairo_rectangle(c.cr, x0, y, x1 - x0, 14);
-    c.FillV(y, c.Tone(Light(wood, 0.2)), y + 14, c.Tone(Dark(wood, 0.15)));
+    cairo_rectangle(c.cr, x0, y, x1 - x0, 22);
+    c.FillV(y, c.Tone(Light(wood, 0.2)), y + 22, c.Tone(Dark(wood, 0.25)));
+    cairo_rectangle(c.cr, x0, y, x1 - x0, 4);
+    c.Fill(c.Tone(Light(wood, 0.35)));
+    cairo_rectangle(c.cr, x0 + 4, y + 22, x1 - x0 - 8, 6);
+    c.Fill(kBlack, 0.2);
     if (cloth.R + cloth.G + cloth.B > 0) {
         cairo_move_to(c.cr, x0 - 6, y);
         cairo_line_to(c.cr, x1 + 6, y);

@@ -385,8 +385,8 @@ void DesertCanyon(Canvas& c) {
 void MountainMeadow(Canvas& c) {
     const double hz = c.S.Horizon;
     Sky(c, hz - 20);
-    Peaks(c, hz - 30, 220, 0.85);
-    Peaks(c, hz - 5, 110, 0.6);
+    Peaks(c, hz - 30, 320, 0.85);
+    Peaks(c, hz - 5, 150, 0.6);
     Trees(c, {.Kind = TreeKind::Pine, .BaseY = hz + 2, .Height = 70, .Gap = 0.3, .X0 = 0, .X1 = 500, .Distance = 0.45});
     Ground(c, hz, Grass(c.L), Dark(Grass(c.L), 0.15), Texture::Grass);
     Flowers(c, hz, 120);
@@ -395,7 +395,7 @@ void MountainMeadow(Canvas& c) {
 void MountainLake(Canvas& c) {
     const double hz = c.S.Horizon;
     Sky(c, hz);
-    Peaks(c, hz, 230, 0.8);
+    Peaks(c, hz, 330, 0.8);
     Trees(c, {.Kind = TreeKind::Pine, .BaseY = hz + 2, .Height = 50, .Gap = 0.3, .Distance = 0.6});
     Water(c, hz, hz + 120, {0.2, 0.45, 0.55});
     Ground(c, hz + 120, Mix(Grass(c.L), kRock, 0.4), Dark(Grass(c.L), 0.1), Texture::Grass);
@@ -404,10 +404,11 @@ void MountainLake(Canvas& c) {
 void MountainPass(Canvas& c) {
     const double hz = c.S.Horizon;
     Sky(c, hz);
-    Peaks(c, hz - 20, 200, 0.85);
-    Ridge(c, {.BaseY = hz + 20, .Amp = 120, .Rough = 0.7, .Waves = 1.5, .Colour = kRock, .Distance = 0.5, .Snow = 0.8});
-    Ground(c, hz + 20, kRock, Mix(kRock, Grass(c.L), 0.4), Texture::Rock);
-    Path(c, hz + 20, 620, 300, 700, kDirt, Texture::Dirt);
+    Peaks(c, hz - 10, 300, 0.85);
+    Ground(c, hz, Mix(Grass(c.L), kRock, 0.45), Mix(Grass(c.L), kRock, 0.3), Texture::Rock);
+    Cliff(c, -1, 70, hz + 50, 360);
+    Cliff(c, 1, 130, hz + 40, 300);
+    Path(c, hz + 4, 560, 330, 690, kDirt, Texture::Dirt);
 }
 
 // --- jungle ---
@@ -426,41 +427,94 @@ void Fronds(Canvas& c) {
     }
 }
 
+// A mass of leaves: blobs of many greens between y0 and y1, each lit on the sun's side.
+void Canopy(Canvas& c, double x0, double x1, double y0, double y1, double size, double d, int count) {
+    for (int i = 0; i < count; ++i) {
+        const double x = c.R.Uniform(x0, x1);
+        const double y = c.R.Uniform(y0, y1);
+        const double r = size * c.R.Uniform(0.6, 1.3);
+        const Rgb leaf = FromHsl({c.R.Uniform(95, 150), c.R.Uniform(0.35, 0.55), c.R.Uniform(0.18, 0.32)});
+        CirclePath(c.cr, x, y, r);
+        c.Fill(c.Tone(leaf, d));
+        CirclePath(c.cr, x + (c.L.SunX > x ? 0.3 : -0.3) * r, y - 0.3 * r, r * 0.55);
+        c.Fill(c.Tone(Light(leaf, 0.18), d), 0.7);
+    }
+}
+
+void Vines(Canvas& c, double x0, double x1, double bottom, double d) {
+    for (int i = 0; i < 14; ++i) {
+        const double x = c.R.Uniform(x0, x1);
+        const double len = c.R.Uniform(0.4, 1) * bottom;
+        cairo_move_to(c.cr, x, 0);
+        cairo_curve_to(c.cr, x + 20, len * 0.3, x - 20, len * 0.7, x + c.R.Uniform(-10, 10), len);
+    }
+    c.Stroke(c.Tone({0.2, 0.32, 0.14}, d), 3);
+}
+
+void Trunks(Canvas& c, double x0, double x1, double top, double base, double d) {
+    for (int i = 0; i < 9; ++i) {
+        const double x = c.R.Uniform(x0, x1);
+        const double w = c.R.Uniform(10, 22);
+        cairo_rectangle(c.cr, x - w / 2, top, w, base - top);
+        c.Fill(c.Tone({0.5, 0.45, 0.36}, d));
+    }
+}
+
+// The rainforest as a wall of leaves from the top of the picture to the undergrowth at hz,
+// leaving the sky only where `gap` opens (its half-width, around the middle).
+void JungleWall(Canvas& c, double hz, double gap) {
+    Sky(c, hz);
+    Ridge(c, {.BaseY = hz - 40,
+              .Amp = 150,
+              .Rough = 0.4,
+              .Waves = 9,
+              .Colour = {0.22, 0.4, 0.25},
+              .Distance = 0.75,
+              .Bottom = hz + 2});
+    for (int side = -1; side <= 1; side += 2) {
+        const double inner = kW / 2 + side * gap;
+        const double outer = side < 0 ? -60 : kW + 60;
+        const double lo = std::min(inner, outer);
+        const double hi = std::max(inner, outer);
+        Trunks(c, lo, hi, 60, hz + 4, 0.45);
+        Canopy(c, lo, hi, -40, hz - 170, 60, 0.4, 34);
+        Vines(c, lo, hi, hz - 40, 0.35);
+        Canopy(c, lo, hi, hz - 70, hz + 4, 34, 0.3, 30);
+    }
+    Canopy(c, -40, kW + 40, hz - 30, hz + 8, 26, 0.3, 40);
+}
+
 void JungleEdge(Canvas& c) {
     const double hz = c.S.Horizon;
-    Sky(c, hz);
-    Trees(c, {.Kind = TreeKind::Jungle, .BaseY = hz, .Height = 200, .Gap = 0.4, .Distance = 0.75});
-    Trees(c, {.Kind = TreeKind::Jungle, .BaseY = hz + 15, .Height = 240, .Gap = 0.5, .Distance = 0.45});
-    Ground(c, hz + 15, {0.3, 0.45, 0.2}, {0.22, 0.38, 0.16}, Texture::Grass);
+    JungleWall(c, hz, 0);
+    Ground(c, hz + 6, {0.32, 0.42, 0.2}, {0.24, 0.34, 0.15}, Texture::Grass);
     Fronds(c);
 }
 
 void JungleRiver(Canvas& c) {
     const double hz = c.S.Horizon;
-    Sky(c, hz);
-    Trees(c, {.Kind = TreeKind::Jungle, .BaseY = hz, .Height = 180, .Gap = 0.4, .Distance = 0.7});
-    Water(c, hz, hz + 100, {0.35, 0.42, 0.3});
+    JungleWall(c, hz, 180);
+    Water(c, hz, hz + 100, {0.32, 0.4, 0.28});
     Ground(c, hz + 100, {0.4, 0.38, 0.22}, {0.26, 0.36, 0.16}, Texture::Grass);
     Fronds(c);
 }
 
 void JungleTemple(Canvas& c) {
     const double hz = c.S.Horizon;
-    Sky(c, hz);
-    Trees(c, {.Kind = TreeKind::Jungle, .BaseY = hz, .Height = 170, .Gap = 0.5, .Distance = 0.8});
+    JungleWall(c, hz, 260);
     const Rgb stone{0.55, 0.55, 0.48};
     for (int k = 0; k < 5; ++k) {
         const double w = 380 - k * 64;
-        cairo_rectangle(c.cr, 560 - w / 2, hz + 10 - (k + 1) * 40, w, 40);
-        c.FillV(hz - (k + 1) * 40, c.Tone(Light(stone, 0.1), 0.5), hz + 10 - k * 40, c.Tone(Dark(stone, 0.1), 0.5));
-        cairo_move_to(c.cr, 560 - w / 2, hz + 10 - (k + 1) * 40);
-        cairo_line_to(c.cr, 560 + w / 2, hz + 10 - (k + 1) * 40);
-        c.Stroke(c.Tone(Dark(stone, 0.3), 0.5), 2);
+        cairo_rectangle(c.cr, 512 - w / 2, hz + 10 - (k + 1) * 40, w, 40);
+        c.FillV(hz - (k + 1) * 40, c.Tone(Light(stone, 0.1), 0.45), hz + 10 - k * 40, c.Tone(Dark(stone, 0.1), 0.45));
+        cairo_move_to(c.cr, 512 - w / 2, hz + 10 - (k + 1) * 40);
+        cairo_line_to(c.cr, 512 + w / 2, hz + 10 - (k + 1) * 40);
+        c.Stroke(c.Tone(Dark(stone, 0.3), 0.45), 2);
     }
-    cairo_rectangle(c.cr, 540, hz - 190, 40, 40);
-    c.Fill(c.Tone(Dark(stone, 0.5), 0.5));
-    Trees(c, {.Kind = TreeKind::Jungle, .BaseY = hz + 12, .Height = 230, .X0 = -40, .X1 = 260, .Distance = 0.4});
-    Ground(c, hz + 10, {0.3, 0.45, 0.2}, {0.22, 0.38, 0.16}, Texture::Grass);
+    cairo_rectangle(c.cr, 492, hz - 190, 40, 40);
+    c.Fill(c.Tone(Dark(stone, 0.5), 0.45));
+    Vines(c, 350, 680, hz - 60, 0.4);
+    Ground(c, hz + 10, {0.34, 0.44, 0.22}, {0.24, 0.36, 0.16}, Texture::Grass);
     Fronds(c);
 }
 

@@ -361,7 +361,7 @@ void ArcticField(Canvas& c) {
 
 void ArcticGlacier(Canvas& c) {
     const double hz = c.S.Horizon;
-    Sky(c, hz - 160);
+    Sky(c, hz - 120);
     cairo_move_to(c.cr, 0, hz);
     for (int i = 0; i <= 32; ++i) cairo_line_to(c.cr, i * 32.0, hz - 170 - 20 * std::sin(i * 1.7) - c.R.Uniform(0, 20));
     cairo_line_to(c.cr, kW, hz);
@@ -380,7 +380,7 @@ void ArcticGlacier(Canvas& c) {
 }
 
 void Aurora(Canvas& c, double bottom) {
-    const double strength = c.L.Night ? 0.35 : c.L.Dusk ? 0.15 : 0;
+    const double strength = c.L.Night ? 0.35 : 0;
     if (strength <= 0) return;
     for (int band = 0; band < 3; ++band) {
         const double y = 60 + band * 50;

@@ -107,7 +107,18 @@ Look LookOf(const BackdropChoice& choice, bool outdoors) {
         l.HazeShare = 0.85;
     }
     l.Haze = l.SkyBottom;
-    if (!outdoors) l.HazeShare = 0.35;
+    if (choice.Weather == 0) l.HazeShare = 0.58;
+    if (!outdoors) {
+        // In a room the hour is the light through the window and the lamp's: a milder cast.
+        l.HazeShare = 0.35;
+        if (l.Dusk) {
+            l.Shade = {0.55, 0.42, 0.35};
+            l.ShadeShare = 0.15;
+        } else if (l.Night) {
+            l.Shade = {0.1, 0.1, 0.18};
+            l.ShadeShare = 0.38;
+        }
+    }
     return l;
 }
 
@@ -538,7 +549,7 @@ void Cobbles(Canvas& c, double top, Rgb colour) {
         const double w = h * 1.6;
         for (double x = -c.R.Uniform(0, w) - (k % 2) * w / 2; x < kW; x += w) {
             RoundRectPath(c.cr, x + 1, y + 1, x + w - 1, yNear - 1, h * 0.35);
-            c.Fill(c.Tone(Mix(colour, c.R.Chance(0.5) ? kWhite : kBlack, c.R.Uniform(0, 0.12)), 0.3 * (1 - h / 60)));
+            c.Fill(c.Tone(Mix(colour, c.R.Chance(0.5) ? kWhite : kBlack, c.R.Uniform(0, 0.08)), 0.3 * (1 - h / 60)));
         }
         yNear = y;
     }
@@ -566,6 +577,21 @@ void Ground(Canvas& c, double top, Rgb far, Rgb near, Texture texture) {
     const Rgb dark = c.Tone(Dark(near, 0.3));
     const Rgb light = c.Tone(Light(near, 0.3));
     Swells(c, top, dark);
+    // The shade where the ground meets what stands behind it, and the side toward the sun lighter.
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, top + 46);
+    cairo_pattern_add_color_stop_rgba(g, 0, dark.R, dark.G, dark.B, 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 1, dark.R, dark.G, dark.B, 0);
+    cairo_rectangle(c.cr, 0, top, kW, 46);
+    cairo_set_source(c.cr, g);
+    cairo_fill(c.cr);
+    cairo_pattern_destroy(g);
+    cairo_pattern_t* side = cairo_pattern_create_linear(c.L.SunX < kW / 2 ? 0 : kW, 0, c.L.SunX < kW / 2 ? kW : 0, 0);
+    cairo_pattern_add_color_stop_rgba(side, 0, 1, 1, 0.9, 0.07);
+    cairo_pattern_add_color_stop_rgba(side, 1, 0, 0, 0.1, 0.07);
+    cairo_rectangle(c.cr, 0, top, kW, kH - top);
+    cairo_set_source(c.cr, side);
+    cairo_fill(c.cr);
+    cairo_pattern_destroy(side);
     Mottle(c, top, dark, 0.05, 30);
     Mottle(c, top, light, 0.05, 24);
     switch (texture) {

@@ -337,7 +337,7 @@ void BakeryCafe(Canvas& c) {
     RoomLight(c, 512, 170, 512, 60);
     FloorPlane(c, hz, 512, {0.9, 0.88, 0.84}, Floor::Tiles);
     for (const Surface& s : c.S.Surfaces) {
-        if (s.Y > 400) Table(c, s.Y, s.Y + 150, s.X0, s.X1, {0.9, 0.9, 0.88}, {0, 0, 0});
+        if (s.Y > 400) Table(c, s.Y, s.Y + 150, s.X0, s.X1, kWood, {0, 0, 0});
     }
     Sunlight(c, 160, 860, hz);
 }

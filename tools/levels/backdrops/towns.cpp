@@ -267,12 +267,12 @@ void HarbourPier(Canvas& c) {
         cairo_line_to(c.cr, Lerp(820, 1100, t), y);
     }
     c.Stroke(c.Tone(Dark(kWood, 0.4), 0.2), 1.2);
-    Ground(c, 540, {0.6, 0.56, 0.5}, {0.55, 0.5, 0.44}, Texture::Dirt);
+    Ground(c, 540, {0.74, 0.68, 0.58}, {0.7, 0.64, 0.54}, Texture::Sand);
 }
 
 void HarbourVillage(Canvas& c) {
     const double hz = c.S.Horizon;
-    Sky(c, hz - 120);
+    Sky(c, hz);
     Ridge(c, {.BaseY = hz - 60,
               .Amp = 70,
               .Rough = 0.2,
@@ -473,6 +473,7 @@ void FairCarousel(Canvas& c) {
     const double hz = c.S.Horizon;
     Sky(c, hz);
     Houses(c, {.BaseY = hz - 2, .Height = 50, .Distance = 0.7});
+    Ground(c, hz, {0.66, 0.6, 0.5}, {0.6, 0.54, 0.44}, Texture::Paving);
     // The carousel: its striped canopy, the poles and the round platform.
     const double x = 512;
     for (int k = 0; k < 10; ++k) {
@@ -495,7 +496,6 @@ void FairCarousel(Canvas& c) {
     cairo_arc(c.cr, 0, 0, 1, 0, 2 * kShapePi);
     cairo_restore(c.cr);
     c.Fill(c.Tone({0.55, 0.3, 0.35}, 0.35));
-    Ground(c, hz + 20, {0.66, 0.6, 0.5}, {0.6, 0.54, 0.44}, Texture::Paving);
     Awnings(c, hz - 60, -20, 200, 50, 200);
     Awnings(c, hz - 60, 830, 1044, 50, 40);
     Lights(c, 30, -10, kW + 10, 40);
