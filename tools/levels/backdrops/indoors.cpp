@@ -14,28 +14,33 @@ namespace {
 constexpr double kEyeAbove = 300;
 
 void Grid(Canvas& c, double bottom, double w, double h, bool stagger, Rgb line, double alpha) {
-    for (double y = h; y < bottom; y += h) {
+    for (double y = h; y < bottom;) {
         cairo_move_to(c.cr, 0, y);
         cairo_line_to(c.cr, kW, y);
+        y += h;
     }
-    for (double y = 0; y < bottom; y += h) {
+    for (double y = 0; y < bottom;) {
         const double shift = stagger && static_cast<int>(y / h) % 2 == 1 ? w / 2 : 0;
-        for (double x = shift; x < kW; x += w) {
+        for (double x = shift; x < kW;) {
             cairo_move_to(c.cr, x, y);
             cairo_line_to(c.cr, x, std::min(y + h, bottom));
+            x += w;
         }
+        y += h;
     }
     c.Stroke(line, 1.5, alpha);
 }
 
 // Each block of a grid a little lighter or darker than the next.
 void Blocks(Canvas& c, double bottom, double w, double h, bool stagger, double spread) {
-    for (double y = 0; y < bottom; y += h) {
+    for (double y = 0; y < bottom;) {
         const double shift = stagger && static_cast<int>(y / h) % 2 == 1 ? -w / 2 : 0;
-        for (double x = shift; x < kW; x += w) {
+        for (double x = shift; x < kW;) {
             cairo_rectangle(c.cr, x + 1, y + 1, w - 2, std::min(h, bottom - y) - 2);
             c.Fill(c.R.Chance(0.5) ? kWhite : kBlack, c.R.Uniform(0, spread));
+            x += w;
         }
+        y += h;
     }
 }
 
@@ -52,7 +57,10 @@ void Wall(Canvas& c, double bottom, Rgb colour, Wallpaper paper) {
     const Rgb line = c.Tone(Dark(colour, 0.35));
     switch (paper) {
         case Wallpaper::Stripes:
-            for (double x = 0; x < kW; x += 56) cairo_rectangle(c.cr, x, 0, 22, bottom);
+            for (double x = 0; x < kW;) {
+                cairo_rectangle(c.cr, x, 0, 22, bottom);
+                x += 56;
+            }
             c.Fill(line, 0.08);
             break;
         case Wallpaper::Tiles:
@@ -64,9 +72,10 @@ void Wall(Canvas& c, double bottom, Rgb colour, Wallpaper paper) {
             Grid(c, bottom, 64, 26, true, c.Tone(Light(colour, 0.35)), 0.55);
             break;
         case Wallpaper::Panels:
-            for (double x = 0; x < kW; x += 72) {
+            for (double x = 0; x < kW;) {
                 cairo_move_to(c.cr, x, 0);
                 cairo_line_to(c.cr, x, bottom);
+                x += 72;
             }
             c.Stroke(line, 2, 0.35);
             for (int i = 0; i < 140; ++i) {
@@ -84,17 +93,23 @@ void Wall(Canvas& c, double bottom, Rgb colour, Wallpaper paper) {
         case Wallpaper::Metal:
             Blocks(c, bottom, 170, 110, false, 0.06);
             Grid(c, bottom, 170, 110, false, line, 0.5);
-            for (double y = 10; y < bottom; y += 110) {
-                for (double x = 10; x < kW; x += 170) {
+            for (double y = 10; y < bottom;) {
+                for (double x = 10; x < kW;) {
                     CirclePath(c.cr, x, y, 2.5);
                     CirclePath(c.cr, x + 150, y, 2.5);
+                    x += 170;
                 }
+                y += 110;
             }
             c.Fill(line, 0.5);
             break;
         case Wallpaper::Dots:
-            for (double y = 20; y < bottom; y += 44) {
-                for (double x = static_cast<int>(y / 44) % 2 * 22.0; x < kW; x += 44) CirclePath(c.cr, x, y, 6);
+            for (double y = 20; y < bottom;) {
+                for (double x = static_cast<int>(y / 44) % 2 * 22.0; x < kW;) {
+                    CirclePath(c.cr, x, y, 6);
+                    x += 44;
+                }
+                y += 44;
             }
             c.Fill(kWhite, 0.25);
             break;
@@ -140,43 +155,48 @@ void FloorPlane(Canvas& c, double top, double vx, Rgb colour, Floor kind) {
     const bool boards = kind == Floor::Boards;
     const double across = boards ? 64 : kind == Floor::Carpet ? 0 : kind == Floor::Grid ? 128 : 96;
     if (across > 0) {
-        for (double xb = -3000; xb < 4000; xb += across) {
+        for (double xb = -3000; xb < 4000;) {
             cairo_move_to(c.cr, xb, kH);
             cairo_line_to(c.cr, FloorX(xb, top, vx, top), top);
+            xb += across;
         }
         c.Stroke(line, 1.3, boards ? 0.45 : 0.5);
     }
     // Rows at equal steps into the room.
     const double step = boards ? 0.9 : std::max(0.2, across / 96.0 * 0.28);
     int row = 0;
-    for (double z = z0 + step; z < zTop; z += step * (1 + 0.1 * row), ++row) {
+    for (double z = z0 + step; z < zTop;) {
         const double y = eye + (kH - eye) / z;
         if (boards) {
             // Only a board's end here and there.
-            for (double xb = -3000 + 64 * c.R.Int(0, 3); xb < 4000; xb += 64 * c.R.Int(2, 6)) {
+            for (double xb = -3000 + 64 * c.R.Int(0, 3); xb < 4000;) {
                 cairo_move_to(c.cr, FloorX(xb, y, vx, top), y);
                 cairo_line_to(c.cr, FloorX(xb + 64, y, vx, top), y);
+                xb += 64 * c.R.Int(2, 6);
             }
         } else if (kind != Floor::Carpet && kind != Floor::Concrete) {
             cairo_move_to(c.cr, 0, y);
             cairo_line_to(c.cr, kW, y);
         }
+        z += step * (1 + 0.1 * row), ++row;
     }
     c.Stroke(line, 1.2, 0.4);
     if (kind == Floor::Tiles || kind == Floor::Flagstones) {
         // Every other tile a shade darker, near and far.
         double yNear = kH;
         int k = 0;
-        for (double z = z0 + step; yNear > top + 2; z += step * (1 + 0.1 * k), ++k) {
+        for (double z = z0 + step; yNear > top + 2;) {
             const double y = std::max(top, eye + (kH - eye) / z);
-            for (double xb = -3000 + (k % 2) * across; xb < 4000; xb += 2 * across) {
+            for (double xb = -3000 + (k % 2) * across; xb < 4000;) {
                 cairo_move_to(c.cr, FloorX(xb, yNear, vx, top), yNear);
                 cairo_line_to(c.cr, FloorX(xb + across, yNear, vx, top), yNear);
                 cairo_line_to(c.cr, FloorX(xb + across, y, vx, top), y);
                 cairo_line_to(c.cr, FloorX(xb, y, vx, top), y);
                 cairo_close_path(c.cr);
+                xb += 2 * across;
             }
             yNear = y;
+            z += step * (1 + 0.1 * k), ++k;
         }
         c.Fill(line, kind == Floor::Tiles ? 0.14 : 0.07);
     }
@@ -212,8 +232,10 @@ void Window(Canvas& c, double x0, double y0, double x1, double y1, Rgb frame, bo
     }
     // Far hills or roofs, and a tree's crown, outside.
     cairo_move_to(cr, x0, y1);
-    for (double x = x0; x <= x1 + 10; x += 10)
+    for (double x = x0; x <= x1 + 10;) {
         cairo_line_to(cr, x, y1 - (y1 - y0) * (0.22 + 0.08 * std::sin(x * 0.02 + 1)));
+        x += 10;
+    }
     cairo_line_to(cr, x1, y1);
     cairo_close_path(cr);
     Rgb hill = c.L.Season == 3 ? Rgb{0.88, 0.9, 0.95} : FromHsl({110, 0.3, 0.5});
@@ -277,12 +299,13 @@ void Shelf(Canvas& c, double y, double x0, double x1, Rgb wood) {
     cairo_set_source(c.cr, g);
     cairo_fill(c.cr);
     cairo_pattern_destroy(g);
-    for (double x = x0 + 40; x < x1 - 20; x += std::max(120.0, (x1 - x0 - 80) / 3)) {
+    for (double x = x0 + 40; x < x1 - 20;) {
         cairo_move_to(c.cr, x, y + 14);
         cairo_line_to(c.cr, x + 8, y + 14);
         cairo_line_to(c.cr, x + 8, y + 44);
         cairo_close_path(c.cr);
         c.Fill(c.Tone(Dark(wood, 0.35)));
+        x += std::max(120.0, (x1 - x0 - 80) / 3);
     }
     cairo_rectangle(c.cr, x0, y, x1 - x0, 14);
     c.FillV(y, c.Tone(Light(wood, 0.2)), y + 14, c.Tone(Dark(wood, 0.2)));
@@ -330,7 +353,10 @@ void Table(Canvas& c, double y, double floor, double x0, double x1, Rgb wood, Rg
         cairo_move_to(c.cr, x0 - 6, y);
         cairo_line_to(c.cr, x1 + 6, y);
         cairo_line_to(c.cr, x1 + 10, y + 50);
-        for (double x = x1; x > x0; x -= 24) cairo_curve_to(c.cr, x - 4, y + 56, x - 20, y + 56, x - 24, y + 50);
+        for (double x = x1; x > x0;) {
+            cairo_curve_to(c.cr, x - 4, y + 56, x - 20, y + 56, x - 24, y + 50);
+            x -= 24;
+        }
         cairo_line_to(c.cr, x0 - 10, y + 50);
         cairo_close_path(c.cr);
         c.FillV(y, c.Tone(Light(cloth, 0.15)), y + 56, c.Tone(Dark(cloth, 0.1)));

@@ -34,13 +34,13 @@ enum class Setting : uint8_t { Outdoors, Room, Underwater, Space };
 enum class Falling : uint8_t { Nothing, Rain, Snow };
 
 struct FamilyLayouts {
-    Theme Kind;
-    Setting Where;
     std::span<const LayoutRow> Rows;
     int SeasonFirst = 1;  // the seasons SeasonFirst .. SeasonFirst + SeasonCount - 1
     int SeasonCount = 1;
-    Falling Fall = Falling::Nothing;
     int Hour = -1;  // the one hour the family always shows, or -1
+    Theme Kind = Theme::Meadow;
+    Setting Where = Setting::Outdoors;
+    Falling Fall = Falling::Nothing;
 };
 
 // The families of each file of layouts.

@@ -83,10 +83,11 @@ void Shore(Canvas& c, double hz, double shore) {
 }
 
 void Marram(Canvas& c, double x0, double x1, double y) {
-    for (double x = x0; x < x1; x += c.R.Uniform(6, 14)) {
+    for (double x = x0; x < x1;) {
         const double h = c.R.Uniform(20, 50);
         cairo_move_to(c.cr, x, y);
         cairo_curve_to(c.cr, x + 2, y - h / 2, x + c.R.Uniform(-8, 8), y - h * 0.8, x + c.R.Uniform(-14, 14), y - h);
+        x += c.R.Uniform(6, 14);
     }
     c.Stroke(c.Tone({0.55, 0.6, 0.35}), 2);
 }
@@ -108,7 +109,7 @@ void BeachOpen(Canvas& c) {
 }
 
 // A cliff falling from the picture's edge to the beach, its strata and its lit face.
-void Cliff(Canvas& c, int side, double top, double foot, double reach) {
+void Cliff(Canvas& c, int side, double top, double foot, double reach, Rgb rock = {0.62, 0.56, 0.5}) {
     const double edge = side < 0 ? -10 : kW + 10;
     auto outline = [&] {
         cairo_move_to(c.cr, edge, foot + 30);
@@ -123,7 +124,7 @@ void Cliff(Canvas& c, int side, double top, double foot, double reach) {
         cairo_close_path(c.cr);
     };
     outline();
-    c.FillV(top, c.Tone({0.62, 0.56, 0.5}, 0.25), foot, c.Tone({0.45, 0.4, 0.36}, 0.2));
+    c.FillV(top, c.Tone(rock, 0.25), foot, c.Tone(Dark(rock, 0.28), 0.2));
     // Grass along its top, and the face away from the sun in shade.
     cairo_move_to(c.cr, edge, top);
     for (int i = 1; i <= 5; ++i)
@@ -132,11 +133,12 @@ void Cliff(Canvas& c, int side, double top, double foot, double reach) {
     cairo_save(c.cr);
     outline();
     cairo_clip(c.cr);
-    for (double y = top + 20; y < foot + 30; y += 22) {
+    for (double y = top + 20; y < foot + 30;) {
         cairo_move_to(c.cr, edge, y);
         cairo_line_to(c.cr, edge - side * reach, y + 30);
+        y += 22;
     }
-    c.Stroke(c.Tone({0.35, 0.3, 0.28}, 0.2), 2, 0.4);
+    c.Stroke(c.Tone(Dark(rock, 0.45), 0.2), 2, 0.4);
     if ((c.L.SunX < kW / 2) == (side > 0)) {
         cairo_rectangle(c.cr, 0, 0, kW, kH);
         c.Fill(kBlack, 0.18);
@@ -168,29 +170,48 @@ void BeachPier(Canvas& c) {
     Shore(c, hz, hz + 100);
     // The pier on its stilts, out to sea on the right.
     const double deck = hz + 60;
-    for (double x = 520; x < 1030; x += 40) cairo_rectangle(c.cr, x, deck, 8, 70 + (x - 520) * 0.1);
+    for (double x = 520; x < 1030;) {
+        cairo_rectangle(c.cr, x, deck, 8, 70 + (x - 520) * 0.1);
+        x += 40;
+    }
     c.Fill(c.Tone(Dark(kWood, 0.3), 0.2));
     cairo_rectangle(c.cr, 500, deck - 12, 540, 14);
     c.Fill(c.Tone(kWood, 0.2));
     cairo_rectangle(c.cr, 500, deck - 40, 540, 4);
-    for (double x = 500; x < 1040; x += 36) cairo_rectangle(c.cr, x, deck - 40, 4, 28);
+    for (double x = 500; x < 1040;) {
+        cairo_rectangle(c.cr, x, deck - 40, 4, 28);
+        x += 36;
+    }
     c.Fill(c.Tone(Dark(kWood, 0.2), 0.2));
     // Huts along the back of the sand.
     for (int i = 0; i < 4; ++i) {
         const double x = 20 + i * 118;
         const Rgb wall = FromHsl({i * 67.0 + 10, 0.55, 0.6});
         House(c, x, hz + 170, 100, 140, 0.2, wall, Dark(wall, 0.3), false);
-        for (double sx = x + 8; sx < x + 96; sx += 18) cairo_rectangle(c.cr, sx, hz + 170 - 86, 9, 86);
+        for (double sx = x + 8; sx < x + 96;) {
+            cairo_rectangle(c.cr, sx, hz + 170 - 86, 9, 86);
+            sx += 18;
+        }
         c.Fill(kWhite, 0.25);
     }
 }
 
 // --- forest at dusk ---
 
-void Forest(Canvas& c, double hz) {
+// The far trees against the sky, the forest floor, then the nearer trees standing on it.
+void Forest(Canvas& c, double hz, Rgb floor) {
     Sky(c, hz);
-    Trees(c, {.Kind = TreeKind::Pine, .BaseY = hz, .Height = 150, .Gap = 0.28, .Distance = 0.8});
-    Trees(c, {.Kind = TreeKind::Pine, .BaseY = hz + 12, .Height = 210, .Gap = 0.35, .Distance = 0.5});
+    Trees(c, {.Kind = TreeKind::Pine, .BaseY = hz + 2, .Height = 150, .Gap = 0.28, .Distance = 0.75});
+    // The undergrowth between the far trunks.
+    Ridge(c, {.BaseY = hz + 4,
+              .Amp = 30,
+              .Rough = 0.6,
+              .Waves = 18,
+              .Colour = {0.16, 0.26, 0.2},
+              .Distance = 0.6,
+              .Bottom = hz + 6});
+    Ground(c, hz, floor, Dark(floor, 0.15), Texture::Grass);
+    Trees(c, {.Kind = TreeKind::Pine, .BaseY = hz + 14, .Height = 220, .Gap = 0.35, .Distance = 0.3});
 }
 
 void Fireflies(Canvas& c, double y0, double y1) {
@@ -200,16 +221,14 @@ void Fireflies(Canvas& c, double y0, double y1) {
 
 void ForestPath(Canvas& c) {
     const double hz = c.S.Horizon;
-    Forest(c, hz);
-    Ground(c, hz + 10, Dark(Grass(c.L), 0.2), Dark(Grass(c.L), 0.3), Texture::Grass);
-    Path(c, hz + 10, 520, 260, 780, kDirt, Texture::Dirt);
+    Forest(c, hz, Dark(Grass(c.L), 0.25));
+    Path(c, hz + 12, 520, 260, 780, kDirt, Texture::Dirt);
     Fireflies(c, 40, hz);
 }
 
 void ForestClearing(Canvas& c) {
     const double hz = c.S.Horizon;
-    Forest(c, hz);
-    Ground(c, hz + 10, Dark(Grass(c.L), 0.15), Dark(Grass(c.L), 0.3), Texture::Grass);
+    Forest(c, hz, Dark(Grass(c.L), 0.2));
     for (double x : {40.0, 150.0, 900.0}) {
         cairo_rectangle(c.cr, x - 28, 0, 56, hz + 80 + x * 0.02);
         c.FillV(0, c.Tone({0.3, 0.22, 0.16}), hz + 80, c.Tone({0.22, 0.16, 0.12}));
@@ -243,9 +262,10 @@ void Fields(Canvas& c, double top, double bottom) {
         cairo_line_to(c.cr, 0, y1);
         cairo_close_path(c.cr);
         c.Fill(c.Tone(FromHsl({hues[k] - (c.L.Season == 2 ? 20 : 0), 0.45, 0.5}), 0.6 - k * 0.1));
-        for (double x = -200; x < kW + 200; x += 18) {
+        for (double x = -200; x < kW + 200;) {
             cairo_move_to(c.cr, x, y0 + 2);
             cairo_line_to(c.cr, x + (x - kW / 2) * 0.08, y1);
+            x += 18;
         }
         c.Stroke(c.Tone(FromHsl({hues[k], 0.4, 0.35}), 0.6), 1, 0.3);
     }
@@ -305,16 +325,18 @@ void FarmOrchard(Canvas& c) {
     Ridge(c, {.BaseY = hz + 10, .Amp = 80, .Rough = 0.1, .Waves = 1, .Colour = Grass(c.L), .Distance = 0.5});
     Ground(c, hz + 20, Grass(c.L), Dark(Grass(c.L), 0.15), Texture::Grass);
     for (int row = 0; row < 3; ++row) {
-        const double base = hz + 10 + row * 22 - 0.0;
+        const double base = hz + 10 + row * 22;
         const double h = 60 + row * 28;
-        for (double x = 40 + row * 30; x < kW; x += 120 + row * 40) {
+        for (double x = 40 + row * 30; x < kW;) {
             const double y = base - 50 * (x / kW);
             Tree(c, TreeKind::Round, x, y, h, 0.6 - row * 0.2);
             const Rgb fruit = c.L.Season == 0 ? Rgb{1, 0.8, 0.85} : Rgb{0.85, 0.2, 0.15};
-            if (c.L.Season == 3) continue;
-            for (int f = 0; f < 8; ++f)
-                CirclePath(c.cr, x + c.R.Uniform(-0.25, 0.25) * h, y - h * c.R.Uniform(0.5, 0.85), h * 0.025);
-            c.Fill(c.Tone(fruit, 0.6 - row * 0.2));
+            if (c.L.Season != 3) {
+                for (int f = 0; f < 8; ++f)
+                    CirclePath(c.cr, x + c.R.Uniform(-0.25, 0.25) * h, y - h * c.R.Uniform(0.5, 0.85), h * 0.025);
+                c.Fill(c.Tone(fruit, 0.6 - row * 0.2));
+            }
+            x += 120 + row * 40;
         }
     }
 }
@@ -365,19 +387,8 @@ void DesertCanyon(Canvas& c) {
         c.FillV(hz - h, c.Tone(Light(red, 0.1), 0.75), hz, c.Tone(red, 0.75));
     }
     Ground(c, hz, Light(red, 0.2), Mix(red, kDune, 0.5), Texture::Rock);
-    for (int side = 0; side < 2; ++side) {
-        cairo_save(c.cr);
-        cairo_rectangle(c.cr, side == 0 ? 0 : 820, 0, 204, kH);
-        cairo_clip(c.cr);
-        Ridge(c, {.BaseY = hz + 60,
-                  .Amp = 320,
-                  .Rough = 0.8,
-                  .Waves = 3,
-                  .Colour = red,
-                  .Distance = 0.15,
-                  .Bottom = hz + 70});
-        cairo_restore(c.cr);
-    }
+    Cliff(c, -1, 40, hz + 60, 300, red);
+    Cliff(c, 1, 90, hz + 50, 260, red);
 }
 
 // --- mountains ---
@@ -521,13 +532,17 @@ void JungleTemple(Canvas& c) {
 // --- pond ---
 
 void Reeds(Canvas& c, double x0, double x1, double y) {
-    for (double x = x0; x < x1; x += c.R.Uniform(5, 12)) {
+    for (double x = x0; x < x1;) {
         const double h = c.R.Uniform(40, 110);
         cairo_move_to(c.cr, x, y);
         cairo_line_to(c.cr, x + c.R.Uniform(-10, 10), y - h);
+        x += c.R.Uniform(5, 12);
     }
     c.Stroke(c.Tone({0.35, 0.45, 0.2}), 2.5);
-    for (double x = x0 + 10; x < x1; x += c.R.Uniform(30, 60)) RoundRectPath(c.cr, x - 3, y - 90, x + 3, y - 60, 3);
+    for (double x = x0 + 10; x < x1;) {
+        RoundRectPath(c.cr, x - 3, y - 90, x + 3, y - 60, 3);
+        x += c.R.Uniform(30, 60);
+    }
     c.Fill(c.Tone({0.4, 0.28, 0.16}));
 }
 
@@ -586,9 +601,10 @@ void PondLilies(Canvas& c) {
     }
     // The willow on the left, its strands over the water.
     Tree(c, TreeKind::Round, 120, hz + 280, 380, 0.1, -10);
-    for (double x = 0; x < 280; x += 8) {
+    for (double x = 0; x < 280;) {
         cairo_move_to(c.cr, x, hz - 80 + std::fabs(x - 130) * 0.4);
         cairo_curve_to(c.cr, x + 4, hz + 40, x - 4, hz + 120, x + 2, hz + 230 - std::fabs(x - 130) * 0.6);
+        x += 8;
     }
     c.Stroke(c.Tone(Foliage(c.L, 0.3)), 3, 0.8);
 }
@@ -718,15 +734,61 @@ constexpr LayoutRow kGarden[] = {
 };
 
 constexpr FamilyLayouts kFamilies[] = {
-    {Theme::Meadow, Setting::Outdoors, kMeadow, 0, 3, Falling::Rain},
-    {Theme::Beach, Setting::Outdoors, kBeach, 1, 1, Falling::Nothing},
-    {Theme::ForestDusk, Setting::Outdoors, kForest, 1, 2, Falling::Rain, 1},
-    {Theme::Farm, Setting::Outdoors, kFarm, 0, 3, Falling::Rain},
-    {Theme::DesertCaravan, Setting::Outdoors, kDesert, 1, 1, Falling::Nothing},
-    {Theme::Mountains, Setting::Outdoors, kMountains, 1, 2, Falling::Snow},
-    {Theme::Jungle, Setting::Outdoors, kJungle, 1, 1, Falling::Rain},
-    {Theme::Pond, Setting::Outdoors, kPond, 0, 3, Falling::Rain},
-    {Theme::GardenParty, Setting::Outdoors, kGarden, 0, 2, Falling::Nothing},
+    {.Rows = kMeadow,
+     .SeasonFirst = 0,
+     .SeasonCount = 3,
+     .Kind = Theme::Meadow,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Rain},
+    {.Rows = kBeach,
+     .SeasonFirst = 1,
+     .SeasonCount = 1,
+     .Kind = Theme::Beach,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Nothing},
+    {.Rows = kForest,
+     .SeasonFirst = 1,
+     .SeasonCount = 2,
+     .Hour = 1,
+     .Kind = Theme::ForestDusk,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Rain},
+    {.Rows = kFarm,
+     .SeasonFirst = 0,
+     .SeasonCount = 3,
+     .Kind = Theme::Farm,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Rain},
+    {.Rows = kDesert,
+     .SeasonFirst = 1,
+     .SeasonCount = 1,
+     .Kind = Theme::DesertCaravan,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Nothing},
+    {.Rows = kMountains,
+     .SeasonFirst = 1,
+     .SeasonCount = 2,
+     .Kind = Theme::Mountains,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Snow},
+    {.Rows = kJungle,
+     .SeasonFirst = 1,
+     .SeasonCount = 1,
+     .Kind = Theme::Jungle,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Rain},
+    {.Rows = kPond,
+     .SeasonFirst = 0,
+     .SeasonCount = 3,
+     .Kind = Theme::Pond,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Rain},
+    {.Rows = kGarden,
+     .SeasonFirst = 0,
+     .SeasonCount = 2,
+     .Kind = Theme::GardenParty,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Nothing},
 };
 
 }  // namespace

@@ -265,9 +265,9 @@ void SpaceCorridor(Canvas& c) {
                                 {0, 0, kW, 0, bx1, by0, bx0, by0},
                                 {0, kH, kW, kH, bx1, hz, bx0, hz}};
     const double shade[4] = {0.15, 0.22, 0.3, 0.05};
-    for (int q = 0; q < 4; ++q) {
+    for (size_t q = 0; q < 4; ++q) {
         cairo_move_to(c.cr, quads[q][0], quads[q][1]);
-        for (int k = 1; k < 4; ++k) cairo_line_to(c.cr, quads[q][2 * k], quads[q][2 * k + 1]);
+        for (size_t k = 1; k < 4; ++k) cairo_line_to(c.cr, quads[q][2 * k], quads[q][2 * k + 1]);
         cairo_close_path(c.cr);
         c.Fill(c.Tone(Dark(kPanel, shade[q])));
     }
@@ -300,7 +300,10 @@ void SpaceDeck(Canvas& c) {
     FloorPlane(c, hz, 512, {0.45, 0.48, 0.55}, Floor::Grid);
     const Surface& s = c.S.Surfaces[0];
     Counter(c, s.Y, hz + 6, s.X0, s.X1, {0.3, 0.32, 0.38}, {0.55, 0.58, 0.65}, 6);
-    for (double x = s.X0 + 40; x < s.X1 - 40; x += 150) cairo_rectangle(c.cr, x, s.Y + 30, 90, 26);
+    for (double x = s.X0 + 40; x < s.X1 - 40;) {
+        cairo_rectangle(c.cr, x, s.Y + 30, 90, 26);
+        x += 150;
+    }
     c.Fill({0.3, 0.8, 0.9}, 0.8);
 }
 
@@ -321,12 +324,13 @@ void SpaceHangar(Canvas& c) {
     c.Stroke(c.Tone(Dark(kPanel, 0.5)), 6);
     FloorPlane(c, hz, 512, {0.42, 0.44, 0.48}, Floor::Grid);
     // Hazard stripes along the bay's edge.
-    for (double x = 0; x < kW; x += 40) {
+    for (double x = 0; x < kW;) {
         cairo_move_to(c.cr, x, hz + 4);
         cairo_line_to(c.cr, x + 20, hz + 4);
         cairo_line_to(c.cr, x + 10, hz + 20);
         cairo_line_to(c.cr, x - 10, hz + 20);
         cairo_close_path(c.cr);
+        x += 40;
     }
     c.Fill(c.Tone({0.9, 0.75, 0.15}), 0.8);
 }
@@ -416,10 +420,11 @@ void ArcticCamp(Canvas& c) {
         cairo_new_sub_path(c.cr);
         cairo_arc(c.cr, x, base, 90 - k * 0.1, kShapePi + k * 0.12, 2 * kShapePi - k * 0.12);
     }
-    for (double y = base - 22; y > base - 90; y -= 22) {
+    for (double y = base - 22; y > base - 90;) {
         const double half = std::sqrt(std::max(0.0, 90 * 90 - (base - y) * (base - y)));
         cairo_move_to(c.cr, x - half, y);
         cairo_line_to(c.cr, x + half, y);
+        y -= 22;
     }
     c.Stroke(c.Tone({0.6, 0.7, 0.85}, 0.3), 1.5, 0.7);
     cairo_new_sub_path(c.cr);
@@ -463,10 +468,31 @@ constexpr LayoutRow kArctic[] = {
 };
 
 constexpr FamilyLayouts kFamilies[] = {
-    {Theme::Reef, Setting::Underwater, kReef, 1, 1, Falling::Nothing},
-    {Theme::NightSky, Setting::Outdoors, kNight, 1, 1, Falling::Nothing, 2},
-    {Theme::SpaceStation, Setting::Space, kSpace, 1, 1, Falling::Nothing},
-    {Theme::Arctic, Setting::Outdoors, kArctic, 3, 1, Falling::Snow},
+    {.Rows = kReef,
+     .SeasonFirst = 1,
+     .SeasonCount = 1,
+     .Kind = Theme::Reef,
+     .Where = Setting::Underwater,
+     .Fall = Falling::Nothing},
+    {.Rows = kNight,
+     .SeasonFirst = 1,
+     .SeasonCount = 1,
+     .Hour = 2,
+     .Kind = Theme::NightSky,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Nothing},
+    {.Rows = kSpace,
+     .SeasonFirst = 1,
+     .SeasonCount = 1,
+     .Kind = Theme::SpaceStation,
+     .Where = Setting::Space,
+     .Fall = Falling::Nothing},
+    {.Rows = kArctic,
+     .SeasonFirst = 3,
+     .SeasonCount = 1,
+     .Kind = Theme::Arctic,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Snow},
 };
 
 }  // namespace

@@ -315,7 +315,7 @@ void Tree(Canvas& c, TreeKind kind, double x, double baseY, double h, double dis
         case TreeKind::Pine: {
             cairo_rectangle(cr, x - h * 0.03, baseY - h * 0.2, h * 0.06, h * 0.2);
             c.Fill(bark);
-            const Rgb green = c.Tone(FromHsl({140 + hue, 0.35, 0.26}), distance);
+            const Rgb green = c.Tone(FromHsl({145 + hue, 0.4, 0.2}), distance);
             for (int k = 0; k < 3; ++k) {
                 const double y = baseY - h * (0.12 + 0.27 * k);
                 const double w = h * (0.3 - 0.07 * k);
@@ -328,7 +328,7 @@ void Tree(Canvas& c, TreeKind kind, double x, double baseY, double h, double dis
                 cairo_line_to(cr, x, y - h * 0.42);
                 cairo_line_to(cr, x + side * w, y);
                 cairo_close_path(cr);
-                c.Fill(c.Tone(Light(FromHsl({140 + hue, 0.35, 0.26}), 0.18), distance), 0.8);
+                c.Fill(c.Tone(Light(FromHsl({145 + hue, 0.4, 0.2}), 0.18), distance), 0.8);
                 if (c.L.Season == 3) {
                     cairo_move_to(cr, x - w * 0.8, y - h * 0.04);
                     cairo_line_to(cr, x, y - h * 0.3);
@@ -444,8 +444,12 @@ void Houses(Canvas& c, const HouseRow& row) {
         if (row.Flat) {
             cairo_rectangle(c.cr, x, row.BaseY - h * 1.4, w, h * 1.4);
             c.FillV(row.BaseY - h * 1.4, c.Tone(wall, row.Distance), row.BaseY, c.Tone(Dark(wall, 0.15), row.Distance));
-            for (double wy = row.BaseY - h * 1.3; wy < row.BaseY - 30; wy += 26) {
-                for (double wx = x + 8; wx < x + w - 16; wx += 20) cairo_rectangle(c.cr, wx, wy, 10, 13);
+            for (double wy = row.BaseY - h * 1.3; wy < row.BaseY - 30;) {
+                for (double wx = x + 8; wx < x + w - 16;) {
+                    cairo_rectangle(c.cr, wx, wy, 10, 13);
+                    wx += 20;
+                }
+                wy += 26;
             }
             if (c.L.Night)
                 c.Fill({1, 0.85, 0.5}, 0.8);
@@ -547,9 +551,10 @@ void Cobbles(Canvas& c, double top, Rgb colour) {
         const double y = RowY(top, k, 0.16);
         const double h = yNear - y;
         const double w = h * 1.6;
-        for (double x = -c.R.Uniform(0, w) - (k % 2) * w / 2; x < kW; x += w) {
+        for (double x = -c.R.Uniform(0, w) - (k % 2) * w / 2; x < kW;) {
             RoundRectPath(c.cr, x + 1, y + 1, x + w - 1, yNear - 1, h * 0.35);
             c.Fill(c.Tone(Mix(colour, c.R.Chance(0.5) ? kWhite : kBlack, c.R.Uniform(0, 0.08)), 0.3 * (1 - h / 60)));
+            x += w;
         }
         yNear = y;
     }
@@ -562,9 +567,10 @@ void Slabs(Canvas& c, double top, Rgb line, double vx) {
         cairo_move_to(c.cr, 0, y);
         cairo_line_to(c.cr, kW, y);
     }
-    for (double xb = -2000; xb < 3000; xb += 150) {
+    for (double xb = -2000; xb < 3000;) {
         cairo_move_to(c.cr, xb, kH);
         cairo_line_to(c.cr, vx + (xb - vx) * 0.02, top);
+        xb += 150;
     }
     c.Stroke(line, 1.4, 0.35);
 }
@@ -573,7 +579,7 @@ void Slabs(Canvas& c, double top, Rgb line, double vx) {
 
 void Ground(Canvas& c, double top, Rgb far, Rgb near, Texture texture) {
     cairo_rectangle(c.cr, 0, top, kW, kH - top);
-    c.FillV(top, c.Tone(Light(far, 0.06), 0.5), kH, c.Tone(Dark(near, 0.06), 0));
+    c.FillV(top, c.Tone(Light(far, 0.06), 0.3), kH, c.Tone(Dark(near, 0.06), 0));
     const Rgb dark = c.Tone(Dark(near, 0.3));
     const Rgb light = c.Tone(Light(near, 0.3));
     Swells(c, top, dark);
@@ -695,7 +701,10 @@ void Water(Canvas& c, double top, double bottom, Rgb colour) {
 
 void Fence(Canvas& c, double y, double x0, double x1, double h, double d, Rgb wood) {
     const Rgb w = c.Tone(wood, d);
-    for (double x = x0; x < x1; x += h * 1.1) cairo_rectangle(c.cr, x, y - h, h * 0.1, h);
+    for (double x = x0; x < x1;) {
+        cairo_rectangle(c.cr, x, y - h, h * 0.1, h);
+        x += h * 1.1;
+    }
     cairo_rectangle(c.cr, x0, y - h * 0.85, x1 - x0, h * 0.1);
     cairo_rectangle(c.cr, x0, y - h * 0.45, x1 - x0, h * 0.1);
     c.Fill(w);

@@ -189,10 +189,11 @@ void ToyAttic(Canvas& c) {
 void Bookcase(Canvas& c, double x0, double x1, double top, double bottom, double board) {
     cairo_rectangle(c.cr, x0, top, x1 - x0, bottom - top);
     c.Fill(c.Tone(Dark(kDarkWood, 0.35)));
-    for (double y = top + board; y <= bottom - 10; y += board) {
+    for (double y = top + board; y <= bottom - 10;) {
         Books(c, y, x0 + 12, x1 - 12, board - 18);
         cairo_rectangle(c.cr, x0, y, x1 - x0, 10);
         c.Fill(c.Tone(kDarkWood));
+        y += board;
     }
     cairo_rectangle(c.cr, x0, top, 14, bottom - top);
     cairo_rectangle(c.cr, x1 - 14, top, 14, bottom - top);
@@ -347,8 +348,12 @@ void BakeryCafe(Canvas& c) {
 void Pegboard(Canvas& c, double x0, double x1, double y0, double y1) {
     cairo_rectangle(c.cr, x0, y0, x1 - x0, y1 - y0);
     c.Fill(c.Tone({0.75, 0.62, 0.45}));
-    for (double y = y0 + 14; y < y1; y += 24) {
-        for (double x = x0 + 14; x < x1; x += 24) CirclePath(c.cr, x, y, 2.5);
+    for (double y = y0 + 14; y < y1;) {
+        for (double x = x0 + 14; x < x1;) {
+            CirclePath(c.cr, x, y, 2.5);
+            x += 24;
+        }
+        y += 24;
     }
     c.Fill(c.Tone({0.35, 0.28, 0.2}), 0.6);
     // Outlines of tools hung on it.
@@ -379,9 +384,10 @@ void WorkGarage(Canvas& c) {
     // The roller door.
     cairo_rectangle(c.cr, 420, 60, 520, hz - 60);
     c.FillV(60, c.Tone({0.75, 0.77, 0.8}), hz, c.Tone({0.62, 0.64, 0.68}));
-    for (double y = 80; y < hz; y += 22) {
+    for (double y = 80; y < hz;) {
         cairo_move_to(c.cr, 420, y);
         cairo_line_to(c.cr, 940, y);
+        y += 22;
     }
     c.Stroke(c.Tone({0.45, 0.47, 0.5}), 2);
     for (const Surface& s : c.S.Surfaces) {
@@ -522,11 +528,36 @@ constexpr LayoutRow kWorkshop[] = {
 };
 
 constexpr FamilyLayouts kFamilies[] = {
-    {Theme::Kitchen, Setting::Room, kKitchen, 0, 4, Falling::Rain},
-    {Theme::ToyRoom, Setting::Room, kToyRoom, 0, 4, Falling::Rain},
-    {Theme::Library, Setting::Room, kLibrary, 0, 4, Falling::Rain},
-    {Theme::Bakery, Setting::Room, kBakery, 0, 4, Falling::Rain},
-    {Theme::Workshop, Setting::Room, kWorkshop, 0, 4, Falling::Rain},
+    {.Rows = kKitchen,
+     .SeasonFirst = 0,
+     .SeasonCount = 4,
+     .Kind = Theme::Kitchen,
+     .Where = Setting::Room,
+     .Fall = Falling::Rain},
+    {.Rows = kToyRoom,
+     .SeasonFirst = 0,
+     .SeasonCount = 4,
+     .Kind = Theme::ToyRoom,
+     .Where = Setting::Room,
+     .Fall = Falling::Rain},
+    {.Rows = kLibrary,
+     .SeasonFirst = 0,
+     .SeasonCount = 4,
+     .Kind = Theme::Library,
+     .Where = Setting::Room,
+     .Fall = Falling::Rain},
+    {.Rows = kBakery,
+     .SeasonFirst = 0,
+     .SeasonCount = 4,
+     .Kind = Theme::Bakery,
+     .Where = Setting::Room,
+     .Fall = Falling::Rain},
+    {.Rows = kWorkshop,
+     .SeasonFirst = 0,
+     .SeasonCount = 4,
+     .Kind = Theme::Workshop,
+     .Where = Setting::Room,
+     .Fall = Falling::Rain},
 };
 
 }  // namespace

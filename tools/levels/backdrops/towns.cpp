@@ -95,8 +95,10 @@ void Tower(Canvas& c, double x, double base, double w, double h, double d, bool 
         cairo_close_path(c.cr);
         c.Fill(c.Tone({0.35, 0.32, 0.5}, d));
     } else {
-        for (double bx = x - w / 2; bx < x + w / 2 - 2; bx += w / 4)
+        for (double bx = x - w / 2; bx < x + w / 2 - 2;) {
             cairo_rectangle(c.cr, bx, base - h - w * 0.18, w / 8, w * 0.18 + 1);
+            bx += w / 4;
+        }
         c.Fill(c.Tone(kStone, d));
     }
     RoundRectPath(c.cr, x - w * 0.1, base - h * 0.7, x + w * 0.1, base - h * 0.55, w * 0.1);
@@ -105,13 +107,18 @@ void Tower(Canvas& c, double x, double base, double w, double h, double d, bool 
 
 void Battlements(Canvas& c, double x0, double x1, double top, double base, double d) {
     cairo_rectangle(c.cr, x0, top, x1 - x0, base - top);
-    for (double x = x0; x < x1 - 10; x += 36) cairo_rectangle(c.cr, x, top - 18, 20, 19);
+    for (double x = x0; x < x1 - 10;) {
+        cairo_rectangle(c.cr, x, top - 18, 20, 19);
+        x += 36;
+    }
     c.FillV(top - 18, c.Tone(kStone, d), base, c.Tone(Dark(kStone, 0.15), d));
-    for (double y = top + 22; y < base; y += 22) {
-        for (double x = x0 + (static_cast<int>(y) / 22 % 2) * 22; x < x1; x += 44) {
+    for (double y = top + 22; y < base;) {
+        for (double x = x0 + (static_cast<int>(y) / 22 % 2) * 22; x < x1;) {
             cairo_move_to(c.cr, x, y);
             cairo_line_to(c.cr, x + 40, y);
+            x += 44;
         }
+        y += 22;
     }
     c.Stroke(c.Tone(Dark(kStone, 0.3), d), 1, 0.5);
 }
@@ -172,7 +179,10 @@ void StreetShops(Canvas& c) {
         const double x1 = x0 + 300;
         cairo_rectangle(c.cr, x0, 60, x1 - x0, 90);
         c.Fill(c.Tone(Dark(FromHsl({k * 110.0 + 20, 0.3, 0.6}), 0.1)));
-        for (double x = x0 + 30; x < x1 - 30; x += 80) cairo_rectangle(c.cr, x, 80, 44, 56);
+        for (double x = x0 + 30; x < x1 - 30;) {
+            cairo_rectangle(c.cr, x, 80, 44, 56);
+            x += 80;
+        }
         c.Fill(c.L.Night ? Rgb{1, 0.82, 0.5} : c.Tone({0.55, 0.65, 0.75}));
         cairo_rectangle(c.cr, x0 + 10, hz - 150, x1 - x0 - 20, 134);
         c.FillV(hz - 150, c.L.Night ? Rgb{1, 0.85, 0.55} : c.Tone({0.6, 0.72, 0.8}), hz - 16,
@@ -207,9 +217,10 @@ void Quay(Canvas& c, double top) {
     cairo_rectangle(c.cr, 0, top, kW, 34);
     c.FillV(top, c.Tone(Dark(kStone, 0.1)), top + 34, c.Tone(Dark(kStone, 0.3)));
     Ground(c, top + 30, kStone, Light(kStone, 0.05), Texture::Cobbles);
-    for (double x = 80; x < kW; x += 260) {
+    for (double x = 80; x < kW;) {
         RoundRectPath(c.cr, x - 12, top + 6, x + 12, top + 40, 6);
         c.Fill(c.Tone({0.2, 0.2, 0.22}));
+        x += 260;
     }
 }
 
@@ -344,15 +355,19 @@ void MarketHall(Canvas& c) {
         cairo_new_sub_path(c.cr);
         cairo_arc(c.cr, x0 + 120, 70, 120, kShapePi, 2 * kShapePi);
         c.FillV(0, c.L.SkyTop, 270, c.L.SkyBottom);
-        for (double x = x0 + 40; x < x0 + 240; x += 40) {
+        for (double x = x0 + 40; x < x0 + 240;) {
             cairo_move_to(c.cr, x, 270);
             cairo_line_to(c.cr, x, 70 - std::sqrt(std::max(0.0, 120 * 120 - (x - x0 - 120) * (x - x0 - 120))));
+            x += 40;
         }
         cairo_move_to(c.cr, x0, 170);
         cairo_line_to(c.cr, x0 + 240, 170);
         c.Stroke(c.Tone({0.2, 0.25, 0.25}), 3);
     }
-    for (double x = 30; x < kW; x += 300) cairo_rectangle(c.cr, x, 0, 24, hz);
+    for (double x = 30; x < kW;) {
+        cairo_rectangle(c.cr, x, 0, 24, hz);
+        x += 300;
+    }
     c.Fill(c.Tone({0.22, 0.3, 0.28}));
     FloorPlane(c, hz, 512, {0.7, 0.66, 0.6}, Floor::Tiles);
     const Surface& t = c.S.Surfaces[0];
@@ -573,9 +588,10 @@ void CastleGate(Canvas& c) {
     cairo_new_sub_path(c.cr);
     cairo_arc(c.cr, 512, hz - 130, 62, kShapePi, 2 * kShapePi);
     c.Fill(c.Tone({0.12, 0.1, 0.1}, 0.3));
-    for (double x = 460; x < 570; x += 18) {
+    for (double x = 460; x < 570;) {
         cairo_move_to(c.cr, x, hz - 180);
         cairo_line_to(c.cr, x, hz - 60);
+        x += 18;
     }
     c.Stroke(c.Tone({0.3, 0.28, 0.25}, 0.3), 3);
     Water(c, hz, hz + 60, {0.22, 0.35, 0.3});
@@ -635,12 +651,42 @@ constexpr LayoutRow kCastle[] = {
 };
 
 constexpr FamilyLayouts kFamilies[] = {
-    {Theme::Street, Setting::Outdoors, kStreet, 0, 3, Falling::Rain},
-    {Theme::Harbour, Setting::Outdoors, kHarbour, 1, 1, Falling::Rain},
-    {Theme::Market, Setting::Outdoors, kMarket, 0, 3, Falling::Nothing},
-    {Theme::WinterVillage, Setting::Outdoors, kWinter, 3, 1, Falling::Snow},
-    {Theme::Fairground, Setting::Outdoors, kFair, 1, 1, Falling::Nothing},
-    {Theme::Castle, Setting::Outdoors, kCastle, 0, 3, Falling::Rain},
+    {.Rows = kStreet,
+     .SeasonFirst = 0,
+     .SeasonCount = 3,
+     .Kind = Theme::Street,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Rain},
+    {.Rows = kHarbour,
+     .SeasonFirst = 1,
+     .SeasonCount = 1,
+     .Kind = Theme::Harbour,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Rain},
+    {.Rows = kMarket,
+     .SeasonFirst = 0,
+     .SeasonCount = 3,
+     .Kind = Theme::Market,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Nothing},
+    {.Rows = kWinter,
+     .SeasonFirst = 3,
+     .SeasonCount = 1,
+     .Kind = Theme::WinterVillage,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Snow},
+    {.Rows = kFair,
+     .SeasonFirst = 1,
+     .SeasonCount = 1,
+     .Kind = Theme::Fairground,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Nothing},
+    {.Rows = kCastle,
+     .SeasonFirst = 0,
+     .SeasonCount = 3,
+     .Kind = Theme::Castle,
+     .Where = Setting::Outdoors,
+     .Fall = Falling::Rain},
 };
 
 }  // namespace
@@ -649,7 +695,7 @@ std::span<const FamilyLayouts> TownFamilies() { return kFamilies; }
 
 void Awnings(Canvas& c, double y, double x0, double x1, double depth, double hue) {
     const double stripe = 26;
-    for (double x = x0; x < x1; x += stripe) {
+    for (double x = x0; x < x1;) {
         const double w = std::min(stripe, x1 - x);
         const bool odd = static_cast<int>((x - x0) / stripe) % 2 == 1;
         cairo_move_to(c.cr, x, y);
@@ -659,6 +705,7 @@ void Awnings(Canvas& c, double y, double x0, double x1, double depth, double hue
         cairo_close_path(c.cr);
         c.FillV(y, c.Tone(Dark(odd ? kWhite : FromHsl({hue, 0.65, 0.52}), 0.1)), y + depth,
                 c.Tone(odd ? kWhite : FromHsl({hue, 0.65, 0.52})));
+        x += stripe;
     }
     cairo_rectangle(c.cr, x0, y + depth + 6, x1 - x0, 14);
     c.Fill(kBlack, 0.12);
