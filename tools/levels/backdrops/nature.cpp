@@ -654,15 +654,21 @@ void GardenGazebo(Canvas& c) {
     Sky(c, hz);
     Trees(c, {.Kind = TreeKind::Round, .BaseY = hz - 10, .Height = 130, .Gap = 0.5, .Distance = 0.65});
     Ground(c, hz, Grass(c.L), Dark(Grass(c.L), 0.1), Texture::Grass);
-    const Rgb white = c.Tone({0.95, 0.94, 0.9}, 0.3);
-    for (double x : {700.0, 760.0, 840.0, 900.0}) cairo_rectangle(c.cr, x, hz - 120, 8, 140);
+    // The gazebo: its posts, rails, dark roof and the floor it stands on.
+    const Rgb white = c.Tone({0.96, 0.95, 0.9}, 0.1);
+    cairo_rectangle(c.cr, 660, hz - 10, 300, 36);
+    c.Fill(c.Tone({0.75, 0.72, 0.66}, 0.1));
+    cairo_rectangle(c.cr, 660, hz - 10, 300, 5);
     c.Fill(white);
-    cairo_move_to(c.cr, 680, hz - 118);
-    cairo_line_to(c.cr, 804, hz - 200);
-    cairo_line_to(c.cr, 928, hz - 118);
+    for (double x : {672.0, 752.0, 860.0, 940.0}) cairo_rectangle(c.cr, x, hz - 170, 10, 160);
+    cairo_rectangle(c.cr, 672, hz - 60, 278, 7);
+    c.Fill(white);
+    cairo_move_to(c.cr, 640, hz - 168);
+    cairo_line_to(c.cr, 810, hz - 270);
+    cairo_line_to(c.cr, 980, hz - 168);
     cairo_close_path(c.cr);
-    c.Fill(c.Tone({0.55, 0.65, 0.6}, 0.3));
-    cairo_rectangle(c.cr, 690, hz + 10, 230, 14);
+    c.FillV(hz - 270, c.Tone({0.36, 0.5, 0.46}, 0.1), hz - 168, c.Tone({0.26, 0.38, 0.35}, 0.1));
+    cairo_rectangle(c.cr, 636, hz - 172, 348, 10);
     c.Fill(white);
     Hedge(c, hz + 12, 26);
     Flowers(c, hz + 8, 90);

@@ -170,7 +170,7 @@ void NightHill(Canvas& c) {
     Sky(c, hz);
     MilkyWay(c, hz);
     Ridge(c, {.BaseY = hz, .Amp = 60, .Rough = 0.2, .Waves = 2, .Colour = {0.25, 0.3, 0.4}, .Distance = 0.6});
-    Ground(c, hz, {0.22, 0.35, 0.25}, {0.18, 0.3, 0.2}, Texture::Grass);
+    Ground(c, hz, {0.3, 0.45, 0.34}, {0.26, 0.4, 0.3}, Texture::Grass);
     Tree(c, TreeKind::Round, 820, hz + 40, 230, 0.3);
 }
 
@@ -182,7 +182,7 @@ void NightLake(Canvas& c) {
     Water(c, hz, hz + 150, {0.08, 0.12, 0.25});
     for (int i = 0; i < 60; ++i) cairo_rectangle(c.cr, c.R.Uniform(0, kW), c.R.Uniform(hz + 4, hz + 140), 1.5, 1);
     c.Fill({1, 1, 0.9}, 0.5);
-    Ground(c, hz + 150, {0.2, 0.3, 0.22}, {0.16, 0.26, 0.18}, Texture::Grass);
+    Ground(c, hz + 150, {0.28, 0.42, 0.32}, {0.24, 0.38, 0.28}, Texture::Grass);
 }
 
 void NightObservatory(Canvas& c) {
@@ -207,7 +207,7 @@ void NightObservatory(Canvas& c) {
     c.Fill({0.05, 0.05, 0.1});
     cairo_rectangle(c.cr, x - 12, base - 30, 24, 30);
     c.Fill({1, 0.85, 0.5}, 0.9);
-    Ground(c, hz + 10, {0.22, 0.32, 0.24}, {0.17, 0.27, 0.19}, Texture::Grass);
+    Ground(c, hz + 10, {0.3, 0.44, 0.34}, {0.25, 0.38, 0.28}, Texture::Grass);
     // Tall pines close by on both sides, against the stars.
     Trees(
         c,

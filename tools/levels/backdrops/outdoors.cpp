@@ -479,6 +479,21 @@ void Strokes(Canvas& c, double top, int n, Rgb colour, double alpha, double leng
     c.Stroke(colour, width, alpha);
 }
 
+// The nearest grass: a few tall tufts in the bottom corners, where no object stands.
+void Tufts(Canvas& c, Rgb dark) {
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 40; ++i) {
+            const double x = side == 0 ? c.R.Uniform(-10, 110) : c.R.Uniform(914, kW + 10);
+            const double y = kH - c.R.Uniform(0, 16);
+            const double h = c.R.Uniform(24, 60);
+            cairo_move_to(c.cr, x, y + 6);
+            cairo_curve_to(c.cr, x, y - h * 0.5, x + c.R.Uniform(-12, 12), y - h * 0.8, x + c.R.Uniform(-22, 22),
+                           y - h);
+        }
+        c.Stroke(Dark(dark, 0.2), 2.4, 0.85);
+    }
+}
+
 void Specks(Canvas& c, double top, int n, Rgb colour, double alpha, double size) {
     for (int i = 0; i < n; ++i) {
         const double t = c.R.Uniform(0, 1);
@@ -604,6 +619,7 @@ void Ground(Canvas& c, double top, Rgb far, Rgb near, Texture texture) {
         case Texture::Grass:
             Strokes(c, top, 500, dark, 0.45, 16, 1.6);
             Strokes(c, top, 300, light, 0.4, 13, 1.3);
+            Tufts(c, dark);
             break;
         case Texture::Sand:
         case Texture::Seabed:
