@@ -809,7 +809,7 @@ void Flowers(Canvas& c, double top, int count) {
             const double t = c.R.Uniform(0, 1);
             CirclePath(c.cr, c.R.Uniform(0, kW), top + 6 + (kH - top) * t * t, 1.2 + 3 * t * t);
         }
-        c.Fill(c.Tone(FromHsl({hue, 0.7, 0.7})), 0.8);
+        c.Fill(c.Tone(FromHsl({hue, 0.6, 0.7})), 0.6);
     }
 }
 

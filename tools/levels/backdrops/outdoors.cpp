@@ -376,21 +376,29 @@ void Tree(Canvas& c, TreeKind kind, double x, double baseY, double h, double dis
             const double cy = baseY - h * (jungle ? 0.78 : 0.66);
             const double rx = h * (jungle ? 0.42 : 0.3);
             const double ry = h * (jungle ? 0.2 : 0.3);
-            for (int k = 0; k < 5; ++k) {
-                const double a = k * 1.3;
+            // The crown as clusters of leaves, darker below, lit on the sun's side.
+            for (int k = 0; k < 9; ++k) {
+                const double a = k * 2.4;
+                const double f = k == 0 ? 0 : 0.55;
+                const double rr = (k == 0 ? 0.75 : 0.5) * (1 - 0.03 * k);
                 cairo_save(cr);
-                cairo_translate(cr, x + std::cos(a) * rx * 0.45, cy + std::sin(a) * ry * 0.35);
-                cairo_scale(cr, rx * 0.7, ry * 0.75);
+                cairo_translate(cr, x + std::cos(a) * rx * f, cy + std::sin(a) * ry * f);
+                cairo_scale(cr, rx * rr, ry * rr);
+                cairo_new_sub_path(cr);
                 cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
                 cairo_restore(cr);
             }
-            c.Fill(c.Tone(leaf, distance));
-            cairo_save(cr);
-            cairo_translate(cr, x + side * rx * 0.25, cy - ry * 0.25);
-            cairo_scale(cr, rx * 0.6, ry * 0.6);
-            cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-            cairo_restore(cr);
-            c.Fill(c.Tone(Light(leaf, 0.2), distance), 0.6);
+            c.Fill(c.Tone(Dark(leaf, 0.12), distance));
+            for (int k = 0; k < 5; ++k) {
+                const double a = -kPi / 2 + side * (0.3 + 0.35 * k);
+                cairo_save(cr);
+                cairo_translate(cr, x + std::cos(a) * rx * 0.45, cy + std::sin(a) * ry * 0.45);
+                cairo_scale(cr, rx * 0.38, ry * 0.38);
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+                cairo_restore(cr);
+            }
+            c.Fill(c.Tone(Light(leaf, 0.14), distance), 0.85);
             break;
         }
     }
@@ -617,8 +625,8 @@ void Ground(Canvas& c, double top, Rgb far, Rgb near, Texture texture) {
     Mottle(c, top, light, 0.05, 24);
     switch (texture) {
         case Texture::Grass:
-            Strokes(c, top, 500, dark, 0.45, 16, 1.6);
-            Strokes(c, top, 300, light, 0.4, 13, 1.3);
+            Strokes(c, top, 750, dark, 0.3, 14, 1.4);
+            Strokes(c, top, 450, light, 0.3, 12, 1.2);
             Tufts(c, dark);
             break;
         case Texture::Sand:

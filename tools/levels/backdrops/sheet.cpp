@@ -7,6 +7,8 @@
 //   tandrel-backdrops --time            paints the backdrops of all levels and says how long
 #include <cairo.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -106,9 +108,22 @@ int Sheets(const std::filesystem::path& out, bool marks) {
 }
 
 int Time() {
+    std::array<double, kThemeCount> byFamily{};
+    std::array<int, kThemeCount> count{};
     const auto start = std::chrono::steady_clock::now();
-    for (int level = 0; level < kLevelsPlanned; ++level) (void)Painted(ChooseBackdrop(level, ThemeOf(level)));
+    for (int level = 0; level < kLevelsPlanned; ++level) {
+        const auto one = std::chrono::steady_clock::now();
+        const Theme family = ThemeOf(level);
+        (void)Painted(ChooseBackdrop(level, family));
+        byFamily[static_cast<size_t>(family)] +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - one).count();
+        ++count[static_cast<size_t>(family)];
+    }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (int f = 0; f < kThemeCount; ++f) {
+        const auto i = static_cast<size_t>(f);
+        std::printf("  %-16s %5.1f ms\n", ThemeName(static_cast<Theme>(f)), 1000 * byFamily[i] / std::max(1, count[i]));
+    }
     std::printf("%d backdrops in %.2f s (%.1f ms each)\n", kLevelsPlanned, s, 1000 * s / kLevelsPlanned);
     return 0;
 }

@@ -109,8 +109,9 @@ BackdropChoice ChooseBackdrop(int level, Theme family) {
     if (f.Where == Setting::Space || f.Where == Setting::Underwater) b.Weather = 0;
     b.Season = f.SeasonFirst + static_cast<int>((h >> 16) % static_cast<uint64_t>(std::max(1, f.SeasonCount)));
     if (k == 0) {
-        // A family's first level shows its first layout at its clearest.
+        // A family's first level shows its first layout at its clearest, in summer where it can.
         b.Weather = 0;
+        if (f.SeasonFirst <= 1 && f.SeasonFirst + f.SeasonCount > 1) b.Season = 1;
         if (f.Hour < 0) b.Hour = 0;
     }
     return b;
