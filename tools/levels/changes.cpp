@@ -32,7 +32,7 @@ double MinTargetSize(double d, ChangeKind kind) {
 // first levels, well above the colour-blind floor later. A part is smaller than its object.
 int MinVisibleFor(double d, ChangeKind kind) {
     const double whole = 2400 - 1700 * d;
-    return std::max(kMinVisiblePixels, static_cast<int>(std::lround(PartLevel(kind) ? 0.4 * whole : whole)));
+    return std::max(kMinVisiblePixels, static_cast<int>(std::lround(PartLevel(kind) ? 0.3 * whole : whole)));
 }
 
 Box Union(const Box& a, const Box& b) {
@@ -224,9 +224,14 @@ std::optional<Change> PlanChange(const Scene& a, int level, Rng& r, const std::v
             c.After = *added;
             region = BoundsOf(c.After);
         } else {
-            // Of two objects drawn at random the nearer one: less of it is hidden.
+            // Of two objects drawn at random the nearer one: less of it is hidden. A part needs a
+            // large object: of three, the largest.
             int index = r.Int(0, static_cast<int>(a.Items.size()));
             index = std::max(index, r.Int(0, static_cast<int>(a.Items.size())));
+            for (int more = 0; PartLevel(c.Kind) && more < 2; ++more) {
+                const int other = r.Int(0, static_cast<int>(a.Items.size()));
+                if (a.Items[static_cast<size_t>(other)].Size > a.Items[static_cast<size_t>(index)].Size) index = other;
+            }
             const Item& before = a.Items[static_cast<size_t>(index)];
             if (before.IconName == nullptr || before.Size < MinTargetSize(d, c.Kind)) continue;
             c.Index = index;
@@ -306,7 +311,14 @@ int DifferenceCount(int level) {
 }
 
 Result<SpottedDifferences> ChooseDifferences(int level, const Scene& scene, const Raster& a) {
-    Rng r(0xD1FFE2E4C0FFEEULL + static_cast<uint64_t>(level) * 0x2545F4914F6CDD1DULL);
+    return ChooseDifferences(level, scene, a, PaintBackdropOf(scene));
+}
+
+namespace {
+
+Result<SpottedDifferences> TryDifferences(int level, const Scene& scene, const Raster& a, const Raster& backdrop,
+                                          uint64_t seed) {
+    Rng r(seed);
     const int wanted = DifferenceCount(level);
     const double d = Progress(level);
 
@@ -319,7 +331,9 @@ Result<SpottedDifferences> ChooseDifferences(int level, const Scene& scene, cons
             if (!c) break;
             changes.push_back(*c);
         }
-        out.B = PaintScene(ApplyChanges(scene, changes));
+        std::vector<Zone> regions;
+        for (const Change& c : changes) regions.push_back(c.Planned);
+        out.B = RepaintInside(a, backdrop, ApplyChanges(scene, changes), regions);
         out.Layer = MakeLayer(a, out.B);
         // Each change is kept only if it shows well, as one spot, inside its own place.
         std::vector<Zone> zones;
@@ -352,6 +366,20 @@ Result<SpottedDifferences> ChooseDifferences(int level, const Scene& scene, cons
     }
     if (problem.empty()) problem = "no set of " + std::to_string(wanted) + " visible differences found";
     return Failure{problem};
+}
+
+}  // namespace
+
+Result<SpottedDifferences> ChooseDifferences(int level, const Scene& scene, const Raster& a, const Raster& backdrop) {
+    // A few tries, each with its own numbers, before the level is given up.
+    Result<SpottedDifferences> tried = Failure{""};
+    for (uint64_t attempt = 0; attempt < 4; ++attempt) {
+        tried = TryDifferences(level, scene, a, backdrop,
+                               0xD1FFE2E4C0FFEEULL + static_cast<uint64_t>(level) * 0x2545F4914F6CDD1DULL +
+                                   attempt * 0x9E3779B97F4A7C15ULL);
+        if (tried) break;
+    }
+    return tried;
 }
 
 }  // namespace tandrel::levels

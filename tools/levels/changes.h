@@ -44,5 +44,7 @@ struct SpottedDifferences {
 // The differences of the level for its scene and picture A painted from it, or why no proven
 // set of them was found.
 Result<SpottedDifferences> ChooseDifferences(int level, const Scene& scene, const Raster& a);
+// The same with the scene's backdrop already painted (picture B is painted only where it changes).
+Result<SpottedDifferences> ChooseDifferences(int level, const Scene& scene, const Raster& a, const Raster& backdrop);
 
 }  // namespace tandrel::levels

@@ -3,11 +3,10 @@
 #include <string>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "changes.h"
 #include "icons/icon_book.h"
 #include "paint.h"
+#include "picture_report.h"
 #include "plan.h"
 
 namespace tandrel::levels {
@@ -17,14 +16,13 @@ namespace {
 // The record of a generated level: its family, the kinds of its kit its picture A shows, and
 // each difference's kind and the pixels it changes.
 std::string RecordOf(const Scene& scene, const std::vector<DifferenceRecord>& records) {
-    nlohmann::json objects = nlohmann::json::array();
+    LevelRecord r;
+    r.Family = ThemeName(scene.Kind);
     for (const Item& it : scene.Items) {
-        if (it.IconName != nullptr) objects.push_back(it.IconName);
+        if (it.IconName != nullptr) r.Objects.emplace_back(it.IconName);
     }
-    nlohmann::json differences = nlohmann::json::array();
-    for (const DifferenceRecord& r : records) differences.push_back({{"kind", ChangeKindName(r.Kind)}, {"changed", r.Changed}});
-    const nlohmann::json doc = {{"family", ThemeName(scene.Kind)}, {"objects", objects}, {"differences", differences}};
-    return doc.dump() + "\n";
+    for (const DifferenceRecord& d : records) r.Differences.push_back({ChangeKindName(d.Kind), d.Changed});
+    return LevelRecordJson(r);
 }
 
 }  // namespace
@@ -33,8 +31,9 @@ Result<MadeLevel> MakeLevel(int level) {
     if (Result<const IconBook*> icons = KitIcons(); !icons) return Failure{icons.error()};
     MadeLevel made;
     const Scene scene = PlanScene(level);
-    made.A = PaintScene(scene);
-    Result<SpottedDifferences> spotted = ChooseDifferences(level, scene, made.A);
+    const Raster backdrop = PaintBackdropOf(scene);
+    made.A = PaintObjectsOver(backdrop, scene);
+    Result<SpottedDifferences> spotted = ChooseDifferences(level, scene, made.A, backdrop);
     if (!spotted) return Failure{"level " + std::to_string(level) + ": " + spotted.error()};
     made.B = std::move(spotted->B);
     made.Layer = std::move(spotted->Layer);

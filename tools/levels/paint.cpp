@@ -66,24 +66,75 @@ void PaintShapeItem(cairo_t* cr, const Item& it, bool shadows) {
     cairo_restore(cr);
 }
 
-}  // namespace
+// A cairo context drawing into a raster of the picture's size.
+struct Canvas {
+    explicit Canvas(Raster& r)
+        : Surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(r.Px.data()),
+                                                      CAIRO_FORMAT_ARGB32, r.Width, r.Height, r.Width * 4)),
+          Cr(cairo_create(Surface)) {}
+    ~Canvas() {
+        cairo_destroy(Cr);
+        cairo_surface_flush(Surface);
+        cairo_surface_destroy(Surface);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    cairo_surface_t* Surface;
+    cairo_t* Cr;
+};
 
-Raster PaintScene(const Scene& scene) {
-    Raster out(kPictureWidth, kPictureHeight, 0xFF000000u);
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(out.Px.data()), CAIRO_FORMAT_ARGB32,
-                                            kPictureWidth, kPictureHeight, kPictureWidth * 4);
-    cairo_t* cr = cairo_create(surface);
-    const Stage stage = PaintBackdrop(cr, BackdropOf(scene));
+void PaintObjects(cairo_t* cr, const Scene& scene, const Stage& stage, const Box* only) {
     for (const Item& it : scene.Items) {
+        if (only != nullptr && !BoundsOf(it).Overlaps(*only, 2)) continue;
         if (it.IconName != nullptr)
             PaintIconItem(cr, scene, it, stage.ShadowAlpha);
         else
             PaintShapeItem(cr, it, stage.ShadowAlpha > 0);
     }
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
+Raster PaintScene(const Scene& scene) { return PaintObjectsOver(PaintBackdropOf(scene), scene); }
+
+Raster PaintBackdropOf(const Scene& scene) {
+    Raster out(kPictureWidth, kPictureHeight, 0xFF000000u);
+    const Canvas canvas(out);
+    PaintBackdrop(canvas.Cr, BackdropOf(scene));
+    return out;
+}
+
+Raster PaintObjectsOver(const Raster& backdrop, const Scene& scene) {
+    Raster out = backdrop;
+    {
+        const Canvas canvas(out);
+        PaintObjects(canvas.Cr, scene, StageOfScene(scene), nullptr);
+    }
+    return out;
+}
+
+Raster RepaintInside(const Raster& base, const Raster& backdrop, const Scene& scene, const std::vector<Zone>& regions) {
+    Raster out = base;
+    const Stage stage = StageOfScene(scene);
+    for (const Zone& z : regions) {
+        const int x0 = std::max(0, z.X);
+        const int y0 = std::max(0, z.Y);
+        const int x1 = std::min(out.Width, z.X + z.W);
+        const int y1 = std::min(out.Height, z.Y + z.H);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) out.At(x, y) = backdrop.At(x, y);
+        }
+    }
+    const Canvas canvas(out);
+    for (const Zone& z : regions) {
+        // Clipped to whole pixels, each object paints exactly the pixels a whole painting gives.
+        cairo_save(canvas.Cr);
+        cairo_rectangle(canvas.Cr, z.X, z.Y, z.W, z.H);
+        cairo_clip(canvas.Cr);
+        const Box box{double(z.X), double(z.Y), double(z.X + z.W), double(z.Y + z.H)};
+        PaintObjects(canvas.Cr, scene, stage, &box);
+        cairo_restore(canvas.Cr);
+    }
     return out;
 }
 

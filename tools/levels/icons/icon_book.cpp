@@ -171,7 +171,7 @@ IconFacts Measure(const IconArt& art) {
     int y1 = -1;
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
-            if (alpha[static_cast<size_t>(y * 128 + x)] < 24) continue;
+            if (alpha[static_cast<size_t>(y * 128 + x)] == 0) continue;
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);
             x1 = std::max(x1, x);
