@@ -55,7 +55,8 @@ TEST(SvgTree, ReadsAndWritesWhatItRead) {
     ASSERT_EQ(tree.size(), 1u);
     ASSERT_EQ(tree[0].Children.size(), 2u);
     EXPECT_EQ(svg::Serialise(tree), R"(<g fill="#fff"><path d="M1 2z"/><circle r="3" id="c"/></g>)");
-    for (const char* bad : {"<g>", "<g a=1/>", "<a></b>", "<p d=\"x/>"}) EXPECT_ANY_THROW(svg::ParseFragment(bad)) << bad;
+    for (const char* bad : {"<g>", "<g a=1/>", "<a></b>", "<p d=\"x/>"})
+        EXPECT_ANY_THROW(svg::ParseFragment(bad)) << bad;
 }
 
 TEST(EditableIcon, RemovesAndRecoloursOnePartOnly) {
@@ -84,7 +85,8 @@ TEST(EditableIcon, RemovesAndRecoloursOnePartOnly) {
 TEST(IconLook, APartChangeChangesPixelsOnlyInsideTheObject) {
     ASSERT_TRUE(KitIcons()) << KitIcons().error();
     const IconFacts& facts = FactsOf("house");
-    const auto usable = std::find_if(facts.Parts.begin(), facts.Parts.end(), [](const PartFacts& p) { return p.Removable; });
+    const auto usable =
+        std::find_if(facts.Parts.begin(), facts.Parts.end(), [](const PartFacts& p) { return p.Removable; });
     ASSERT_NE(usable, facts.Parts.end());
     IconLook plain;
     plain.Icon = "house";
@@ -219,7 +221,8 @@ TEST(PictureReport, JudgesKitsSharesAndTheDifficultyCurve) {
     const PictureJudgement fine = JudgePictures(good);
     EXPECT_TRUE(fine.Problems.empty()) << fine.Problems.front();
     const auto said = [&](const PictureJudgement& j, const std::string& what) {
-        return std::any_of(j.Report.begin(), j.Report.end(), [&](const std::string& l) { return l.find(what) != std::string::npos; });
+        return std::any_of(j.Report.begin(), j.Report.end(),
+                           [&](const std::string& l) { return l.find(what) != std::string::npos; });
     };
     EXPECT_TRUE(said(fine, "levels 0-49: median changed area 8000 px, part-level 0.0 %"));
     EXPECT_TRUE(said(fine, "levels 50-99: median changed area 900 px, part-level 66.7 %"));
@@ -243,9 +246,9 @@ TEST(PictureReport, JudgesKitsSharesAndTheDifficultyCurve) {
     };
     for (const Case& c : cases) {
         const PictureJudgement j = JudgePictures(c.Records);
-        EXPECT_TRUE(std::any_of(j.Problems.begin(), j.Problems.end(),
-                                [&](const std::string& p) { return p.find(c.Problem) != std::string::npos; }))
-            << c.Problem;
+        EXPECT_TRUE(std::any_of(j.Problems.begin(), j.Problems.end(), [&](const std::string& p) {
+            return p.find(c.Problem) != std::string::npos;
+        })) << c.Problem;
     }
     // A record reads back as written; a damaged one is refused.
     const Result<LevelRecord> back = ReadLevelRecord(LevelRecordJson(good[2]), 60);

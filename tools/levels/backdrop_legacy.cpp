@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -18,6 +19,12 @@ namespace tandrel::levels {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
+
+// The two shelf boards of a room, a little higher or lower with the backdrop's variant.
+std::array<double, 2> ShelvesOf(const Backdrop& b) {
+    const double shift = 24.0 * (b.Variant - 1.5);
+    return {kShelfY[0] + shift, kShelfY[1] + shift};
+}
 
 void PaintLegacy(cairo_t* cr, const Scene& s) {
     const Backdrop& b = s.Back;
@@ -291,7 +298,7 @@ void PaintLegacy(cairo_t* cr, const Scene& s) {
                 cairo_line_to(cr, wx + 120, 190);
                 pen.Stroke(kWhite, 8);
             }
-            for (double y : kShelfY) {
+            for (double y : ShelvesOf(b)) {
                 cairo_rectangle(cr, 20, y, W - 40, 14);
                 Set(cr, b.Far);
                 cairo_fill(cr);
@@ -448,7 +455,6 @@ void PaintLegacy(cairo_t* cr, const Scene& s) {
     }
 }
 
-
 // The shades of the hours: a dusk of warm purple, a night of deep blue.
 constexpr Rgb kDusk{0.42, 0.24, 0.34};
 constexpr Rgb kNight{0.06, 0.08, 0.2};
@@ -523,12 +529,19 @@ Stage StageOf(const BackdropChoice& choice) {
         case Painter::Room:
             st.GroundTop = b.Horizon + 50;
             st.FarScale = 0.75;
-            for (const double y : kShelfY) st.Surfaces.push_back({y, 40, kPictureWidth - 40.0, 0.62});
+            for (const double y : ShelvesOf(b)) st.Surfaces.push_back({y, 40, kPictureWidth - 40.0, 0.72});
             break;
         case Painter::Sea:
+            st.Sky = Band{30, b.Horizon - 20};
+            if (s.Kind == Theme::Harbour) {
+                // The sea down to the quay along the bottom edge.
+                st.Water = Band{b.Horizon + 8, kPictureHeight - 60.0};
+                st.GroundTop = kPictureHeight - 46.0;
+                st.FarScale = 0.95;
+                break;
+            }
             st.Water = Band{b.Horizon + 8, ShoreOf(b) + 10};
             st.GroundTop = ShoreOf(b) + 30;
-            st.Sky = Band{30, b.Horizon - 20};
             break;
         case Painter::Underwater:
             st.Water = Band{40, b.Horizon + 20};

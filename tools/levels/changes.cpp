@@ -24,9 +24,7 @@ struct Change {
 
 // The smallest object a difference may change, in picture pixels: large at first, about a
 // fingertip late in the game. A part of an object needs a larger object to show.
-double MinTargetSize(double d, ChangeKind kind) {
-    return PartLevel(kind) ? 96 - 26 * d : 84 - 30 * d;
-}
+double MinTargetSize(double d, ChangeKind kind) { return PartLevel(kind) ? 96 - 26 * d : 84 - 30 * d; }
 
 // Enough changed pixels that a difference is found by looking, not by luck: thousands in the
 // first levels, well above the colour-blind floor later. A part is smaller than its object.
@@ -76,9 +74,9 @@ struct KindWeight {
     double Late;
 };
 constexpr KindWeight kKindWeights[] = {
-    {ChangeKind::Remove, 1.2, 0.7},       {ChangeKind::Add, 1.0, 0.6},      {ChangeKind::Recolour, 1.2, 0.6},
+    {ChangeKind::Remove, 1.2, 0.7},        {ChangeKind::Add, 1.0, 0.6},         {ChangeKind::Recolour, 1.2, 0.6},
     {ChangeKind::RecolourPart, 0.25, 1.9}, {ChangeKind::RemovePart, 0.25, 1.8}, {ChangeKind::Mirror, 0.8, 0.7},
-    {ChangeKind::Resize, 0.9, 0.6},       {ChangeKind::Move, 0.9, 0.6},     {ChangeKind::Swap, 1.1, 0.9},
+    {ChangeKind::Resize, 0.9, 0.6},        {ChangeKind::Move, 0.9, 0.6},        {ChangeKind::Swap, 1.1, 0.9},
 };
 
 // A kind for the next difference: the level's point in the game weighs them, and a kind the
@@ -133,7 +131,8 @@ std::optional<int> ChooseSibling(const Scene& a, const Item& it, Rng& r) {
 // A new colour for a whole object or a part: its hues turned and its colours lighter or darker
 // by a step that shrinks as the game goes on, still well over the step the proof asks for.
 Tint NewTint(double d, Rng& r, double strength) {
-    return {static_cast<float>(r.Uniform(70, 290)), static_cast<float>(strength * r.Uniform(0.3 - 0.08 * d, 0.4 - 0.1 * d))};
+    return {static_cast<float>(r.Uniform(70, 290)),
+            static_cast<float>(strength * r.Uniform(0.3 - 0.08 * d, 0.4 - 0.1 * d))};
 }
 
 // The object after a change of one of the kinds that keep it (not removed, not added); false
@@ -169,7 +168,7 @@ bool ChangeObject(const Scene& a, ChangeKind kind, double d, int minVisible, Rng
         }
         case ChangeKind::Move: {
             const double w = before.Size * before.Aspect;
-            const double reach = 0.75 - 0.25 * d;
+            const double reach = 0.75 - 0.3 * d;
             const double step = w * r.Uniform(reach - 0.2, reach) * (r.Chance(0.5) ? 1 : -1);
             after.X = before.X + step;
             KeepInPicture(after);

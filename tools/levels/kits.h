@@ -11,8 +11,6 @@
 
 namespace tandrel::levels {
 
-
-
 // The flags of a kind.
 inline constexpr uint8_t kNoMirror = 1;   // lettering, digits or clock hands: its mirror image reads wrong
 inline constexpr uint8_t kOwnGround = 2;  // drawn on its own strip of ground or water (houses, boats)

@@ -96,8 +96,8 @@ void JudgeShares(const std::vector<LevelRecord>& records, PictureJudgement& out)
         const double share = counts[name] / static_cast<double>(total);
         line += " " + name + " " + Percent(share) + (k + 1 < kChangeKindCount ? "," : "");
         if (share > kMaxKindShare)
-            out.Problems.push_back("the kind \"" + name + "\" makes " + Percent(share) + " of the differences, more than " +
-                                   Percent(kMaxKindShare));
+            out.Problems.push_back("the kind \"" + name + "\" makes " + Percent(share) +
+                                   " of the differences, more than " + Percent(kMaxKindShare));
     }
     out.Report.push_back(line);
 }

@@ -101,6 +101,24 @@ Footing FootingIn(const Stage& stage, Place where, Rng& r, double front) {
     return f;
 }
 
+// Where objects stand across the picture, from 0 (left) to 1 (right): spread evenly, in two
+// groups, gathered in the middle, or thinning out to one side.
+double Arranged(int arrangement, Rng& r) {
+    const double u = r.Uniform(0, 1);
+    switch (arrangement) {
+        case 1:
+            return u < 0.5 ? u * 0.84 : 0.58 + (u - 0.5) * 0.84;
+        case 2:
+            return 0.5 + (u - 0.5) * (0.55 + 0.45 * std::fabs(u - 0.5) * 2);
+        case 3:
+            return std::sqrt(u);
+        case 4:
+            return 1 - std::sqrt(u);
+        default:
+            return u;
+    }
+}
+
 Item KindItem(const Scene& scene, int kind, Place where) {
     const KitKind& k = KitOf(scene.Kind)[static_cast<size_t>(kind)];
     Item it;
@@ -126,9 +144,9 @@ int PlaceCap(const Scene& scene, Place where, int count) {
         case Place::Sky:
             return std::max(1, count / 5);
         case Place::Water:
-            return scene.Kind == Theme::Reef ? count / 2 : std::max(2, count / 3);
+            return scene.Kind == Theme::Reef || scene.Kind == Theme::Harbour ? count / 2 : std::max(2, count / 3);
         case Place::Shelf:
-            return count / 2 + 1;
+            return count;
         case Place::Ground:
             break;
     }
@@ -158,7 +176,7 @@ BackdropChoice BackdropOf(const Scene& scene) {
 
 Stage StageOfScene(const Scene& scene) { return StageOf(BackdropOf(scene)); }
 
-double FrontSize(int level) { return 152 - 42 * Progress(level); }
+double FrontSize(int level) { return 165 - 55 * Progress(level); }
 
 void KeepInPicture(Item& it) {
     const double halfW = it.Size * it.Aspect / 2 + kObjectMargin;
@@ -167,7 +185,7 @@ void KeepInPicture(Item& it) {
     it.Y = std::clamp(it.Y, halfH, kPictureHeight - halfH);
 }
 
-std::optional<Item> PlaceKind(const Scene& scene, const Stage& stage, Rng& r, int kind, double front) {
+std::optional<Item> PlaceKind(const Scene& scene, const Stage& stage, Rng& r, int kind, double front, int arrangement) {
     const KitKind& k = KitOf(scene.Kind)[static_cast<size_t>(kind)];
     const std::optional<Place> where = PlaceOn(stage, k.Where);
     if (!where) return std::nullopt;
@@ -175,7 +193,9 @@ std::optional<Item> PlaceKind(const Scene& scene, const Stage& stage, Rng& r, in
     const Footing f = FootingIn(stage, *where, r, front);
     it.Size = f.Size;
     const double halfW = it.Size * it.Aspect / 2;
-    it.X = r.Uniform(std::min(f.X0 + halfW, kPictureWidth / 2.0), std::max(f.X1 - halfW, kPictureWidth / 2.0));
+    const double x0 = std::min(f.X0 + halfW, kPictureWidth / 2.0);
+    const double x1 = std::max(f.X1 - halfW, kPictureWidth / 2.0);
+    it.X = x0 + Arranged(arrangement, r) * (x1 - x0);
     it.Y = f.Foot - it.Size / 2;
     it.Mirror = (k.Flags & kNoMirror) == 0 && r.Chance(0.5);
     it.Light = stage.Light;
@@ -236,6 +256,7 @@ Scene PlanScene(int level) {
     const double d = Progress(level);
     const int count = std::min(kMaxObjects, 11 + static_cast<int>(std::lround(7 * d)) + r.Int(0, 3));
     const double front = FrontSize(level);
+    const int arrangement = r.Int(0, 5);
 
     // The kit's kinds in an order of the level's own; each kind once in a picture.
     const auto kit = KitOf(s.Kind);
@@ -254,7 +275,7 @@ Scene PlanScene(int level) {
         std::optional<Item> best;
         double bestOverlap = 2;
         for (int attempt = 0; attempt < 10 && bestOverlap > 0; ++attempt) {
-            std::optional<Item> it = PlaceKind(s, stage, r, kind, front);
+            std::optional<Item> it = PlaceKind(s, stage, r, kind, front, arrangement);
             if (!it) break;
             const Box box = BoundsOf(*it);
             double overlap = 0;

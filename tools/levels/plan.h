@@ -38,8 +38,11 @@ Stage StageOfScene(const Scene& scene);
 double FrontSize(int level);
 
 // An object of the kit's kind `kind` placed where it belongs on the stage, its size from
-// `frontSize`; nothing when the stage has no place for it (a swimmer with no water).
-std::optional<Item> PlaceKind(const Scene& scene, const Stage& stage, Rng& rng, int kind, double frontSize);
+// `frontSize`, across the picture by the scene's arrangement (0 evenly, 1 in two groups, 2 in
+// the middle, 3 and 4 thinning out to one side); nothing when the stage has no place for it (a
+// swimmer with no water).
+std::optional<Item> PlaceKind(const Scene& scene, const Stage& stage, Rng& rng, int kind, double frontSize,
+                              int arrangement = 0);
 // The kit's kind standing where `item` stands, in its place and at its foot (for a swap).
 Item Restand(const Scene& scene, const Item& item, int kind);
 

@@ -191,14 +191,14 @@ struct Item {
     bool Detail = false;  // the shape's optional feature: lit windows, apples, stripes, ...
     bool Sky = false;     // stands in the sky (or on a shelf) rather than on the ground
     // Objects drawn from an icon of the family's kit (kits.h) rather than from a shape.
-    int Icon = -1;                  // the kind's index in the kit
+    int Icon = -1;                   // the kind's index in the kit
     const char* IconName = nullptr;  // and its icon's name
     Place Where = Place::Ground;
     Tint Whole;  // its colours changed
     int Part = -1;
     PartEdit PartChange = PartEdit::None;
     Tint PartTint;
-    Rgb Light;  // the light of the scene it takes on...
+    Rgb Light;              // the light of the scene it takes on...
     double LightShare = 0;  // ...this much of
 };
 

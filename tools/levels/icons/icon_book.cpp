@@ -69,39 +69,36 @@ bool Render(cairo_t* cr, const std::string& document, const RsvgRectangle& viewp
     cairo_restore(cr);
     return ok;
 }
-// A drawing of a body on a transparent square, as alpha values.
-std::vector<uint8_t> AlphaOf(const IconArt& art, const std::string& body, int size) {
+// A drawing of a body on a transparent square: its alpha, and its pixels as they show over white.
+struct Drawing {
+    std::vector<uint8_t> Alpha;
+    std::vector<uint32_t> OverWhite;
+};
+
+Drawing Draw(const IconArt& art, const std::string& body, int size) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(s);
     Render(cr, Document(art, body, false), {0, 0, static_cast<double>(size), static_cast<double>(size)});
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    std::vector<uint8_t> out(static_cast<size_t>(size) * static_cast<size_t>(size));
+    Drawing out;
+    const size_t n = static_cast<size_t>(size) * static_cast<size_t>(size);
+    out.Alpha.resize(n);
+    out.OverWhite.resize(n);
     const unsigned char* d = cairo_image_surface_get_data(s);
     const int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < size; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(d + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < size; ++x) out[static_cast<size_t>(y * size + x)] = static_cast<uint8_t>(row[x] >> 24);
-    }
-    cairo_surface_destroy(s);
-    return out;
-}
-
-// The pixels of a drawing, over white, for telling what a part changes.
-std::vector<uint32_t> PixelsOf(const IconArt& art, const std::string& body, int size) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    Render(cr, Document(art, body, false), {0, 0, static_cast<double>(size), static_cast<double>(size)});
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    std::vector<uint32_t> out(static_cast<size_t>(size) * static_cast<size_t>(size));
-    const unsigned char* d = cairo_image_surface_get_data(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    for (int y = 0; y < size; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(d + static_cast<std::ptrdiff_t>(y) * stride);
-        std::copy(row, row + size, out.begin() + static_cast<std::ptrdiff_t>(y) * size);
+        for (int x = 0; x < size; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t a = p >> 24;
+            // Premultiplied: over white each channel gains what the alpha leaves.
+            const uint32_t white = 255 - a;
+            const size_t i = static_cast<size_t>(y * size + x);
+            out.Alpha[i] = static_cast<uint8_t>(a);
+            out.OverWhite[i] =
+                ((((p >> 16) & 0xFF) + white) << 16) | ((((p >> 8) & 0xFF) + white) << 8) | ((p & 0xFF) + white);
+        }
     }
     cairo_surface_destroy(s);
     return out;
@@ -124,7 +121,7 @@ struct PartCover {
 };
 
 PartCover CoverOf(const IconArt& art, const EditableIcon& icon, const std::vector<size_t>& members) {
-    const std::vector<uint8_t> alpha = AlphaOf(art, icon.BodyWithOnly(members), kMeasureSize);
+    const std::vector<uint8_t> alpha = Draw(art, icon.BodyWithOnly(members), kMeasureSize).Alpha;
     PartCover c;
     c.Pixels.resize(alpha.size());
     for (size_t i = 0; i < alpha.size(); ++i) {
@@ -142,19 +139,16 @@ double Inside(const PartCover& inner, const PartCover& outer) {
     return static_cast<double>(in) / static_cast<double>(inner.Count);
 }
 
-PartFacts MeasurePart(const IconArt& art, const EditableIcon& icon, size_t k, const std::vector<uint32_t>& full,
-                      const std::vector<uint8_t>& fullAlpha, double opaque) {
+PartFacts MeasurePart(const IconArt& art, const EditableIcon& icon, size_t k, const Drawing& full, double opaque) {
     PartFacts f;
     EditableIcon without = icon;
     without.RemovePart(k);
-    const std::string body = without.Body();
-    const std::vector<uint32_t> px = PixelsOf(art, body, kMeasureSize);
-    const std::vector<uint8_t> alpha = AlphaOf(art, body, kMeasureSize);
+    const Drawing rest = Draw(art, without.Body(), kMeasureSize);
     size_t changed = 0;
     size_t lost = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-        changed += Differs(px[i], full[i]) ? 1 : 0;
-        lost += fullAlpha[i] >= 64 && alpha[i] < 64 ? 1 : 0;
+    for (size_t i = 0; i < rest.Alpha.size(); ++i) {
+        changed += Differs(rest.OverWhite[i], full.OverWhite[i]) ? 1 : 0;
+        lost += full.Alpha[i] >= 64 && rest.Alpha[i] < 64 ? 1 : 0;
     }
     f.Removed = static_cast<double>(changed) / opaque;
     f.Silhouette = static_cast<double>(lost) / opaque;
@@ -164,7 +158,7 @@ PartFacts MeasurePart(const IconArt& art, const EditableIcon& icon, size_t k, co
 IconFacts Measure(const IconArt& art) {
     IconFacts facts;
     EditableIcon icon(art.Body);
-    const std::vector<uint8_t> alpha = AlphaOf(art, art.Body, 128);
+    const std::vector<uint8_t> alpha = Draw(art, art.Body, 128).Alpha;
     int x0 = 128;
     int y0 = 128;
     int x1 = -1;
@@ -180,10 +174,9 @@ IconFacts Measure(const IconArt& art) {
     }
     if (x1 >= x0) facts = {x0 / 128.0, y0 / 128.0, (x1 + 1) / 128.0, (y1 + 1) / 128.0, {}, {}};
 
-    const std::vector<uint32_t> full = PixelsOf(art, art.Body, kMeasureSize);
-    const std::vector<uint8_t> fullAlpha = AlphaOf(art, art.Body, kMeasureSize);
+    const Drawing full = Draw(art, art.Body, kMeasureSize);
     double opaque = 0;
-    for (const uint8_t a : fullAlpha) opaque += a >= 64 ? 1 : 0;
+    for (const uint8_t a : full.Alpha) opaque += a >= 64 ? 1 : 0;
     opaque = std::max(1.0, opaque);
     std::vector<PartCover> cover;
     for (const IconPart& p : icon.Parts()) cover.push_back(CoverOf(art, icon, p.Members));
@@ -206,7 +199,7 @@ IconFacts Measure(const IconArt& art) {
         }
     }
     for (size_t k = 0; k < icon.Parts().size(); ++k) {
-        PartFacts f = MeasurePart(art, icon, k, full, fullAlpha, opaque);
+        PartFacts f = MeasurePart(art, icon, k, full, opaque);
         f.Cover = static_cast<double>(cover[k].Count) / opaque;
         // A part a player would name: it shows (a few per cent of the object), and taking it
         // away leaves the object standing (not its body, not half its outline).
@@ -246,8 +239,8 @@ Rgb Tinted(Rgb c, const Tint& t) {
 // The markup of a look: its part changed first (part numbers are the unchanged icon's), then
 // its colours and the light.
 std::string LookBody(const IconArt& art, const IconFacts& facts, const IconLook& look) {
-    const bool partChanged = look.Part >= 0 && look.Part < static_cast<int>(facts.Members.size()) &&
-                             look.PartChange != PartEdit::None;
+    const bool partChanged =
+        look.Part >= 0 && look.Part < static_cast<int>(facts.Members.size()) && look.PartChange != PartEdit::None;
     if (!partChanged && !look.Whole.Any() && look.LightShare <= 0) return art.Body;
     EditableIcon icon(art.Body);
     // The parts as measured: the same folding of shading into parts.
@@ -296,8 +289,9 @@ Result<IconBook> IconBook::Load(const std::filesystem::path& file, const std::ve
     const std::string where = file.string();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return Failure{where + ": cannot read the icon set (the Noto Emoji icons: run `npm ci` in the source folder, "
-                               "or point the CMake variable TANDREL_NOTO_ICONS at its icons.json)"};
+        return Failure{where +
+                       ": cannot read the icon set (the Noto Emoji icons: run `npm ci` in the source folder, "
+                       "or point the CMake variable TANDREL_NOTO_ICONS at its icons.json)"};
     }
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("icons") || !j["icons"].is_object())

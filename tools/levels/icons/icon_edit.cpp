@@ -81,9 +81,9 @@ std::optional<Rgb> ParseColour(std::string_view t) {
         std::string_view Name;
         Rgb Colour;
     };
-    static constexpr Named kNamed[] = {{"white", {1, 1, 1}},          {"black", {0, 0, 0}},
-                                       {"red", {1, 0, 0}},            {"gray", {0.5, 0.5, 0.5}},
-                                       {"silver", {0.75, 0.75, 0.75}}, {"orange", {1, 0.647, 0}}};
+    static constexpr Named kNamed[] = {
+        {"white", {1, 1, 1}},      {"black", {0, 0, 0}},           {"red", {1, 0, 0}},
+        {"gray", {0.5, 0.5, 0.5}}, {"silver", {0.75, 0.75, 0.75}}, {"orange", {1, 0.647, 0}}};
     for (const Named& n : kNamed) {
         if (t == n.Name) return n.Colour;
     }
@@ -182,11 +182,11 @@ void EditableIcon::RemovePart(size_t k) {
     const std::vector<size_t> drawables = DrawableIndices();
     std::vector<Element>& layer = Layer();
     // From the back, so that the indices before stay valid.
-    for (size_t j = gone.size(); j-- > 0;)
-        layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(drawables[gone[j]]));
+    for (size_t j = gone.size(); j-- > 0;) layer.erase(layer.begin() + static_cast<std::ptrdiff_t>(drawables[gone[j]]));
     parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(k));
     for (IconPart& p : parts_) {
-        for (size_t& i : p.Members) i -= static_cast<size_t>(std::lower_bound(gone.begin(), gone.end(), i) - gone.begin());
+        for (size_t& i : p.Members)
+            i -= static_cast<size_t>(std::lower_bound(gone.begin(), gone.end(), i) - gone.begin());
     }
 }
 
