@@ -42,6 +42,7 @@ const TypeInfo& Menu::StaticType() {
                                      .Field("PanelBottom", &Menu::PanelBottom)
                                      .Field("Curtains", &Menu::Curtains)
                                      .Field("VersionText", &Menu::VersionText)
+                                     .Field("ArtCredit", &Menu::ArtCredit)
                                      .Field("Music", &Menu::Music)
                                      .Field("DebugHiddenPanel", &Menu::DebugHiddenPanel)
                                      .Field("DebugLevelText", &Menu::DebugLevelText)
@@ -204,6 +205,7 @@ void Menu::Colorize() {
     const Color icon = Core::ButtonIconColor;
     // Labels keep the theme's hue but take the lightness that reads on what is behind them.
     Paint(VersionText.Get(), ReadableOn(icon, background));
+    Paint(ArtCredit.Get(), ReadableOn(icon, background));
     Paint(ImageOf(PanelBackground), background);
     Paint(ImageOf(PanelUp), background);
     Paint(ImageOf(PanelBottom), background);
