@@ -15,7 +15,7 @@ namespace tandrel::levels::backdrops {
 struct Geometry {
     double Horizon = 300;
     double GroundTop = 320;
-    double FarScale = 0.45;
+    double FarScale = 0.55;
     double WaterY0 = 0;  // no water when WaterY1 <= WaterY0
     double WaterY1 = 0;
     bool Sky = true;

@@ -697,7 +697,7 @@ constexpr LayoutRow kForest[] = {
      ForestRiver},
 };
 constexpr LayoutRow kFarm[] = {
-    {"fields and a barn from the lane", {.Horizon = 290, .GroundTop = 365, .FarScale = 0.5}, FarmLane},
+    {"fields and a barn from the lane", {.Horizon = 290, .GroundTop = 365, .FarScale = 0.55}, FarmLane},
     {"a farmyard behind a fence", {.Horizon = 320, .GroundTop = 350}, FarmYard},
     {"an orchard slope", {.Horizon = 300, .GroundTop = 330}, FarmOrchard},
 };
@@ -734,7 +734,7 @@ constexpr LayoutRow kPond[] = {
 constexpr LayoutRow kGarden[] = {
     {"a lawn under bunting", {.Horizon = 320, .GroundTop = 345}, GardenLawn},
     {"a terrace with a long table",
-     {.Horizon = 320, .GroundTop = 345, .Surfaces = {Surface{430, 250, 774, 0.7}}},
+     {.Horizon = 320, .GroundTop = 345, .Surfaces = {Surface{430, 250, 774, 0.88}}},
      GardenTerrace},
     {"a gazebo and flower beds", {.Horizon = 320, .GroundTop = 345}, GardenGazebo},
 };

@@ -11,7 +11,7 @@ namespace {
 
 constexpr Rgb kSnow{0.93, 0.95, 0.99};
 constexpr Rgb kIce{0.75, 0.88, 0.96};
-constexpr Rgb kSeabed{0.92, 0.82, 0.58};
+constexpr Rgb kSeabed{0.96, 0.84, 0.56};
 constexpr Rgb kHull{0.24, 0.26, 0.3};
 constexpr Rgb kPanel{0.72, 0.75, 0.8};
 
@@ -451,15 +451,15 @@ constexpr LayoutRow kNight[] = {
     {"the observatory on the ridge", {.Horizon = 330, .GroundTop = 360}, NightObservatory},
 };
 constexpr LayoutRow kSpace[] = {
-    {"a corridor of the station", {.Horizon = 430, .GroundTop = 450, .FarScale = 0.45, .Sky = false}, SpaceCorridor},
+    {"a corridor of the station", {.Horizon = 430, .GroundTop = 450, .FarScale = 0.6, .Sky = false}, SpaceCorridor},
     {"the control deck's big window",
-     {.Horizon = 470, .GroundTop = 490, .FarScale = 0.65, .Sky = false, .Surfaces = {Surface{370, 60, 964, 0.62}}},
+     {.Horizon = 470, .GroundTop = 490, .FarScale = 0.65, .Sky = false, .Surfaces = {Surface{370, 60, 964, 0.80}}},
      SpaceDeck},
-    {"the hangar and its bay", {.Horizon = 420, .GroundTop = 445, .FarScale = 0.5, .Sky = false}, SpaceHangar},
+    {"the hangar and its bay", {.Horizon = 420, .GroundTop = 445, .FarScale = 0.62, .Sky = false}, SpaceHangar},
 };
 constexpr LayoutRow kArctic[] = {
     {"an ice field with icebergs",
-     {.Horizon = 290, .GroundTop = 360, .FarScale = 0.5, .WaterY0 = 292, .WaterY1 = 335},
+     {.Horizon = 290, .GroundTop = 360, .FarScale = 0.55, .WaterY0 = 292, .WaterY1 = 335},
      ArcticField},
     {"the front of a glacier",
      {.Horizon = 330, .GroundTop = 415, .FarScale = 0.55, .WaterY0 = 332, .WaterY1 = 395},

@@ -556,7 +556,7 @@ void Swells(Canvas& c, double top, Rgb dark) {
 void Caustics(Canvas& c, double top) {
     for (int i = 0; i < 260; ++i) {
         const double t = std::pow(c.R.Uniform(0, 1), 0.8);
-        const double r = 8 + 34 * t;
+        const double r = 8 + 22 * t;
         const double a = c.R.Uniform(0, 2 * kPi);
         cairo_save(c.cr);
         cairo_translate(c.cr, c.R.Uniform(0, kW), top + 4 + (kH - top) * t);
@@ -565,7 +565,7 @@ void Caustics(Canvas& c, double top) {
         cairo_arc(c.cr, 0, 0, r, a, a + c.R.Uniform(1.2, 2.6));
         cairo_restore(c.cr);
     }
-    c.Stroke({0.95, 1, 0.95}, 1.6, 0.24);
+    c.Stroke({0.95, 1, 0.95}, 1.4, 0.15);
 }
 
 void Cobbles(Canvas& c, double top, Rgb colour) {

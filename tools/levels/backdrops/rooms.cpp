@@ -186,13 +186,22 @@ void ToyAttic(Canvas& c) {
 
 // --- library ---
 
-void Bookcase(Canvas& c, double x0, double x1, double top, double bottom, double board) {
+// A bookcase of boards `board` apart; the board at `display` holds no books and has no board
+// above it, so that things can stand there.
+void Bookcase(Canvas& c, double x0, double x1, double top, double bottom, double board, double display) {
     cairo_rectangle(c.cr, x0, top, x1 - x0, bottom - top);
     c.Fill(c.Tone(Dark(kDarkWood, 0.35)));
+    // The display's back panel, light, so that what stands there shows clearly.
+    cairo_rectangle(c.cr, x0, display - 2 * board, x1 - x0, 2 * board);
+    c.FillV(display - 2 * board, c.Tone({0.78, 0.7, 0.58}), display, c.Tone({0.68, 0.6, 0.48}));
     for (double y = top + board; y <= bottom - 10;) {
-        Books(c, y, x0 + 12, x1 - 12, board - 18);
-        cairo_rectangle(c.cr, x0, y, x1 - x0, 10);
-        c.Fill(c.Tone(kDarkWood));
+        const bool shown = std::fabs(y - display) < 1;
+        const bool above = std::fabs(y + board - display) < 1;
+        if (!shown && !above) Books(c, y, x0 + 12, x1 - 12, board - 18);
+        if (!above) {
+            cairo_rectangle(c.cr, x0, y, x1 - x0, 10);
+            c.Fill(c.Tone(kDarkWood));
+        }
         y += board;
     }
     cairo_rectangle(c.cr, x0, top, 14, bottom - top);
@@ -205,7 +214,7 @@ void LibraryTable(Canvas& c) {
     const double hz = c.S.Horizon;
     RoomLight(c, 512, 100, 512, 80);
     Wall(c, hz, {0.55, 0.4, 0.3}, Wallpaper::Panels);
-    for (int k = 0; k < 3; ++k) Bookcase(c, 30 + k * 330, 330 + k * 330, 30, hz - 10, 86);
+    for (int k = 0; k < 3; ++k) Bookcase(c, 30 + k * 330, 330 + k * 330, 30, hz - 10, 86, c.S.Surfaces[1].Y);
     FloorPlane(c, hz, 512, {0.5, 0.2, 0.2}, Floor::Carpet);
     const Surface& t = c.S.Surfaces[0];
     Table(c, t.Y, t.Y + 170, t.X0, t.X1, kDarkWood, {0, 0, 0});
@@ -322,21 +331,27 @@ void BakeryOven(Canvas& c) {
     cairo_close_path(c.cr);
     c.Fill({0.25, 0.1, 0.05});
     Glow(c, 210, 310, 110, {1, 0.55, 0.15}, 0.8);
-    Shelves(c, kWood, 1);
+    for (size_t k = 1; k < 3; ++k) Shelf(c, c.S.Surfaces[k].Y, c.S.Surfaces[k].X0, c.S.Surfaces[k].X1, kWood);
     FloorPlane(c, hz, 512, {0.62, 0.58, 0.55}, Floor::Flagstones);
     const Surface& t = c.S.Surfaces[0];
     Table(c, t.Y, t.Y + 180, t.X0, t.X1, kWood, {0, 0, 0});
     Dust(c, t.Y + 1, t.Y + 4, t.X0 + 10, t.X1 - 10);
+    // A bench of trays before the oven.
+    const Surface& bench = c.S.Surfaces[3];
+    Counter(c, bench.Y, bench.Y + 120, bench.X0, bench.X1, kWood, Dark(kWood, 0.15), 2);
 }
 
 void BakeryCafe(Canvas& c) {
     const double hz = c.S.Horizon;
     RoomLight(c, 512, 170, 512, 60);
     Wall(c, hz, {0.75, 0.55, 0.45}, Wallpaper::Panels);
-    Window(c, 140, 50, 884, 300, {0.3, 0.35, 0.3}, false);
+    Window(c, 140, 50, 884, 230, {0.3, 0.35, 0.3}, false);
     Awnings(c, 20, 120, 904, 26, 350);
-    RoomLight(c, 512, 170, 512, 60);
+    RoomLight(c, 512, 140, 512, 60);
     FloorPlane(c, hz, 512, {0.9, 0.88, 0.84}, Floor::Tiles);
+    // The bar along the wall under the window, and the little tables.
+    const Surface& bar = c.S.Surfaces[2];
+    Counter(c, bar.Y, hz + 8, bar.X0, bar.X1, kWood, Dark(kWood, 0.2), 0);
     for (const Surface& s : c.S.Surfaces) {
         if (s.Y > 400) Table(c, s.Y, s.Y + 150, s.X0, s.X1, kWood, {0, 0, 0});
     }
@@ -429,82 +444,87 @@ constexpr LayoutRow kKitchen[] = {
     {"a counter under the window",
      {.Horizon = 470,
       .GroundTop = 500,
-      .FarScale = 0.7,
+      .FarScale = 0.70,
       .Sky = false,
-      .Surfaces = {Surface{330, 20, 1004, 0.62}, Surface{200, 40, 300, 0.5}, Surface{200, 724, 984, 0.5}}},
+      .Surfaces = {Surface{330, 20, 1004, 0.80}, Surface{200, 40, 300, 0.68}, Surface{200, 724, 984, 0.68}}},
      KitchenWindow},
     {"open shelves and the stove",
      {.Horizon = 500,
       .GroundTop = 520,
       .FarScale = 0.72,
       .Sky = false,
-      .Surfaces = {Surface{380, 20, 390, 0.62}, Surface{380, 410, 614, 0.62}, Surface{380, 634, 1004, 0.62},
-                   Surface{180, 60, 964, 0.5}}},
+      .Surfaces = {Surface{380, 20, 390, 0.80}, Surface{380, 410, 614, 0.80}, Surface{380, 634, 1004, 0.80},
+                   Surface{180, 60, 964, 0.68}}},
      KitchenStove},
     {"a dining corner",
      {.Horizon = 400,
       .GroundTop = 420,
-      .FarScale = 0.5,
+      .FarScale = 0.62,
       .Sky = false,
-      .Surfaces = {Surface{460, 300, 780, 0.8}, Surface{300, 430, 750, 0.5}}},
+      .Surfaces = {Surface{460, 300, 780, 0.90}, Surface{300, 430, 750, 0.68}}},
      KitchenDining},
 };
 constexpr LayoutRow kToyRoom[] = {
     {"shelves of toys by the window",
      {.Horizon = 420,
       .GroundTop = 440,
-      .FarScale = 0.55,
+      .FarScale = 0.62,
       .Sky = false,
-      .Surfaces = {Surface{180, 40, 340, 0.5}, Surface{320, 40, 340, 0.52}, Surface{180, 684, 984, 0.5},
-                   Surface{320, 684, 984, 0.52}}},
+      .Surfaces = {Surface{180, 40, 340, 0.68}, Surface{320, 40, 340, 0.70}, Surface{180, 684, 984, 0.68},
+                   Surface{320, 684, 984, 0.70}}},
      ToyShelves},
     {"a play corner",
      {.Horizon = 430,
       .GroundTop = 450,
-      .FarScale = 0.55,
+      .FarScale = 0.62,
       .Sky = false,
-      .Surfaces = {Surface{330, 60, 560, 0.55}, Surface{180, 120, 520, 0.5}}},
+      .Surfaces = {Surface{330, 60, 560, 0.73}, Surface{180, 120, 520, 0.68}}},
      ToyCorner},
     {"an attic playroom",
-     {.Horizon = 400, .GroundTop = 420, .FarScale = 0.5, .Sky = false, .Surfaces = {Surface{320, 340, 684, 0.5}}},
+     {.Horizon = 400, .GroundTop = 420, .FarScale = 0.62, .Sky = false, .Surfaces = {Surface{320, 340, 684, 0.68}}},
      ToyAttic},
 };
 constexpr LayoutRow kLibrary[] = {
     {"bookcases and a reading table",
-     {.Horizon = 400, .GroundTop = 420, .FarScale = 0.5, .Sky = false, .Surfaces = {Surface{470, 280, 744, 0.8}}},
+     {.Horizon = 400,
+      .GroundTop = 420,
+      .FarScale = 0.62,
+      .Sky = false,
+      .Surfaces = {Surface{470, 200, 824, 0.90}, Surface{288, 44, 316, 0.68}, Surface{288, 374, 646, 0.68},
+                   Surface{288, 704, 976, 0.68}}},
      LibraryTable},
     {"a reading room with tall windows",
      {.Horizon = 420,
       .GroundTop = 440,
-      .FarScale = 0.55,
+      .FarScale = 0.62,
       .Sky = false,
-      .Surfaces = {Surface{330, 20, 440, 0.55}, Surface{330, 584, 1004, 0.55}}},
+      .Surfaces = {Surface{330, 20, 440, 0.73}, Surface{330, 584, 1004, 0.73}}},
      LibraryWindows},
     {"an aisle between the bookcases",
-     {.Horizon = 380, .GroundTop = 420, .FarScale = 0.45, .Sky = false},
+     {.Horizon = 380, .GroundTop = 420, .FarScale = 0.62, .Sky = false},
      LibraryAisle},
 };
 constexpr LayoutRow kBakery[] = {
     {"the shop counter",
      {.Horizon = 400,
       .GroundTop = 620,
-      .FarScale = 0.8,
+      .FarScale = 0.80,
       .Sky = false,
-      .Surfaces = {Surface{410, 40, 984, 0.7}, Surface{150, 60, 964, 0.5}, Surface{280, 60, 964, 0.52}}},
+      .Surfaces = {Surface{410, 40, 984, 0.88}, Surface{150, 60, 964, 0.68}, Surface{280, 60, 964, 0.70}}},
      BakeryCounter},
     {"the brick oven and the work table",
      {.Horizon = 420,
       .GroundTop = 440,
-      .FarScale = 0.55,
+      .FarScale = 0.62,
       .Sky = false,
-      .Surfaces = {Surface{450, 430, 960, 0.75}, Surface{200, 500, 980, 0.5}}},
+      .Surfaces = {Surface{450, 430, 960, 0.90}, Surface{200, 500, 980, 0.68}}},
      BakeryOven},
     {"a café corner by the shop window",
      {.Horizon = 400,
       .GroundTop = 420,
-      .FarScale = 0.5,
+      .FarScale = 0.62,
       .Sky = false,
-      .Surfaces = {Surface{480, 110, 420, 0.8}, Surface{450, 600, 900, 0.75}, Surface{304, 124, 900, 0.5}}},
+      .Surfaces = {Surface{480, 110, 420, 0.90}, Surface{450, 600, 900, 0.90}, Surface{372, 30, 994, 0.75}}},
      BakeryCafe},
 };
 constexpr LayoutRow kWorkshop[] = {
@@ -513,17 +533,17 @@ constexpr LayoutRow kWorkshop[] = {
       .GroundTop = 540,
       .FarScale = 0.72,
       .Sky = false,
-      .Surfaces = {Surface{410, 40, 984, 0.62}, Surface{170, 140, 884, 0.5}}},
+      .Surfaces = {Surface{410, 40, 984, 0.80}, Surface{170, 140, 884, 0.68}}},
      WorkBench},
     {"a garage with its big door",
      {.Horizon = 430,
       .GroundTop = 450,
-      .FarScale = 0.55,
+      .FarScale = 0.62,
       .Sky = false,
-      .Surfaces = {Surface{170, 40, 356, 0.5}, Surface{280, 40, 356, 0.52}, Surface{390, 40, 356, 0.54}}},
+      .Surfaces = {Surface{170, 40, 356, 0.68}, Surface{280, 40, 356, 0.70}, Surface{390, 40, 356, 0.72}}},
      WorkGarage},
     {"the carpenter's shed",
-     {.Horizon = 420, .GroundTop = 440, .FarScale = 0.55, .Sky = false, .Surfaces = {Surface{430, 520, 980, 0.72}}},
+     {.Horizon = 420, .GroundTop = 440, .FarScale = 0.62, .Sky = false, .Surfaces = {Surface{430, 520, 980, 0.90}}},
      WorkShed},
 };
 

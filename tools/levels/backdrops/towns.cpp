@@ -251,7 +251,7 @@ void Boat(Canvas& c, double x, double y, double w, double d, double hue) {
     c.Stroke(c.Tone(Dark(kWood, 0.3), d), 2);
 }
 
-void HarbourPier(Canvas& c) {
+void HarbourBreakwater(Canvas& c) {
     const double hz = c.S.Horizon;
     Sky(c, hz);
     Ridge(c, {.BaseY = hz,
@@ -264,20 +264,16 @@ void HarbourPier(Canvas& c) {
     Houses(c, {.BaseY = hz + 1, .Height = 30, .X0 = 100, .X1 = 700, .Distance = 0.75});
     Water(c, hz, 540, kSea);
     for (int k = 0; k < 4; ++k) Boat(c, 120 + k * 140, hz + 40 + k * 6, 60 + k * 6, 0.6, k * 80.0);
-    // The pier out over the water, seen along it.
-    cairo_move_to(c.cr, 760, hz + 30);
-    cairo_line_to(c.cr, 820, hz + 30);
-    cairo_line_to(c.cr, 1100, 560);
-    cairo_line_to(c.cr, 700, 560);
+    // The breakwater across the far side of the harbour, its light at the end.
+    cairo_rectangle(c.cr, -10, hz + 8, 640, 16);
+    c.FillV(hz + 8, c.Tone(kStone, 0.6), hz + 24, c.Tone(Dark(kStone, 0.3), 0.6));
+    Lighthouse(c, 640, hz + 14, 70, 0.6);
+    // A slipway running down into the water on the right.
+    cairo_move_to(c.cr, 860, 540);
+    cairo_line_to(c.cr, 1040, 540);
+    cairo_line_to(c.cr, 1040, 500);
     cairo_close_path(c.cr);
-    c.FillV(hz + 30, c.Tone(kWood, 0.4), 560, c.Tone(kWood, 0.05));
-    for (int k = 1; k < 14; ++k) {
-        const double t = std::pow(k / 14.0, 1.6);
-        const double y = Lerp(hz + 30, 560, t);
-        cairo_move_to(c.cr, Lerp(760, 700, t), y);
-        cairo_line_to(c.cr, Lerp(820, 1100, t), y);
-    }
-    c.Stroke(c.Tone(Dark(kWood, 0.4), 0.2), 1.2);
+    c.Fill(c.Tone(Dark(kStone, 0.1), 0.1));
     Ground(c, 540, {0.74, 0.68, 0.58}, {0.7, 0.64, 0.54}, Texture::Sand);
 }
 
@@ -372,6 +368,10 @@ void MarketHall(Canvas& c) {
     FloorPlane(c, hz, 512, {0.7, 0.66, 0.6}, Floor::Tiles);
     const Surface& t = c.S.Surfaces[0];
     Counter(c, t.Y, t.Y + 120, t.X0, t.X1, {0.8, 0.75, 0.65}, kWood, 4);
+    for (size_t k = 1; k < c.S.Surfaces.size(); ++k) {
+        const Surface& side = c.S.Surfaces[k];
+        Table(c, side.Y, side.Y + 150, side.X0, side.X1, kWood, {0.9, 0.86, 0.76});
+    }
     Lamp(c, 300, 120);
     Lamp(c, 724, 120);
 }
@@ -615,7 +615,7 @@ constexpr LayoutRow kHarbour[] = {
      HarbourQuay},
     {"a pier into the harbour",
      {.Horizon = 270, .GroundTop = 560, .FarScale = 0.72, .WaterY0 = 272, .WaterY1 = 530},
-     HarbourPier},
+     HarbourBreakwater},
     {"the fishing village's waterfront",
      {.Horizon = 330, .GroundTop = 450, .FarScale = 0.6, .WaterY0 = 332, .WaterY1 = 412},
      HarbourVillage},
@@ -625,11 +625,15 @@ constexpr LayoutRow kMarket[] = {
      {.Horizon = 330,
       .GroundTop = 490,
       .FarScale = 0.62,
-      .Surfaces = {Surface{380, 40, 320, 0.62}, Surface{380, 372, 652, 0.62}, Surface{380, 704, 984, 0.62}}},
+      .Surfaces = {Surface{380, 40, 320, 0.80}, Surface{380, 372, 652, 0.80}, Surface{380, 704, 984, 0.80}}},
      MarketStalls},
     {"a market street", {.Horizon = 310, .GroundTop = 340}, MarketStreet},
     {"the covered market hall",
-     {.Horizon = 380, .GroundTop = 530, .FarScale = 0.68, .Sky = false, .Surfaces = {Surface{410, 220, 804, 0.62}}},
+     {.Horizon = 380,
+      .GroundTop = 530,
+      .FarScale = 0.68,
+      .Sky = false,
+      .Surfaces = {Surface{410, 250, 774, 0.80}, Surface{470, 20, 220, 0.90}, Surface{470, 804, 1004, 0.90}}},
      MarketHall},
 };
 constexpr LayoutRow kWinter[] = {
