@@ -47,6 +47,7 @@ struct Canvas {
     Stage S;
     const BackdropChoice& Choice;
     bool LowRes = false;  // painting into a smaller picture that Soft scales up
+    double Shift = 0;     // -1 .. 1: a room's walls and floor a little darker or lighter, by the level
 
     // A colour as it is seen at a distance (0 near .. 1 farthest), in the hour's light.
     [[nodiscard]] Rgb Tone(Rgb day, double distance = 0) const;

@@ -51,7 +51,17 @@ double FloorX(double xb, double y, double vx, double top) {
 
 }  // namespace
 
+namespace {
+
+// A room's colour as the level has it: a little lighter or darker.
+Rgb Shifted(const Canvas& c, Rgb colour) {
+    return c.Shift >= 0 ? Light(colour, 0.6 * c.Shift) : Dark(colour, -0.5 * c.Shift);
+}
+
+}  // namespace
+
 void Wall(Canvas& c, double bottom, Rgb colour, Wallpaper paper) {
+    colour = Shifted(c, colour);
     cairo_rectangle(c.cr, 0, 0, kW, bottom);
     c.FillV(0, c.Tone(Dark(colour, 0.1)), bottom, c.Tone(Light(colour, 0.06)));
     const Rgb line = c.Tone(Dark(colour, 0.35));
@@ -146,6 +156,7 @@ void SideWall(Canvas& c, int side, double backX, double backBottom, Rgb colour) 
 }
 
 void FloorPlane(Canvas& c, double top, double vx, Rgb colour, Floor kind) {
+    colour = Shifted(c, colour);
     cairo_rectangle(c.cr, 0, top, kW, kH - top);
     c.FillV(top, c.Tone(Dark(colour, 0.12), 0.3), kH, c.Tone(Light(colour, 0.04)));
     const Rgb line = c.Tone(Dark(colour, 0.35));
@@ -314,6 +325,7 @@ void Shelf(Canvas& c, double y, double x0, double x1, Rgb wood) {
 }
 
 void Counter(Canvas& c, double y, double bottom, double x0, double x1, Rgb top, Rgb front, int doors) {
+    front = Shifted(c, front);
     cairo_rectangle(c.cr, x0, y, x1 - x0, bottom - y);
     c.FillV(y, c.Tone(front), bottom, c.Tone(Dark(front, 0.15)));
     const double w = (x1 - x0) / std::max(1, doors);

@@ -305,7 +305,9 @@ void BakeryCounter(Canvas& c) {
     const Surface& counter = c.S.Surfaces[0];
     // The glass case under the counter's top, its trays.
     cairo_rectangle(c.cr, counter.X0, counter.Y, counter.X1 - counter.X0, 150);
-    c.FillV(counter.Y, c.Tone({0.8, 0.9, 0.92}), counter.Y + 150, c.Tone({0.6, 0.7, 0.74}));
+    const double glass = 0.12 * c.Shift;
+    c.FillV(counter.Y, c.Tone(Mix({0.8, 0.9, 0.92}, kBlack, std::max(0.0, glass))), counter.Y + 150,
+            c.Tone(Mix({0.6, 0.7, 0.74}, kWhite, std::max(0.0, -glass * 2))));
     for (double y : {counter.Y + 60, counter.Y + 110})
         cairo_rectangle(c.cr, counter.X0 + 10, y, counter.X1 - counter.X0 - 20, 5);
     c.Fill(c.Tone({0.7, 0.6, 0.5}));
@@ -325,7 +327,8 @@ void BakeryOven(Canvas& c) {
     cairo_curve_to(c.cr, 20, 80, 400, 80, 400, 240);
     cairo_line_to(c.cr, 400, hz);
     cairo_close_path(c.cr);
-    c.FillV(90, c.Tone({0.62, 0.35, 0.25}), hz, c.Tone({0.5, 0.28, 0.2}));
+    const Rgb dome = Mix({0.62, 0.35, 0.25}, c.Shift >= 0 ? kWhite : kBlack, 0.3 * std::fabs(c.Shift));
+    c.FillV(90, c.Tone(dome), hz, c.Tone(Dark(dome, 0.2)));
     cairo_move_to(c.cr, 130, 330);
     cairo_curve_to(c.cr, 130, 230, 290, 230, 290, 330);
     cairo_close_path(c.cr);
@@ -398,7 +401,8 @@ void WorkGarage(Canvas& c) {
     Wall(c, hz, {0.7, 0.7, 0.68}, Wallpaper::Plain);
     // The roller door.
     cairo_rectangle(c.cr, 420, 60, 520, hz - 60);
-    c.FillV(60, c.Tone({0.75, 0.77, 0.8}), hz, c.Tone({0.62, 0.64, 0.68}));
+    const Rgb door = c.Shift >= 0 ? Rgb{0.75, 0.77, 0.8} : Rgb{0.45, 0.5, 0.58};
+    c.FillV(60, c.Tone(Light(door, 0.3 * std::max(0.0, c.Shift))), hz, c.Tone(Dark(door, 0.15)));
     for (double y = 80; y < hz;) {
         cairo_move_to(c.cr, 420, y);
         cairo_line_to(c.cr, 940, y);

@@ -108,6 +108,17 @@ BackdropChoice ChooseBackdrop(int level, Theme family) {
     b.Weather = wroll < 68 ? 0 : wroll < 86 || f.Fall == backdrops::Falling::Nothing ? 1 : 2;
     if (f.Where == Setting::Space || f.Where == Setting::Underwater) b.Weather = 0;
     b.Season = f.SeasonFirst + static_cast<int>((h >> 16) % static_cast<uint64_t>(std::max(1, f.SeasonCount)));
+    // A room's hour and season (the window's view, the lamp, how light its walls are) turn round
+    // by round, three hours against four seasons, so that no two levels of one layout share both.
+    // Its walls' lightness (the seed's low bits) steps through five shades, and it is seen from
+    // the other side every five rounds.
+    if (f.Where == Setting::Room) {
+        const int step = k / n + static_cast<int>(family);
+        b.Hour = step % 3;
+        b.Season = step % 4;
+        b.Seed =
+            (b.Seed & ~uint64_t{0xF}) | static_cast<uint64_t>(step % 5) | (static_cast<uint64_t>((step / 5) % 2) << 3);
+    }
     if (k == 0) {
         // A family's first level shows its first layout at its clearest, in summer where it can.
         b.Weather = 0;
@@ -117,7 +128,15 @@ BackdropChoice ChooseBackdrop(int level, Theme family) {
     return b;
 }
 
-Stage StageOf(const BackdropChoice& choice) {
+namespace {
+
+// A room is seen from the left or from the right, by the level: the same layout, mirrored.
+bool Mirrored(const FamilyLayouts& f, const BackdropChoice& choice) {
+    return f.Where == Setting::Room && (choice.Seed & 8) != 0;
+}
+
+// The stage as the layout's table has it, before any mirroring.
+Stage PlainStage(const BackdropChoice& choice) {
     const FamilyLayouts& f = Family(choice.Family);
     const backdrops::Geometry& g =
         f.Rows[static_cast<size_t>(std::clamp(choice.Layout, 0, LayoutCount(choice.Family) - 1))].Stage;
@@ -138,17 +157,37 @@ Stage StageOf(const BackdropChoice& choice) {
     return s;
 }
 
+}  // namespace
+
+Stage StageOf(const BackdropChoice& choice) {
+    Stage s = PlainStage(choice);
+    if (Mirrored(Family(choice.Family), choice)) {
+        for (Surface& surface : s.Surfaces) {
+            const double x0 = surface.X0;
+            surface.X0 = kPictureWidth - surface.X1;
+            surface.X1 = kPictureWidth - x0;
+        }
+    }
+    return s;
+}
+
 Stage PaintBackdrop(cairo_t* cr, const BackdropChoice& choice) {
     const FamilyLayouts& f = Family(choice.Family);
     const auto& row = f.Rows[static_cast<size_t>(std::clamp(choice.Layout, 0, LayoutCount(choice.Family) - 1))];
-    Canvas c{cr, Rng(choice.Seed), backdrops::LookOf(choice, f.Where == Setting::Outdoors), StageOf(choice), choice};
+    // The layouts paint in their own table's coordinates; a mirrored room is turned around whole.
+    Canvas c{cr, Rng(choice.Seed), backdrops::LookOf(choice, f.Where == Setting::Outdoors), PlainStage(choice), choice};
+    if (f.Where == Setting::Room) c.Shift = -1 + static_cast<double>(choice.Seed & 7) / 2;
     cairo_save(cr);
+    if (Mirrored(f, choice)) {
+        cairo_translate(cr, kPictureWidth, 0);
+        cairo_scale(cr, -1, 1);
+    }
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     row.Paint(c);
     backdrops::Light(c);
     if (f.Where == Setting::Outdoors) backdrops::Weather(c, f.Fall == backdrops::Falling::Snow);
     cairo_restore(cr);
-    return c.S;
+    return StageOf(choice);
 }
 
 }  // namespace tandrel::levels
