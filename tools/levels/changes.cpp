@@ -331,6 +331,7 @@ Result<SpottedDifferences> TryDifferences(int level, const Scene& scene, const R
             changes.push_back(*c);
         }
         std::vector<Zone> regions;
+        regions.reserve(changes.size());
         for (const Change& c : changes) regions.push_back(c.Planned);
         out.B = RepaintInside(a, backdrop, ApplyChanges(scene, changes), regions);
         out.Layer = MakeLayer(a, out.B);

@@ -94,7 +94,7 @@ Drawing Draw(const IconArt& art, const std::string& body, int size) {
             const uint32_t a = p >> 24;
             // Premultiplied: over white each channel gains what the alpha leaves.
             const uint32_t white = 255 - a;
-            const size_t i = static_cast<size_t>(y * size + x);
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x);
             out.Alpha[i] = static_cast<uint8_t>(a);
             out.OverWhite[i] =
                 ((((p >> 16) & 0xFF) + white) << 16) | ((((p >> 8) & 0xFF) + white) << 8) | ((p & 0xFF) + white);
@@ -165,7 +165,7 @@ IconFacts Measure(const IconArt& art) {
     int y1 = -1;
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 128; ++x) {
-            if (alpha[static_cast<size_t>(y * 128 + x)] == 0) continue;
+            if (alpha[static_cast<size_t>(y) * 128 + static_cast<size_t>(x)] == 0) continue;
             x0 = std::min(x0, x);
             y0 = std::min(y0, y);
             x1 = std::max(x1, x);
