@@ -613,7 +613,7 @@ constexpr LayoutRow kHarbour[] = {
     {"a quay and the lighthouse",
      {.Horizon = 280, .GroundTop = 505, .FarScale = 0.68, .WaterY0 = 282, .WaterY1 = 465},
      HarbourQuay},
-    {"a pier into the harbour",
+    {"the harbour behind its breakwater",
      {.Horizon = 270, .GroundTop = 560, .FarScale = 0.72, .WaterY0 = 272, .WaterY1 = 530},
      HarbourBreakwater},
     {"the fishing village's waterfront",
