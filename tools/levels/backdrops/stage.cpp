@@ -176,7 +176,9 @@ Stage PaintBackdrop(cairo_t* cr, const BackdropChoice& choice) {
     const auto& row = f.Rows[static_cast<size_t>(std::clamp(choice.Layout, 0, LayoutCount(choice.Family) - 1))];
     // The layouts paint in their own table's coordinates; a mirrored room is turned around whole.
     Canvas c{cr, Rng(choice.Seed), backdrops::LookOf(choice, f.Where == Setting::Outdoors), PlainStage(choice), choice};
-    if (f.Where == Setting::Room) c.Shift = -1 + static_cast<double>(choice.Seed & 7) / 2;
+    // Neighbouring rounds a whole step of lightness apart.
+    constexpr double kShifts[] = {-1, 0.5, -0.5, 1, 0, 0, 0, 0};
+    if (f.Where == Setting::Room) c.Shift = kShifts[choice.Seed & 7];
     cairo_save(cr);
     if (Mirrored(f, choice)) {
         cairo_translate(cr, kPictureWidth, 0);
