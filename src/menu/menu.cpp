@@ -43,6 +43,7 @@ const TypeInfo& Menu::StaticType() {
                                      .Field("PanelBottom", &Menu::PanelBottom)
                                      .Field("Curtains", &Menu::Curtains)
                                      .Field("VersionText", &Menu::VersionText)
+                                     .Field("ArtCredit", &Menu::ArtCredit)
                                      .Field("Music", &Menu::Music)
                                      .Field("DebugHiddenPanel", &Menu::DebugHiddenPanel)
                                      .Field("DebugLevelText", &Menu::DebugLevelText)
@@ -168,6 +169,7 @@ void Menu::Colorize() {
     const Color icon = Core::ButtonIconColor;
     // Labels keep the theme's hue but take the lightness that reads on what is behind them.
     Paint(VersionText.Get(), ReadableOn(icon, background));
+    Paint(ArtCredit.Get(), ReadableOn(icon, background));
     Paint(ComponentOf<Image>(PanelBackground), background);
     Paint(ComponentOf<Image>(PanelUp), background);
     Paint(ComponentOf<Image>(PanelBottom), background);

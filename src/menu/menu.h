@@ -41,6 +41,7 @@ public:
     Ref<Object> PanelBottom;
     Ref<Object> Curtains;
     Ref<Text> VersionText;
+    Ref<Text> ArtCredit;  // who drew the pictures' objects, under the menu's buttons
     Ref<AudioSource> Music;
     Ref<Object> DebugHiddenPanel;
     Ref<Text> DebugLevelText;

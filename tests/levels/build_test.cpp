@@ -9,6 +9,7 @@
 #include "codecs.h"
 #include "differences.h"
 #include "fitting.h"
+#include "level_files.h"
 #include "level_template.h"
 #include "levels_test_support.h"
 #include "paint.h"
@@ -106,7 +107,7 @@ TEST_F(BuildCommand, WritesTheLevelsFilesWithItsZones) {
     EXPECT_EQ(t.Level.Zones.size(), 3u);
     const Result<std::pair<int, int>> thumb = PictureSizeOf(ReadFile(Out() / "Thumbs_128/p_0012a.jpg"));
     ASSERT_TRUE(thumb) << thumb.error();
-    EXPECT_EQ(*thumb, (std::pair{128, 96}));
+    EXPECT_EQ(*thumb, (std::pair{kThumbWidth, kThumbWidth * 3 / 4}));
 }
 
 TEST_F(BuildCommand, RefusesBadInputWithTheFilesNameAndWritesNothing) {

@@ -8,6 +8,7 @@
 
 #include "changes.h"
 #include "families.h"
+#include "kits.h"
 #include "level_maker.h"
 #include "paint.h"
 #include "plan.h"
@@ -51,37 +52,32 @@ TEST(Families, EveryKindPaintsInsideItsBox) {
         const Theme t = static_cast<Theme>(f);
         Scene s = PlanScene(0);
         s.Kind = t;
-        Rng r(7);
-        const auto kinds = KindsOf(t);
+        const auto kit = KitOf(t);
         Scene none = s;
         none.Items.clear();
-        const Raster without = PaintScene(none);
-        for (size_t k = 0; k < kinds.size(); ++k) {
-            // Mirrored, and with its optional feature, which may reach further than the rest.
-            for (const bool detail : {false, true}) {
+        const Raster backdrop = PaintBackdropOf(none);
+        for (size_t k = 0; k < kit.size(); ++k) {
+            // Mirrored too, and standing on the ground with its shadow.
+            for (const bool mirrored : {false, true}) {
                 Scene one = s;
-                Item it = MakeItem(s, r, 512, 500, 200, kinds[k].Sky);
-                // The same kind, whatever MakeItem drew.
-                std::copy(std::begin(kinds[k].P), std::end(kinds[k].P), std::begin(it.P));
-                it.Kind = kinds[k].Draw;
-                it.Aspect = AspectOf(it.Kind, it.P);
-                it.Detail = detail;
-                it.Mirror = detail;
-                it.Sky = true;  // no shadow: the test looks at the shape
+                Rng r(7);
+                Item it = MakeItem(s, r, 512, 500, 200, false);
+                it = Restand(s, it, static_cast<int>(k));
+                it.Where = Place::Ground;
+                it.Mirror = mirrored;
                 one.Items = {it};
-                const Raster with = PaintScene(one);
+                const Raster with = PaintObjectsOver(backdrop, one);
                 const Box box = BoundsOf(it);
                 int outside = 0;
                 for (size_t i = 0; i < with.Px.size(); ++i) {
-                    if (with.Px[i] == without.Px[i]) continue;
+                    if (with.Px[i] == backdrop.Px[i]) continue;
                     const size_t column = i % static_cast<size_t>(with.Width);
                     const size_t row = i / static_cast<size_t>(with.Width);
                     const auto x = static_cast<double>(column);
                     const auto y = static_cast<double>(row);
                     if (x < box.X0 || x > box.X1 || y < box.Y0 || y > box.Y1) ++outside;
                 }
-                EXPECT_EQ(outside, 0) << ThemeName(t) << " kind " << k << " shape " << static_cast<int>(it.Kind)
-                                      << (detail ? ", mirrored with its feature" : "");
+                EXPECT_EQ(outside, 0) << ThemeName(t) << " " << kit[k].Icon << (mirrored ? ", mirrored" : "");
             }
         }
     }

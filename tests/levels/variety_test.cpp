@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "codecs.h"
+#include "level_files.h"
 #include "levels_test_support.h"
 #include "support/engine_fixture.h"
 #include "variety.h"
@@ -63,12 +64,14 @@ TEST(Sheet, PutsEveryThumbnailInItsPlace) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     const Result<Raster> sheet = DecodePicture(testing::ReadFile(file));
     ASSERT_TRUE(sheet) << sheet.error();
-    EXPECT_EQ(sheet->Width, 2 * (128 + 4) + 4);
-    EXPECT_EQ(sheet->Height, 96 + 4 + 4);
+    constexpr int kW = kThumbWidth;
+    constexpr int kH = kThumbWidth * 3 / 4;
+    EXPECT_EQ(sheet->Width, 2 * (kW + 4) + 4);
+    EXPECT_EQ(sheet->Height, kH + 4 + 4);
     const Result<Raster> second = DecodePicture(testing::ReadFile(content / "Thumbs_128/p_0001a.jpg"));
     ASSERT_TRUE(second) << second.error();
-    for (const auto& [x, y] : {std::pair{0, 0}, {127, 95}, {64, 40}})
-        EXPECT_EQ(RgbOf(sheet->At(4 + 132 + x, 4 + y)), RgbOf(second->At(x, y))) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{0, 0}, {kW - 1, kH - 1}, {kW / 2, 40}})
+        EXPECT_EQ(RgbOf(sheet->At(4 + kW + 4 + x, 4 + y)), RgbOf(second->At(x, y))) << x << "," << y;
 }
 
 TEST(Sheet, RefusesAMissingThumbnailOrArgument) {

@@ -21,6 +21,7 @@
 #include "level_files.h"
 #include "level_maker.h"
 #include "level_template.h"
+#include "picture_report.h"
 #include "plan.h"
 #include "sounds.h"
 #include "state/game_config.h"
@@ -160,6 +161,7 @@ public:
         }
         CheckShared(all);
         CheckVariety(all);
+        CheckPictures(all);
         return all;
     }
 
@@ -451,6 +453,30 @@ private:
                                     std::to_string(duplicates) + " near duplicates (under " +
                                     std::to_string(kNearDuplicateCells) + " cells)");
         }
+    }
+
+    // What the generated levels' records (Plans/p_NNNN.json) show of their pictures: kits,
+    // kinds of difference and the difficulty curve. Levels without one (written by hand or
+    // built from photos) are left out.
+    void CheckPictures(std::vector<Problem>& out) {
+        std::vector<LevelRecord> records;
+        for (int n = o_.Levels.First; n <= o_.Levels.Last; ++n) {
+            const std::filesystem::path file = File("Plans/p_" + Digits4(n) + ".json");
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) continue;
+            const Result<std::string> text = ReadWholeFile(file, kMaxJsonBytes);
+            Result<LevelRecord> record = text ? ReadLevelRecord(*text, n) : Result<LevelRecord>(Failure{text.error()});
+            if (!record) {
+                out.push_back({file.string(), record.error()});
+                continue;
+            }
+            records.push_back(std::move(*record));
+        }
+        if (records.empty()) return;
+        const PictureJudgement j = JudgePictures(records);
+        for (const std::string& p : j.Problems) out.push_back({File("Plans").string(), p});
+        VarietyReport.push_back("pictures: " + std::to_string(records.size()) + " levels with a record");
+        VarietyReport.insert(VarietyReport.end(), j.Report.begin(), j.Report.end());
     }
 
     struct Hashes {

@@ -14,6 +14,7 @@ std::vector<OutputFile> EncodeLevel(const std::filesystem::path& dir, const Leve
     files.push_back({dir / "Photos" / ("p_" + nnnn + "b.png"), EncodePng(layer, true)});
     files.push_back({dir / "Thumbs_128" / ("p_" + nnnn + "a.jpg"),
                      EncodeJpeg(Downscale(a, kThumbWidth, std::max(1, thumbHeight)), kThumbQuality)});
+    if (!plan.Record.empty()) files.push_back({dir / "Plans" / ("p_" + nnnn + ".json"), plan.Record});
     // The template last: a level is only complete once its template names it.
     files.push_back({dir / "Pictures" / ("Picture_" + nnnn + ".json"), LevelTemplateJson(plan)});
     return files;

@@ -11,7 +11,9 @@
 
 namespace tandrel::levels {
 
-inline constexpr int kThumbWidth = 128;
+// The picker shows a thumbnail 200 x 150 on a 1080-wide screen (content/templates/PhotoThumb.json):
+// painted at that size it stays sharp on a phone. Its folder keeps the name the game reads.
+inline constexpr int kThumbWidth = 200;
 inline constexpr int kPhotoQuality = 90;
 inline constexpr int kThumbQuality = 85;
 

@@ -4,16 +4,36 @@
 #include <utility>
 
 #include "changes.h"
+#include "icons/icon_book.h"
 #include "paint.h"
+#include "picture_report.h"
 #include "plan.h"
 
 namespace tandrel::levels {
 
+namespace {
+
+// The record of a generated level: its family, the kinds of its kit its picture A shows, and
+// each difference's kind and the pixels it changes.
+std::string RecordOf(const Scene& scene, const std::vector<DifferenceRecord>& records) {
+    LevelRecord r;
+    r.Family = ThemeName(scene.Kind);
+    for (const Item& it : scene.Items) {
+        if (it.IconName != nullptr) r.Objects.emplace_back(it.IconName);
+    }
+    for (const DifferenceRecord& d : records) r.Differences.push_back({ChangeKindName(d.Kind), d.Changed});
+    return LevelRecordJson(r);
+}
+
+}  // namespace
+
 Result<MadeLevel> MakeLevel(int level) {
+    if (Result<const IconBook*> icons = KitIcons(); !icons) return Failure{icons.error()};
     MadeLevel made;
     const Scene scene = PlanScene(level);
-    made.A = PaintScene(scene);
-    Result<SpottedDifferences> spotted = ChooseDifferences(level, scene, made.A);
+    const Raster backdrop = PaintBackdropOf(scene);
+    made.A = PaintObjectsOver(backdrop, scene);
+    Result<SpottedDifferences> spotted = ChooseDifferences(level, scene, made.A, backdrop);
     if (!spotted) return Failure{"level " + std::to_string(level) + ": " + spotted.error()};
     made.B = std::move(spotted->B);
     made.Layer = std::move(spotted->Layer);
@@ -22,6 +42,7 @@ Result<MadeLevel> MakeLevel(int level) {
     made.Plan.PictureHeight = kPictureHeight;
     made.Plan.Zones = std::move(spotted->Zones);
     made.Plan.Colours = DeriveColours(made.A);
+    made.Plan.Record = RecordOf(scene, spotted->Records);
     return made;
 }
 

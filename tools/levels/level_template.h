@@ -26,6 +26,9 @@ struct LevelPlan {
     int PictureHeight = 768;
     std::vector<Zone> Zones;  // zone k at index k - 1
     LevelColours Colours;
+    // For a generated level: what its picture holds and what its differences are (JSON), written
+    // beside the content as Plans/p_NNNN.json for `check`; the game never reads it.
+    std::string Record;
 };
 
 // "0007" for 7: the four-digit form the content paths use.

@@ -1,10 +1,14 @@
-// The plan of a level's scene: its family, its backdrop (with the hour of the day outdoors) and
-// the objects that stand in front of it, chosen from the level number alone. Also the rules a
-// new object follows, for the differences that add one.
+// The plan of a level's scene: its family, its backdrop (stage.h) and the objects of the
+// family's kit (kits.h) that stand in front of it, each where it would stand (on the ground
+// plane, smaller the farther it is, on a shelf or table, in the water, in the sky), chosen from
+// the level number alone. Also the rules a new object follows, for the differences that add one.
 #pragma once
+
+#include <optional>
 
 #include "rng.h"
 #include "scene.h"
+#include "stage.h"
 
 namespace tandrel::levels {
 
@@ -16,23 +20,36 @@ inline constexpr int kMaxObjects = 20;
 // Objects keep this far from the picture's edges, so that no difference is cut by them.
 inline constexpr double kObjectMargin = 36;
 
+// How far through the game a level lies, from 0 (the first) to 1 (the last planned).
+double Progress(int level);
+
 // The family of a level: every family once in each round of kThemeCount levels, and no two
 // neighbouring levels share one.
 Theme ThemeOf(int level);
 // The level's scene of picture A.
 Scene PlanScene(int level);
 
-// A new object of the scene's family that could stand at (x, bottom): for differences that add one.
+// The backdrop a scene is painted on, and the stage it offers.
+BackdropChoice BackdropOf(const Scene& scene);
+Stage StageOfScene(const Scene& scene);
+
+// The height of an object of the scene at the front of the ground plane, at this point of the
+// game: objects grow smaller (and more of them fit) as the game goes on.
+double FrontSize(int level);
+
+// An object of the kit's kind `kind` placed where it belongs on the stage, its size from
+// `frontSize`, across the picture by the scene's arrangement (0 evenly, 1 in two groups, 2 in
+// the middle, 3 and 4 thinning out to one side); nothing when the stage has no place for it (a
+// swimmer with no water).
+std::optional<Item> PlaceKind(const Scene& scene, const Stage& stage, Rng& rng, int kind, double frontSize,
+                              int arrangement = 0);
+// The kit's kind standing where `item` stands, in its place and at its foot (for a swap).
+Item Restand(const Scene& scene, const Item& item, int kind);
+
+// A new object of the scene's family that could stand at (x, bottom): on the ground (or in the
+// water) or, with `sky`, in the sky or on a shelf.
 Item MakeItem(const Scene& scene, Rng& rng, double x, double bottom, double size, bool sky);
 // Moves an object inside the picture with kObjectMargin to spare.
 void KeepInPicture(Item& item);
-// Whether the family's "sky" objects stand on shelves on a wall.
-bool HasShelves(const Scene& scene);
-// The highest a ground object's foot may stand: below the horizon, the shore or the wall.
-double GroundTop(const Scene& scene);
-// The sky's lower edge (objects of the sky stay above it) for the family's layout.
-double SkyLimit(const Scene& scene);
-// Where a new object of the sky may stand: anywhere above the limit, or on a shelf.
-double SkyBottom(const Scene& scene, Rng& rng, double size);
 
 }  // namespace tandrel::levels

@@ -163,6 +163,20 @@ constexpr bool OneRowEach(const Row (&rows)[N], int count) {
     return N == static_cast<size_t>(count);
 }
 
+// Where an object stands: on the ground plane, on a shelf or table, in the water, in the sky.
+enum class Place : uint8_t { Ground, Shelf, Water, Sky };
+
+// A change of an icon's colours: hues turned by Turn degrees, and each colour made lighter
+// (when dark) or darker (when light) by Step (of 1); none when both are zero.
+struct Tint {
+    float Turn = 0;
+    float Step = 0;
+    [[nodiscard]] bool Any() const { return Turn != 0 || Step != 0; }
+};
+
+// What a difference does to one part of an icon.
+enum class PartEdit : uint8_t { None, Remove, Recolour };
+
 struct Item {
     Shape Kind = Shape::Rock;
     int Variety = 0;         // the object's kind among its family's kinds
@@ -176,6 +190,16 @@ struct Item {
     bool Mirror = false;
     bool Detail = false;  // the shape's optional feature: lit windows, apples, stripes, ...
     bool Sky = false;     // stands in the sky (or on a shelf) rather than on the ground
+    // Objects drawn from an icon of the family's kit (kits.h) rather than from a shape.
+    int Icon = -1;                   // the kind's index in the kit
+    const char* IconName = nullptr;  // and its icon's name
+    Place Where = Place::Ground;
+    Tint Whole;  // its colours changed
+    int Part = -1;
+    PartEdit PartChange = PartEdit::None;
+    Tint PartTint;
+    Rgb Light;              // the light of the scene it takes on...
+    double LightShare = 0;  // ...this much of
 };
 
 struct Box {
@@ -203,6 +227,11 @@ struct Backdrop {
     int Variant = 0;        // the backdrop's own variation: which far shapes, which floor
     Rgb Shade;              // the light of the hour that objects take on...
     double ShadeShare = 0;  // ...this much of
+    // The backdrop painter's choice (stage.h) for scenes whose backdrop is chosen that way.
+    bool Staged = false;
+    int Layout = 0;
+    int Weather = 0;
+    int Season = 0;
 };
 
 // Where a beach's sand or a pond's bank begins, in front of the water: ground objects stand below it.

@@ -1,5 +1,7 @@
 #include "shapes/catalogue.h"
 
+#include "icons/icon_book.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -1239,6 +1241,12 @@ double AspectOf(Shape shape, const float (&parameters)[3]) {
 bool IsAsymmetric(Shape shape) { return InfoOf(shape).Asymmetric; }
 
 Box BoundsOf(const Item& it) {
+    if (it.IconName != nullptr) {
+        // Antialiasing, and the contact shadow just under the foot.
+        const Box b = IconBox(it);
+        const double pad = 3 + 0.04 * it.Size;
+        return {b.X0 - pad, b.Y0 - pad, b.X1 + pad, b.Y1 + pad};
+    }
     // Shapes stay inside their unit box but for outlines and antialiasing; clouds reach a
     // little past their right edge.
     const double pad = 4 + 0.03 * it.Size;

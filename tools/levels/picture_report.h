@@ -1,0 +1,40 @@
+// What `check` proves of the generated pictures from each level's record (Plans/p_NNNN.json):
+// every object placed belongs to its family's kit and every kit is large enough, no kind of
+// difference outweighs the others, the first level shows three different kinds, and the game
+// grows harder all along (changed areas shrink, part-level changes grow more common).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/result.h"
+
+namespace tandrel::levels {
+
+struct LevelRecord {
+    int Level = 0;
+    std::string Family;
+    std::vector<std::string> Objects;
+    struct Difference {
+        std::string Kind;
+        int Changed = 0;
+    };
+    std::vector<Difference> Differences;
+};
+// A record as the level maker writes it, or what is wrong with it.
+Result<LevelRecord> ReadLevelRecord(const std::string& text, int level);
+// The record's JSON text.
+std::string LevelRecordJson(const LevelRecord& record);
+
+// No kind of difference may make more than this share of all of them.
+inline constexpr double kMaxKindShare = 0.35;
+// The difficulty curve is told in spans of this many levels.
+inline constexpr int kCurveSpan = 50;
+
+struct PictureJudgement {
+    std::vector<std::string> Problems;  // one line each
+    std::vector<std::string> Report;    // kind shares, the difficulty curve
+};
+PictureJudgement JudgePictures(const std::vector<LevelRecord>& records);
+
+}  // namespace tandrel::levels
