@@ -74,8 +74,8 @@ b=$(rect ImagePictureB)
 check 03-level not-blank varied "$a" varied "$b" alike "$a" "$b" changed "$out/02-menu.png" "$a"
 
 # 4. Every difference, one after the other; each find marks its zone (looked for in a square
-# that grows with the screen, as the marks do).
-r=$(((w < h ? w : h) * 30 / 540))
+# that grows with the screen, as the marks do, and holds the ring of a large zone's mark).
+r=$(((w < h ? w : h) * 45 / 540))
 previous=03-level
 n=0
 while [ -n "$(zones_left)" ]; do

@@ -3,12 +3,14 @@
 //     not-blank                    the picture is not one flat colour
 //     varied L,T,R,B               the region holds a picture, not a plain fill
 //     alike L,T,R,B L,T,R,B        two regions of the same size look alike (the same photo)
-//     changed OTHER.png L,T,R,B    the region differs from the same region of another shot
+//     changed OTHER.png L,T,R,B    the region, or one of its nine cells, differs from the same
+//                                  region of another shot
 // Regions are in pixels of the shot, origin top-left. Prints one line per check; exits 1 if
 // any fails, 2 on bad arguments.
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -77,6 +79,22 @@ double Difference(const Shot& s1, Region a, const Shot& s2, Region b) {
     return sum / (static_cast<double>(w) * h);
 }
 
+// The largest change between the same region of two shots, over the whole region and each of
+// its nine cells: a find's mark is a ring around its zone, and a ring wider than the region
+// changes only its cells near the edge, not the middle.
+double LargestChange(const Shot& s1, const Shot& s2, Region a) {
+    double largest = Difference(s1, a, s2, a);
+    const int cw = (a.R - a.L) / 3;
+    const int ch = (a.B - a.T) / 3;
+    for (int row = 0; row < 3 && cw > 0 && ch > 0; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const Region cell{a.L + column * cw, a.T + row * ch, a.L + (column + 1) * cw, a.T + (row + 1) * ch};
+            largest = std::max(largest, Difference(s1, cell, s2, cell));
+        }
+    }
+    return largest;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +132,7 @@ int main(int argc, char** argv) {
             if (other.Pixels == nullptr) {
                 report(false, std::string("readable ") + argv[i + 1], 0);
             } else {
-                const double d = Difference(shot, a, other, a);
+                const double d = LargestChange(shot, other, a);
                 report(d > 4, std::string("changed from ") + argv[i + 1] + " in " + argv[i + 2], d);
             }
             i += 2;
