@@ -74,7 +74,7 @@ struct RidgeSpec {
     double Snow = 0;
     double Bottom = kH;  // how far down the ridge is filled
 };
-void Ridge(Canvas& c, const RidgeSpec& spec);
+void Ridge(Canvas& c, const RidgeSpec& ridge);
 // A row of trees with their crowns along baseY, `height` tall on average.
 enum class TreeKind : uint8_t { Round, Pine, Palm, Bare, Jungle };
 struct TreeRow {
