@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "app/game_registration.h"
+#include "desktop_bench_support.h"
 #include "engine/engine.h"
 #include "hosts/desktop/desktop_host.h"
 #include "hosts/desktop/desktop_input.h"
@@ -76,12 +77,15 @@
 
 namespace fs = std::filesystem;
 using namespace tandrel;
+using bench::BenchHost;
+using bench::kStep;
+using bench::LogError;
+using bench::TempFolder;
 
 namespace {
 
 constexpr double kStillBoundPercent = 2.0;    // of one core, at 30 frames per second
 constexpr double kFullBoundMs = 1000.0 / 30;  // wall time: the game's 30 frames per second held
-constexpr double kStep = 1.0 / 30;
 
 struct Options {
     fs::path Content = TANDREL_BENCH_CONTENT;
@@ -91,10 +95,6 @@ struct Options {
     int ServerPid = 0;
     fs::path Shots;  // where each screen is saved as it is measured, when given
 };
-
-void LogError(LogLevel level, std::string_view text) {
-    if (level == LogLevel::Error) std::cerr << "error: " << text << '\n';
-}
 
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -266,38 +266,6 @@ private:
     DesktopWindow window_;
 };
 
-// The desktop host without its pacer: every frame is one step of 1/30 s and starts at once.
-// Only error lines are written (the game's info lines would bury the figures).
-class BenchHost : public DesktopHost {
-public:
-    using DesktopHost::DesktopHost;
-    std::function<void()> Pump;
-    double AdvanceFrame(int targetFrameRate) override {
-        if (Pump) Pump();
-        return targetFrameRate > 0 ? 1.0 / targetFrameRate : kStep;
-    }
-    void Log(LogLevel level, std::string_view text) override { LogError(level, text); }
-};
-
-// A data folder of its own, gone with the game.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string name = (fs::temp_directory_path() / "tandrel-bench-XXXXXX").string();
-        if (mkdtemp(name.data()) != nullptr) path_ = name;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    [[nodiscard]] const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // The game as `tandrel` composes it, on a window of the given size.
 class Game {
 public:
@@ -451,7 +419,7 @@ private:
     }
 
     // In the order they are made; the engine goes first (see the destructor).
-    TempFolder data_;
+    TempFolder data_{"tandrel-bench"};
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<SqliteAnalyticsOutbox> analytics_;
     std::unique_ptr<SqliteNotificationSchedule> reminders_;

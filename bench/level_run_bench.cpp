@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "app/game_registration.h"
+#include "desktop_bench_support.h"
 #include "engine/engine.h"
 #include "engine/widgets/button.h"
 #include "hosts/desktop/desktop_host.h"
@@ -70,19 +71,18 @@
 
 namespace fs = std::filesystem;
 using namespace tandrel;
+using bench::BenchHost;
+using bench::kStep;
+using bench::LogError;
+using bench::TempFolder;
 
 namespace {
 
 constexpr double kFirstFindBound = 2.0;
 constexpr double kGrowthBoundMb = 3.0;
 constexpr double kPeakBound = 1.3;
-constexpr double kStep = 1.0 / 30;
 constexpr ScreenSize kSize{540, 960};
 constexpr int kBareThumbnails = 40;
-
-void LogError(LogLevel level, std::string_view text) {
-    if (level == LogLevel::Error) std::cerr << "error: " << text << '\n';
-}
 
 double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -105,35 +105,6 @@ double StatusMb(const char* field) {
     }
     return 0;
 }
-
-class BenchHost : public DesktopHost {
-public:
-    using DesktopHost::DesktopHost;
-    std::function<void()> Pump;
-    double AdvanceFrame(int targetFrameRate) override {
-        if (Pump) Pump();
-        return targetFrameRate > 0 ? 1.0 / targetFrameRate : kStep;
-    }
-    void Log(LogLevel level, std::string_view text) override { LogError(level, text); }
-};
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string name = (fs::temp_directory_path() / "tandrel-level-run-XXXXXX").string();
-        if (mkdtemp(name.data()) != nullptr) path_ = name;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    [[nodiscard]] const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // The game as `tandrel` composes it, with sound.
 class Game {
@@ -232,7 +203,7 @@ private:
         return false;
     }
 
-    TempFolder data_;
+    TempFolder data_{"tandrel-level-run"};
     std::unique_ptr<SqliteSettingsStore> settings_;
     std::unique_ptr<SqliteAnalyticsOutbox> analytics_;
     std::unique_ptr<SqliteNotificationSchedule> reminders_;
