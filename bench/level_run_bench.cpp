@@ -72,7 +72,6 @@
 namespace fs = std::filesystem;
 using namespace tandrel;
 using bench::BenchHost;
-using bench::kStep;
 using bench::LogError;
 using bench::TempFolder;
 
