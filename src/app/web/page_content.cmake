@@ -33,7 +33,10 @@ if(DEV_DIR)
   if(NOT DEFINED ENV{CMAKE_BUILD_PARALLEL_LEVEL})
     set(jobs -j 2)
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${DEV_DIR} --target content ${jobs} RESULT_VARIABLE failed)
+  # One build at a time in the dev build's folder: CI builds it beside this page (scripts/test),
+  # and two ninjas in one folder would paint the same content folder at once.
+  execute_process(COMMAND flock ${DEV_DIR}.lock ${CMAKE_COMMAND} --build ${DEV_DIR} --target content ${jobs}
+                  RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "the dev build could not paint the content: `cmake --build --preset dev --target content` shows why")
   endif()
