@@ -334,14 +334,14 @@ void BakeryOven(Canvas& c) {
     cairo_close_path(c.cr);
     c.Fill({0.25, 0.1, 0.05});
     Glow(c, 210, 310, 110, {1, 0.55, 0.15}, 0.8);
-    for (size_t k = 1; k < 3; ++k) Shelf(c, c.S.Surfaces[k].Y, c.S.Surfaces[k].X0, c.S.Surfaces[k].X1, kWood);
+    // The work table, then the shelves and the bench of trays the layout's stage holds.
+    const std::vector<Surface>& at = c.S.Surfaces;
+    for (size_t k = 1; k < std::min<size_t>(3, at.size()); ++k) Shelf(c, at[k].Y, at[k].X0, at[k].X1, kWood);
     FloorPlane(c, hz, 512, {0.62, 0.58, 0.55}, Floor::Flagstones);
-    const Surface& t = c.S.Surfaces[0];
+    const Surface& t = at[0];
     Table(c, t.Y, t.Y + 180, t.X0, t.X1, kWood, {0, 0, 0});
     Dust(c, t.Y + 1, t.Y + 4, t.X0 + 10, t.X1 - 10);
-    // A bench of trays before the oven.
-    const Surface& bench = c.S.Surfaces[3];
-    Counter(c, bench.Y, bench.Y + 120, bench.X0, bench.X1, kWood, Dark(kWood, 0.15), 2);
+    if (at.size() > 3) Counter(c, at[3].Y, at[3].Y + 120, at[3].X0, at[3].X1, kWood, Dark(kWood, 0.15), 2);
 }
 
 void BakeryCafe(Canvas& c) {
