@@ -134,6 +134,28 @@ bool WaitForMenu(const std::filesystem::path& dataDir, double seconds,
     return false;
 }
 
+// The game started on a data folder, waited for until it shows its menu (up to 20 s), then
+// closed as its window is: whether the menu came, the exit status and its standard error.
+// maxFileBytes: no file of the game's may grow past it (0: no limit).
+struct MenuRun {
+    bool Started = false;
+    int Exit = -1;
+    std::string Err;
+};
+MenuRun RunToMenuAndClose(const std::filesystem::path& dataDir, rlim_t maxFileBytes = 0) {
+    testing::TempDir out;
+    const auto errFile = out.Path() / "err";
+    const std::vector<std::string> args{"--content", TANDREL_BUILD_CONTENT_DIR, "--data", dataDir.string()};
+    const pid_t pid = maxFileBytes > 0 ? SpawnTandrelWithFileLimit(args, maxFileBytes, errFile.c_str())
+                                       : SpawnTandrel(args, "/dev/null", errFile.c_str());
+    MenuRun run;
+    if (pid <= 0) return run;
+    run.Started = WaitForMenu(dataDir, 20);
+    run.Exit = StopTandrel(pid);
+    run.Err = ReadAll(errFile);
+    return run;
+}
+
 // A data folder whose settings store holds these values.
 void StoreSettings(const std::filesystem::path& dataDir, const std::map<std::string, int>& values) {
     auto settings = SqliteSettingsStore::Open(dataDir / SqliteSettingsStore::kFileName, nullptr);
@@ -414,16 +436,10 @@ TEST(TandrelProgram, ASaveRefusedAtQuitIsToldEndsWithStatusOneAndLosesNothingSto
     // Consent given and a level won before; no Sound yet, which the menu stores at its start.
     ASSERT_NO_FATAL_FAILURE(StoreSettings(data.Path(), {{"CCPAStatus", 1}, {"Progress", 5}}));
 
-    testing::TempDir out;
-    const auto errFile = out.Path() / "err";
-    const pid_t pid = SpawnTandrelWithFileLimit(
-        {"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()}, 96 * 1024, errFile.c_str());
-    ASSERT_GT(pid, 0);
-    const bool started = WaitForMenu(data.Path(), 20);
-    const int exit = StopTandrel(pid);
-    const std::string err = ReadAll(errFile);
-    ASSERT_TRUE(started) << "the game never reached its menu:\n" << err;
-    EXPECT_EQ(exit, 1) << err;
+    const MenuRun run = RunToMenuAndClose(data.Path(), 96 * 1024);
+    const std::string& err = run.Err;
+    ASSERT_TRUE(run.Started) << "the game never reached its menu:\n" << err;
+    EXPECT_EQ(run.Exit, 1) << err;
 
     // An error line says what was lost and why (the reason the refused save gave); then the
     // player is shown it in a message box (here, with no display, only tried).
@@ -461,16 +477,10 @@ TEST(TandrelProgram, AnUnusableAnalyticsOutboxNeverStopsTheGame) {
     ASSERT_NO_FATAL_FAILURE(StoreSettings(data.Path(), {{"CCPAStatus", 1}}));
     // A folder where the file should be: no outbox can be made there, whoever runs the test.
     std::filesystem::create_directories(data.Path() / SqliteAnalyticsOutbox::kFileName / "in-the-way");
-    testing::TempDir out;
-    const auto errFile = out.Path() / "err";
-    const pid_t pid = SpawnTandrel({"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()},
-                                   "/dev/null", errFile.c_str());
-    ASSERT_GT(pid, 0);
-    const bool started = WaitForMenu(data.Path(), 20);
-    const int exit = StopTandrel(pid);
-    const std::string err = ReadAll(errFile);
-    EXPECT_TRUE(started) << "the game never reached its menu:\n" << err;
-    EXPECT_EQ(exit, 0) << err;
+    const MenuRun run = RunToMenuAndClose(data.Path());
+    const std::string& err = run.Err;
+    EXPECT_TRUE(run.Started) << "the game never reached its menu:\n" << err;
+    EXPECT_EQ(run.Exit, 0) << err;
     const std::string file = (data.Path() / SqliteAnalyticsOutbox::kFileName).string();
     EXPECT_NE(err.find("error: Analytics outbox " + file), std::string::npos) << err;
 }
