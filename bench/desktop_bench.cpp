@@ -77,10 +77,7 @@
 
 namespace fs = std::filesystem;
 using namespace tandrel;
-using bench::BenchHost;
 using bench::kStep;
-using bench::LogError;
-using bench::TempFolder;
 
 namespace {
 
@@ -267,18 +264,12 @@ private:
 };
 
 // The game as `tandrel` composes it, on a window of the given size.
-class Game {
+class Game : public bench::DesktopGame {
 public:
     static std::unique_ptr<Game> Start(const fs::path& content, ScreenSize size, Uint32 bareWindow) {
         auto game = std::unique_ptr<Game>(new Game());
         return game->Open(content, size, bareWindow) ? std::move(game) : nullptr;
     }
-    ~Game() {
-        // The engine first: its pictures free their textures while the renderer is there.
-        engine_.reset();
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
 
     Engine& E() { return *engine_; }
     [[nodiscard]] std::string RendererName() const { return window_->RendererName(); }
@@ -345,59 +336,11 @@ public:
     }
 
 private:
-    Game() = default;
+    Game() : DesktopGame("tandrel-bench") {}
 
     bool Open(const fs::path& content, ScreenSize size, Uint32 bareWindow) {
-        if (data_.Path().empty()) return Fail("cannot make a data folder");
-        const fs::path dir = data_.Path();
-        settings_ = SqliteSettingsStore::Open(dir / SqliteSettingsStore::kFileName, LogError);
-        analytics_ = SqliteAnalyticsOutbox::Open(dir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, LogError);
-        reminders_ = SqliteNotificationSchedule::Open(dir / SqliteNotificationSchedule::kFileName, LogError);
-        if (!settings_ || !analytics_ || !reminders_) return Fail("cannot open the stores in " + dir.string());
-
-        auto window = DesktopWindow::Open({size.Width, size.Height, false, false});
-        if (!window) return Fail(window.error());
-        window_.emplace(std::move(*window));
-        window_->SetVSync(false);
+        if (!OpenGame(content, size)) return false;
         SDL_SetWindowPosition(window_->Window(), 0, 0);
-        auto text = TextRenderer::Open(window_->Renderer(), TANDREL_BENCH_FONT);
-        if (!text) return Fail(text.error());
-        text_ = std::move(*text);
-
-        host_ = std::make_unique<BenchHost>(&*window_);
-        browser_ = std::make_unique<XdgBrowser>(LogError);
-        const GameConfig::Reading config = GameConfig::LoadFrom(content);
-        if (!config.Status) LogError(LogLevel::Error, config.Status.error());
-        ads_ =
-            std::make_unique<HouseAds>(HouseAds::Config{config.Config.HouseAdsCpm, config.Config.HouseAdsPriceAccuracy},
-                                       DesktopHost::MonotonicSeconds, [this](bool gained) {
-                                           if (engine_) engine_->GetInput().QueueFocus(gained);
-                                       });
-
-        // One run of the app per window: the game's state starts afresh.
-        Core::ResetForNewRun();
-        GameConfig::ResetForNewRun();
-        AdsController::ResetForNewRun();
-        Platform platform{host_.get(), settings_.get(), ads_.get(), analytics_.get(), reminders_.get(), browser_.get()};
-        engine_ = std::make_unique<Engine>(platform, content);
-        RegisterGameComponents(engine_->Types());
-
-        renderer_ = std::make_unique<SceneRenderer>(window_->Renderer(), *text_, LogError);
-        presenter_ = std::make_unique<FramePresenter>(
-            window_->Renderer(), *renderer_,
-            FramePresenter::Overlay{.Look = [this] { return LookOf(*ads_, window_->DrawableSize()); },
-                                    .Draw =
-                                        [this](const SDL_Rect* region) {
-                                            DrawHouseAds(window_->Renderer(), *text_, *ads_, window_->DrawableSize(),
-                                                         region);
-                                        }},
-            window_->Window());
-        input_ = std::make_unique<DesktopInput>(
-            *engine_,
-            DesktopInput::Hooks{.Quit = [this] { engine_->Quit(); },
-                                .Overlay = [this](const PointerEvent& e) { return ads_->HandlePointer(e, Drawable()); },
-                                .OverlayBack = [this] { return ads_->HandleBack(); },
-                                .Redraw = [this] { presenter_->Invalidate(); }});
         host_->Pump = [this, bareWindow] {
             const double now = DesktopHost::MonotonicSeconds();
             input_->SetScreen(window_->DrawableSize(), window_->PixelsPerPoint());
@@ -409,29 +352,9 @@ private:
             presenter_->Frame(*engine_);
             drawSeconds_ += WallSeconds() - t0;
         });
-        if (!engine_->LoadSceneNow("Loader")) return Fail("the content has no usable scene \"Loader\"");
-        return true;
+        return LoadFirstScene();
     }
 
-    static bool Fail(const std::string& message) {
-        std::cerr << "game: " << message << '\n';
-        return false;
-    }
-
-    // In the order they are made; the engine goes first (see the destructor).
-    TempFolder data_{"tandrel-bench"};
-    std::unique_ptr<SqliteSettingsStore> settings_;
-    std::unique_ptr<SqliteAnalyticsOutbox> analytics_;
-    std::unique_ptr<SqliteNotificationSchedule> reminders_;
-    std::optional<DesktopWindow> window_;
-    std::unique_ptr<TextRenderer> text_;
-    std::unique_ptr<BenchHost> host_;
-    std::unique_ptr<XdgBrowser> browser_;
-    std::unique_ptr<HouseAds> ads_;
-    std::unique_ptr<SceneRenderer> renderer_;
-    std::unique_ptr<FramePresenter> presenter_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<DesktopInput> input_;
     double drawSeconds_ = 0;
     double longestWall_ = 0;
     double longestCpu_ = 0;

@@ -71,9 +71,7 @@
 
 namespace fs = std::filesystem;
 using namespace tandrel;
-using bench::BenchHost;
 using bench::LogError;
-using bench::TempFolder;
 
 namespace {
 
@@ -106,7 +104,7 @@ double StatusMb(const char* field) {
 }
 
 // The game as `tandrel` composes it, with sound.
-class Game {
+class Game : public bench::DesktopGame {
 public:
     static std::unique_ptr<Game> Start(const fs::path& content) {
         auto game = std::unique_ptr<Game>(new Game());
@@ -115,6 +113,8 @@ public:
     ~Game() { engine_.reset(); }  // its pictures and clips go while the renderer and mixer are there
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
+    Game(Game&&) = delete;
+    Game& operator=(Game&&) = delete;
 
     Engine& E() { return *engine_; }
     void Frame() {
@@ -136,56 +136,13 @@ public:
     }
 
 private:
-    Game() = default;
+    Game() : DesktopGame("tandrel-level-run") {}
     bool Open(const fs::path& content) {
-        if (data_.Path().empty()) return Fail("cannot make a data folder");
-        const fs::path dir = data_.Path();
-        settings_ = SqliteSettingsStore::Open(dir / SqliteSettingsStore::kFileName, LogError);
-        analytics_ = SqliteAnalyticsOutbox::Open(dir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, LogError);
-        reminders_ = SqliteNotificationSchedule::Open(dir / SqliteNotificationSchedule::kFileName, LogError);
-        if (!settings_ || !analytics_ || !reminders_) return Fail("cannot open the stores in " + dir.string());
-        auto window = DesktopWindow::Open({kSize.Width, kSize.Height, false, false});
-        if (!window) return Fail(window.error());
-        window_.emplace(std::move(*window));
-        window_->SetVSync(false);
-        auto text = TextRenderer::Open(window_->Renderer(), TANDREL_BENCH_FONT);
-        if (!text) return Fail(text.error());
-        text_ = std::move(*text);
-        host_ = std::make_unique<BenchHost>(&*window_);
-        browser_ = std::make_unique<XdgBrowser>(LogError);
+        if (!OpenGame(content, kSize)) return false;
         audio_ = std::make_unique<MixerAudioSink>(LogError);
         audio_->Open();
         if (audio_->Silent()) return Fail("no sound through SDL's dummy audio driver");
-        const GameConfig::Reading config = GameConfig::LoadFrom(content);
-        ads_ =
-            std::make_unique<HouseAds>(HouseAds::Config{config.Config.HouseAdsCpm, config.Config.HouseAdsPriceAccuracy},
-                                       DesktopHost::MonotonicSeconds, [this](bool gained) {
-                                           if (engine_) engine_->GetInput().QueueFocus(gained);
-                                       });
-        Core::ResetForNewRun();
-        GameConfig::ResetForNewRun();
-        AdsController::ResetForNewRun();
-        Platform platform{host_.get(), settings_.get(), ads_.get(), analytics_.get(), reminders_.get(), browser_.get()};
-        engine_ = std::make_unique<Engine>(platform, content);
-        RegisterGameComponents(engine_->Types());
         engine_->SetAudioSink(audio_.get());
-        renderer_ = std::make_unique<SceneRenderer>(window_->Renderer(), *text_, LogError);
-        presenter_ = std::make_unique<FramePresenter>(
-            window_->Renderer(), *renderer_,
-            FramePresenter::Overlay{.Look = [this] { return LookOf(*ads_, window_->DrawableSize()); },
-                                    .Draw =
-                                        [this](const SDL_Rect* region) {
-                                            DrawHouseAds(window_->Renderer(), *text_, *ads_, window_->DrawableSize(),
-                                                         region);
-                                        }},
-            window_->Window());
-        input_ = std::make_unique<DesktopInput>(
-            *engine_,
-            DesktopInput::Hooks{
-                .Quit = [this] { engine_->Quit(); },
-                .Overlay = [this](const PointerEvent& e) { return ads_->HandlePointer(e, window_->DrawableSize()); },
-                .OverlayBack = [this] { return ads_->HandleBack(); },
-                .Redraw = [this] { presenter_->Invalidate(); }});
         host_->Pump = [this] {
             const double now = DesktopHost::MonotonicSeconds();
             input_->SetScreen(window_->DrawableSize(), window_->PixelsPerPoint());
@@ -194,28 +151,10 @@ private:
             input_->EndEvents(now);
         };
         engine_->SetDrawHook([this] { presenter_->Frame(*engine_); });
-        if (!engine_->LoadSceneNow("Loader")) return Fail("the content has no usable scene \"Loader\"");
-        return true;
-    }
-    static bool Fail(const std::string& message) {
-        std::cerr << "game: " << message << '\n';
-        return false;
+        return LoadFirstScene();
     }
 
-    TempFolder data_{"tandrel-level-run"};
-    std::unique_ptr<SqliteSettingsStore> settings_;
-    std::unique_ptr<SqliteAnalyticsOutbox> analytics_;
-    std::unique_ptr<SqliteNotificationSchedule> reminders_;
-    std::optional<DesktopWindow> window_;
-    std::unique_ptr<TextRenderer> text_;
-    std::unique_ptr<BenchHost> host_;
-    std::unique_ptr<XdgBrowser> browser_;
     std::unique_ptr<MixerAudioSink> audio_;
-    std::unique_ptr<HouseAds> ads_;
-    std::unique_ptr<SceneRenderer> renderer_;
-    std::unique_ptr<FramePresenter> presenter_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<DesktopInput> input_;
 };
 
 bool Shown(Engine& e, std::string_view name) {

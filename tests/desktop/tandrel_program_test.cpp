@@ -2,12 +2,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -44,31 +48,119 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Starts the program with SDL on its dummy drivers, so no display is needed, its standard
-// output and error into these files; -1 when it cannot be started.
-pid_t SpawnTandrel(const std::vector<std::string>& args, const char* stdoutFile, const char* stderrFile) {
-    std::vector<std::string> argv{TANDREL_BINARY};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargs;
-    cargs.reserve(argv.size() + 1);
-    for (auto& a : argv) cargs.push_back(a.data());
-    cargs.push_back(nullptr);
-    std::vector<std::string> env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
-    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-    std::vector<char*> cenv;
-    cenv.reserve(env.size() + 1);
-    for (auto& e : env) cenv.push_back(e.data());
-    cenv.push_back(nullptr);
+// The program's command line and environment (SDL on its dummy drivers, so no display is
+// needed), kept alive for a spawn.
+struct ProgramCommand {
+    std::vector<std::string> Argv;
+    std::vector<std::string> Env;
+    std::vector<char*> CArgs;
+    std::vector<char*> CEnv;
 
+    explicit ProgramCommand(const std::vector<std::string>& args)
+        : Argv{TANDREL_BINARY}, Env{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"} {
+        Argv.insert(Argv.end(), args.begin(), args.end());
+        for (char** e = environ; *e != nullptr; ++e) Env.emplace_back(*e);
+        for (auto& a : Argv) CArgs.push_back(a.data());
+        CArgs.push_back(nullptr);
+        for (auto& e : Env) CEnv.push_back(e.data());
+        CEnv.push_back(nullptr);
+    }
+};
+
+// Starts the program, its standard output and error into these files; -1 when it cannot be
+// started.
+pid_t SpawnTandrel(const std::vector<std::string>& args, const char* stdoutFile, const char* stderrFile) {
+    ProgramCommand command(args);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, stdoutFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) != 0) pid = -1;
+    if (posix_spawn(&pid, command.CArgs[0], &actions, nullptr, command.CArgs.data(), command.CEnv.data()) != 0) {
+        pid = -1;
+    }
     posix_spawn_file_actions_destroy(&actions);
     return pid;
+}
+
+// The same with no file of the program's growing past `maxFileBytes`: a write beyond it fails
+// with EFBIG (the signal the system would send instead is ignored), as on a disk that is full
+// for that file. The tests run as root, so only a limit like this one stops a write.
+pid_t SpawnTandrelWithFileLimit(const std::vector<std::string>& args, rlim_t maxFileBytes, const char* stderrFile) {
+    ProgramCommand command(args);
+    const int err = ::open(stderrFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (err < 0 || null < 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {  // only async-signal-safe calls from here to exec
+        const rlimit limit{maxFileBytes, maxFileBytes};
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 ||
+            ::dup2(err, 2) < 0) {
+            ::_exit(127);
+        }
+        ::execve(command.CArgs[0], command.CArgs.data(), command.CEnv.data());
+        ::_exit(127);
+    }
+    ::close(err);
+    ::close(null);
+    return pid;
+}
+
+// Ends a started program as closing its window does (SDL turns SIGTERM into the same quit
+// event) and returns its exit status, or 128 + the signal that ended it.
+int StopTandrel(pid_t pid) {
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Waits (up to `seconds`) until a started game has reached its menu: the reminder channel is
+// registered then. `onStart` sees the schedule at that moment.
+bool WaitForMenu(const std::filesystem::path& dataDir, double seconds,
+                 const std::function<void(const SqliteNotificationSchedule&)>& onStart = {}) {
+    const auto scheduleFile = dataDir / SqliteNotificationSchedule::kFileName;
+    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!std::filesystem::exists(scheduleFile)) continue;
+        auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
+        if (schedule != nullptr && !schedule->Channels().empty()) {
+            if (onStart) onStart(*schedule);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The game started on a data folder, waited for until it shows its menu (up to 20 s), then
+// closed as its window is: whether the menu came, the exit status and its standard error.
+// maxFileBytes: no file of the game's may grow past it (0: no limit).
+struct MenuRun {
+    bool Started = false;
+    int Exit = -1;
+    std::string Err;
+};
+MenuRun RunToMenuAndClose(const std::filesystem::path& dataDir, rlim_t maxFileBytes = 0) {
+    testing::TempDir out;
+    const auto errFile = out.Path() / "err";
+    const std::vector<std::string> args{"--content", TANDREL_BUILD_CONTENT_DIR, "--data", dataDir.string()};
+    const pid_t pid = maxFileBytes > 0 ? SpawnTandrelWithFileLimit(args, maxFileBytes, errFile.c_str())
+                                       : SpawnTandrel(args, "/dev/null", errFile.c_str());
+    MenuRun run;
+    if (pid <= 0) return run;
+    run.Started = WaitForMenu(dataDir, 20);
+    run.Exit = StopTandrel(pid);
+    run.Err = ReadAll(errFile);
+    return run;
+}
+
+// A data folder whose settings store holds these values.
+void StoreSettings(const std::filesystem::path& dataDir, const std::map<std::string, int>& values) {
+    auto settings = SqliteSettingsStore::Open(dataDir / SqliteSettingsStore::kFileName, nullptr);
+    ASSERT_NE(settings, nullptr);
+    for (const auto& [key, value] : values) settings->SetInt(key, value);
 }
 
 // Runs the program to its end.
@@ -302,29 +394,14 @@ TEST(TandrelProgram, AFullDiskAtStartEndsWithOneMessageNamingTheStoreAndTheReaso
 // second one started is told that the game is already running and leaves the stores alone.
 TEST(TandrelProgram, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndTouchesNoStore) {
     testing::TempDir data;
-    {
-        auto settings = SqliteSettingsStore::Open(data.Path() / SqliteSettingsStore::kFileName, nullptr);
-        ASSERT_NE(settings, nullptr);
-        settings->SetInt("CCPAStatus", 1);
-        settings->SetInt("Progress", 5);
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreSettings(data.Path(), {{"CCPAStatus", 1}, {"Progress", 5}}));
     const pid_t first = SpawnTandrel({"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()},
                                      "/dev/null", "/dev/null");
     ASSERT_GT(first, 0);
-    // The first copy has reached its menu once the reminder channel is registered.
-    const auto scheduleFile = data.Path() / SqliteNotificationSchedule::kFileName;
-    bool started = false;
-    for (int i = 0; i < 400 && !started; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!std::filesystem::exists(scheduleFile)) continue;
-        auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
-        started = schedule != nullptr && !schedule->Channels().empty();
-    }
+    const bool started = WaitForMenu(data.Path(), 20);
 
     const ProgramRun second = RunTandrel({"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()});
-    ::kill(first, SIGTERM);
-    int status = 0;
-    waitpid(first, &status, 0);
+    StopTandrel(first);
     ASSERT_TRUE(started) << "the first copy never reached its menu";
     EXPECT_EQ(second.Exit, 0) << second.Err;
     EXPECT_NE(second.Err.find("Tandrel is already running"), std::string::npos) << second.Err;
@@ -337,36 +414,73 @@ TEST(TandrelProgram, ASecondCopyOnTheSameDataFolderSaysTheGameIsRunningAndTouche
     EXPECT_EQ(settings->GetInt("Progress", -1), 5);
 }
 
+// A save the disk refuses all through a run, and again at quit: the player is told before the
+// window goes, the run ends with status 1, and what was stored before the run is all there.
+// The store is made of 64 KB pages and the files of the run may not grow past 96 KB: the log of
+// changes (-wal) holds the one page that the store's check at its opening writes, and the
+// next page the game writes crosses the limit; the 32 KB index beside it (-shm) and the stores
+// of the services, with their 4 KB pages, fit under it.
+TEST(TandrelProgram, ASaveRefusedAtQuitIsToldEndsWithStatusOneAndLosesNothingStored) {
+    testing::TempDir data;
+    const auto file = data.Path() / SqliteSettingsStore::kFileName;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db,
+                                    "PRAGMA page_size=65536; PRAGMA journal_mode=WAL;"
+                                    " CREATE TABLE pages(a); DROP TABLE pages;",
+                                    nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK);
+    }
+    // Consent given and a level won before; no Sound yet, which the menu stores at its start.
+    ASSERT_NO_FATAL_FAILURE(StoreSettings(data.Path(), {{"CCPAStatus", 1}, {"Progress", 5}}));
+
+    const MenuRun run = RunToMenuAndClose(data.Path(), 96 * 1024);
+    const std::string& err = run.Err;
+    ASSERT_TRUE(run.Started) << "the game never reached its menu:\n" << err;
+    EXPECT_EQ(run.Exit, 1) << err;
+
+    // An error line says what was lost and why (the reason the refused save gave); then the
+    // player is shown it in a message box (here, with no display, only tried).
+    const std::string lost = "error: the progress of this session could not be saved: ";
+    const std::string refused = "error: Settings store: cannot save \"Sound\": ";
+    std::string reason;
+    std::string afterQuit;
+    bool quitLine = false;
+    for (const std::string& line : Lines(err)) {
+        if (line.rfind(refused, 0) == 0) reason = line.substr(refused.size());
+        if (line.rfind(lost, 0) == 0) {
+            EXPECT_FALSE(reason.empty()) << "the refused save was told first:\n" << err;
+            EXPECT_EQ(line.substr(lost.size()), reason) << err;
+            quitLine = true;
+        }
+        if (quitLine) afterQuit += line + "\n";
+    }
+    EXPECT_TRUE(quitLine) << err;
+    EXPECT_TRUE(afterQuit.find("info: told the player in a message box") != std::string::npos ||
+                afterQuit.find("info: cannot show a message box") != std::string::npos)
+        << "the player was not told after the last save failed:\n"
+        << err;
+
+    auto settings = SqliteSettingsStore::Open(file, nullptr);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetInt("Progress", -1), 5);
+    EXPECT_EQ(settings->GetInt("CCPAStatus", -1), 1);
+    EXPECT_FALSE(settings->Has("Sound")) << "the refused write is not stored";
+}
+
 // An analytics outbox that cannot be kept costs the analytics only: one line naming the file,
 // and the game starts and plays on (its reminders are planned as ever).
 TEST(TandrelProgram, AnUnusableAnalyticsOutboxNeverStopsTheGame) {
     testing::TempDir data;
-    {
-        auto settings = SqliteSettingsStore::Open(data.Path() / SqliteSettingsStore::kFileName, nullptr);
-        ASSERT_NE(settings, nullptr);
-        settings->SetInt("CCPAStatus", 1);
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreSettings(data.Path(), {{"CCPAStatus", 1}}));
     // A folder where the file should be: no outbox can be made there, whoever runs the test.
     std::filesystem::create_directories(data.Path() / SqliteAnalyticsOutbox::kFileName / "in-the-way");
-    testing::TempDir out;
-    const auto errFile = out.Path() / "err";
-    const pid_t pid = SpawnTandrel({"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()},
-                                   "/dev/null", errFile.c_str());
-    ASSERT_GT(pid, 0);
-    const auto scheduleFile = data.Path() / SqliteNotificationSchedule::kFileName;
-    bool started = false;
-    for (int i = 0; i < 400 && !started; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!std::filesystem::exists(scheduleFile)) continue;
-        auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
-        started = schedule != nullptr && !schedule->Channels().empty();
-    }
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const std::string err = ReadAll(errFile);
-    EXPECT_TRUE(started) << "the game never reached its menu:\n" << err;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << err;
+    const MenuRun run = RunToMenuAndClose(data.Path());
+    const std::string& err = run.Err;
+    EXPECT_TRUE(run.Started) << "the game never reached its menu:\n" << err;
+    EXPECT_EQ(run.Exit, 0) << err;
     const std::string file = (data.Path() / SqliteAnalyticsOutbox::kFileName).string();
     EXPECT_NE(err.find("error: Analytics outbox " + file), std::string::npos) << err;
 }
@@ -375,34 +489,21 @@ TEST(TandrelProgram, AnUnusableAnalyticsOutboxNeverStopsTheGame) {
 // button does: a focus loss first, so the reminders are planned from this visit.
 TEST(TandrelProgram, LeavingTheGameRebuildsTheReminderSchedule) {
     testing::TempDir data;
-    {
-        auto settings = SqliteSettingsStore::Open(data.Path() / SqliteSettingsStore::kFileName, nullptr);
-        ASSERT_NE(settings, nullptr);
-        settings->SetInt("CCPAStatus", 1);  // consent given: the game goes straight to the menu
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        StoreSettings(data.Path(), {{"CCPAStatus", 1}}));  // consent given: the game goes straight to the menu
     const pid_t pid = SpawnTandrel({"--content", TANDREL_BUILD_CONTENT_DIR, "--data", data.Path().string()},
                                    "/dev/null", "/dev/null");
     ASSERT_GT(pid, 0);
 
     // The menu has started once the reminder channel is registered; nothing is planned yet.
-    const auto scheduleFile = data.Path() / SqliteNotificationSchedule::kFileName;
-    bool started = false;
-    for (int i = 0; i < 200 && !started; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (std::filesystem::exists(scheduleFile)) {
-            auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
-            started = schedule != nullptr && !schedule->Channels().empty();
-            if (started) {
-                EXPECT_TRUE(schedule->ScheduledNotes().empty());
-            }
-        }
-    }
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const bool started = WaitForMenu(data.Path(), 10, [](const SqliteNotificationSchedule& schedule) {
+        EXPECT_TRUE(schedule.ScheduledNotes().empty());
+    });
+    const int exit = StopTandrel(pid);
     ASSERT_TRUE(started) << "the menu never started";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(exit, 0);
 
+    const auto scheduleFile = data.Path() / SqliteNotificationSchedule::kFileName;
     auto schedule = SqliteNotificationSchedule::Open(scheduleFile, nullptr, sqlite::Access::ReadOnly);
     ASSERT_NE(schedule, nullptr);
     EXPECT_EQ(schedule->ScheduledNotes().size(), 8U);

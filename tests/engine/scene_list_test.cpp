@@ -17,6 +17,7 @@
 #include "engine/widgets/mask.h"
 #include "engine/widgets/text.h"
 #include "support/engine_fixture.h"
+#include "support/scene_boxes.h"
 
 namespace tandrel {
 namespace {
@@ -31,25 +32,19 @@ bool SameRect(Rect a, Rect b) {
 
 class SceneListTest : public ::testing::Test {
 protected:
-    static constexpr int kW = 200;
-    static constexpr int kH = 100;
+    static constexpr int kW = testing::kSceneWidth;
+    static constexpr int kH = testing::kSceneHeight;
 
     void SetUp() override { engine.Host.SetScreen(kW, kH); }
 
     Object& NewCanvas(const std::string& name, int sortOrder = 0) {
-        Object& root = engine.E->CreateRoot(name);
-        root.AddComponent<Canvas>().SortOrder = sortOrder;
-        return root;
+        return testing::NewCanvas(*engine.E, name, sortOrder);
     }
     // A box by its centre and size: on a canvas in engine pixels (the canvas is the screen,
     // origin bottom-left), inside another object from that object's centre.
     Object& Box(Object& parent, const std::string& name, Vec2 centre, Vec2 size, Color colour = {1, 1, 1, 1}) {
-        Object& o = engine.E->CreateChild(parent, name);
-        if (parent.GetComponent<Canvas>() != nullptr) o.Anchor = {0, 0};
-        o.LocalPosition = {centre.X, centre.Y, 0};
-        o.Size = size;
-        o.AddComponent<Image>().Color = colour;
-        return o;
+        const bool onCanvas = parent.GetComponent<Canvas>() != nullptr;
+        return testing::Box(*engine.E, parent, name, centre, size, colour, onCanvas ? Vec2{0, 0} : Vec2{0.5f, 0.5f});
     }
     Text& Label(Object& parent, const std::string& name, const std::string& value) {
         Object& o = engine.E->CreateChild(parent, name);

@@ -20,6 +20,7 @@
 #include "hosts/desktop/desktop_test_support.h"
 #include "hosts/desktop/text_renderer.h"
 #include "support/engine_fixture.h"
+#include "support/scene_boxes.h"
 
 namespace tandrel {
 namespace {
@@ -36,8 +37,8 @@ std::string Str(SDL_Color c) {
 
 class SceneRendererTest : public ::testing::Test {
 protected:
-    static constexpr int kW = 200;
-    static constexpr int kH = 100;
+    static constexpr int kW = testing::kSceneWidth;
+    static constexpr int kH = testing::kSceneHeight;
 
     void SetUp() override {
         engine = std::make_unique<testing::EngineFixture>(content.Path());
@@ -52,19 +53,11 @@ protected:
     }
     void TearDown() override { engine.reset(); }  // pictures go while their renderer is there
 
-    Object& NewCanvas(int sortOrder = 0) {
-        Object& root = engine->E->CreateRoot("Canvas");
-        root.AddComponent<Canvas>().SortOrder = sortOrder;
-        return root;
-    }
-    // A box by its engine-pixel centre and size (the canvas is the screen, origin bottom-left).
+    Object& NewCanvas(int sortOrder = 0) { return testing::NewCanvas(*engine->E, "Canvas", sortOrder); }
+    // A box by its engine-pixel centre and size from its parent's bottom-left corner (on a
+    // canvas: the screen's, origin bottom-left).
     Object& Box(Object& parent, Vec2 centre, Vec2 size, Color colour) {
-        Object& o = engine->E->CreateChild(parent, "Box");
-        o.Anchor = {0, 0};
-        o.LocalPosition = {centre.X, centre.Y, 0};
-        o.Size = size;
-        o.AddComponent<Image>().Color = colour;
-        return o;
+        return testing::Box(*engine->E, parent, "Box", centre, size, colour, {0, 0});
     }
     SDL_Color Draw(int x, int y) {
         renderer->Draw(*engine->E);
