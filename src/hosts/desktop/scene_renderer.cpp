@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,7 +132,64 @@ std::optional<TurnedRect> TurnedRectOf(const DrawOp& op) {
     return turned;
 }
 
+// A quad painting fewer pixels than this is not worth looking under.
+constexpr int64_t kSmallestCover = int64_t{48} * 48;
+// A quad whose unhidden part has broken into more pieces than this is drawn within their box.
+constexpr size_t kMostPieces = 24;
+
+// The pixels an upright quad that does not blend surely paints, within its clip: SDL's
+// software renderer truncates a rectangle's corner and size to whole pixels, so a pixel in from
+// each edge is always painted. Empty for any other quad.
+SDL_Rect PaintedRect(const DrawOp& op) {
+    if (op.Blend != SDL_BLENDMODE_NONE) return {};
+    const std::optional<SDL_FRect> rect = UprightRect(op);
+    if (!rect) return {};
+    const auto edge = [](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)); };
+    const int left = edge(rect->x) + 1;
+    const int top = edge(rect->y) + 1;
+    const int right = edge(rect->x + rect->w) - 1;
+    const int bottom = edge(rect->y + rect->h) - 1;
+    if (right <= left || bottom <= top) return {};
+    const SDL_Rect inner{left, top, right - left, bottom - top};
+    SDL_Rect out{};
+    if (SDL_IntersectRect(&inner, &op.Clip, &out) == SDL_FALSE) return {};
+    return out;
+}
+
+// The smallest rectangle holding all of `rects` (empty for none).
+SDL_Rect BoxOf(const std::vector<SDL_Rect>& rects) {
+    SDL_Rect box{};
+    bool any = false;
+    for (const SDL_Rect& r : rects) {
+        if (!any) {
+            box = r;
+            any = true;
+        } else {
+            SDL_UnionRect(&box, &r, &box);
+        }
+    }
+    return box;
+}
+
 }  // namespace
+
+// Takes `hole` out of each rectangle of `rects`: what is left of each is up to four rectangles
+// (the bands above and below the hole, and beside it).
+void SubtractFrom(std::vector<SDL_Rect>& rects, const SDL_Rect& hole, std::vector<SDL_Rect>& scratch) {
+    scratch.clear();
+    for (const SDL_Rect& r : rects) {
+        SDL_Rect cut{};
+        if (SDL_IntersectRect(&r, &hole, &cut) == SDL_FALSE) {
+            scratch.push_back(r);
+            continue;
+        }
+        if (cut.y > r.y) scratch.push_back({r.x, r.y, r.w, cut.y - r.y});
+        if (cut.y + cut.h < r.y + r.h) scratch.push_back({r.x, cut.y + cut.h, r.w, r.y + r.h - cut.y - cut.h});
+        if (cut.x > r.x) scratch.push_back({r.x, cut.y, cut.x - r.x, cut.h});
+        if (cut.x + cut.w < r.x + r.w) scratch.push_back({cut.x + cut.w, cut.y, r.x + r.w - cut.x - cut.w, cut.h});
+    }
+    rects.swap(scratch);
+}
 
 bool operator==(const DrawOp& a, const DrawOp& b) {
     // A quad that moved by any amount is drawn again.
@@ -291,61 +349,115 @@ const DrawList& SceneRenderer::Prepare(const Engine& engine) {
 }
 
 void SceneRenderer::Render(const SDL_Rect* region) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (region == nullptr) {
-        SDL_RenderClear(renderer_);
+        Render(std::span<const SDL_Rect>{});
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, region);
+        Render(std::span<const SDL_Rect>(region, 1));
     }
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    for (const DrawOp& op : list_.Ops) {
-        SDL_Rect clip = op.Clip;
-        if (region != nullptr) {
-            const SDL_Rect bounds = op.Bounds();
-            if (SDL_IntersectRect(&bounds, region, &clip) == SDL_FALSE) continue;
+}
+
+void SceneRenderer::Render(std::span<const SDL_Rect> regions) {
+    const bool whole = regions.empty();
+    const SDL_Rect screen{0, 0, list_.Width, list_.Height};
+    const std::span<const SDL_Rect> areas = whole ? std::span<const SDL_Rect>(&screen, 1) : regions;
+
+    // The quads that paint a rectangle solidly, bottom to top. Rectangles are in pixels only
+    // when the renderer draws at scale 1.
+    covers_.clear();
+    counters_.Hidden = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (skipHidden_ && scaleX == 1 && scaleY == 1) {
+        for (size_t i = 0; i < list_.Ops.size(); ++i) {
+            const SDL_Rect painted = PaintedRect(list_.Ops[i]);
+            if (int64_t{painted.w} * painted.h >= kSmallestCover) covers_.push_back({i, painted});
         }
-        SDL_RenderSetClipRect(renderer_, &clip);
-        if (op.Texture != nullptr) {
-            SDL_SetTextureBlendMode(op.Texture, op.Blend);
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, op.Blend);
+    }
+    // What of `area` no cover from the `first`-th on paints, as the box of what is left: empty
+    // when it is all hidden.
+    const auto visible = [&](const SDL_Rect& area, size_t first) {
+        pieces_.assign(1, area);
+        for (size_t c = first; c < covers_.size() && !pieces_.empty(); ++c) {
+            if (pieces_.size() > kMostPieces) break;  // drawn a little more than needed
+            SubtractFrom(pieces_, covers_[c].Painted, scratch_);
         }
-        if (const std::optional<SDL_FRect> rect = UprightRect(op)) {
-            const SDL_Color& c = op.Corners[0].color;
-            if (op.Texture != nullptr) {
-                SDL_Texture* texture = op.Texture;
-                if (keepScaled_ && op.Record != nullptr) {
-                    // SDL's software renderer draws a copy at the whole pixels it truncates the
-                    // rectangle to; a copy of that size is drawn pixel for pixel.
-                    SDL_Texture* scaled = ScaledCopy(*op.Record, static_cast<int>(rect->w), static_cast<int>(rect->h));
-                    if (scaled != nullptr) {
-                        texture = scaled;
-                        SDL_SetTextureBlendMode(texture, op.Blend);
-                    }
+        return BoxOf(pieces_);
+    };
+
+    for (const SDL_Rect& area : areas) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const SDL_Rect black = visible(area, 0);
+        if (whole && covers_.empty()) {
+            SDL_RenderClear(renderer_);
+        } else if (!SDL_RectEmpty(&black)) {
+            SDL_RenderFillRect(renderer_, &black);
+        }
+        size_t firstCover = 0;  // the first cover above the quad being drawn
+        for (size_t i = 0; i < list_.Ops.size(); ++i) {
+            while (firstCover < covers_.size() && covers_[firstCover].Op <= i) ++firstCover;
+            const DrawOp& op = list_.Ops[i];
+            SDL_Rect clip = op.Clip;
+            if (!whole || firstCover < covers_.size()) {
+                const SDL_Rect bounds = op.Bounds();
+                SDL_Rect within{};
+                if (SDL_IntersectRect(&bounds, &area, &within) == SDL_FALSE) continue;
+                const SDL_Rect shown = visible(within, firstCover);
+                if (SDL_RectEmpty(&shown)) {
+                    ++counters_.Hidden;
+                    continue;
                 }
-                SDL_RenderSetClipRect(renderer_, &clip);
-                // White and opaque is no modulation at all: SDL then copies the pixels as they are.
-                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(texture, c.a);
-                SDL_RenderCopyF(renderer_, texture, nullptr, &*rect);
-            } else {
-                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(renderer_, &*rect);
+                // Unhidden, a whole frame's quad keeps its own clip, as it was drawn before.
+                if (!whole || !SDL_RectEquals(&shown, &within)) clip = shown;
             }
-            continue;
+            DrawOne(op, clip);
         }
-        if (const std::optional<TurnedRect> turned = TurnedRectOf(op)) {
-            const SDL_Color& c = op.Corners[0].color;
-            SDL_SetTextureColorMod(op.Texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(op.Texture, c.a);
-            SDL_RenderCopyExF(renderer_, op.Texture, nullptr, &turned->Rect, turned->Degrees, nullptr, turned->Flip);
-            continue;
-        }
-        SDL_RenderGeometry(renderer_, op.Texture, op.Corners.data(), 4, kIndices, 6);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::DrawOne(const DrawOp& op, const SDL_Rect& clip) {
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (op.Texture != nullptr) {
+        SDL_SetTextureBlendMode(op.Texture, op.Blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, op.Blend);
+    }
+    if (const std::optional<SDL_FRect> rect = UprightRect(op)) {
+        const SDL_Color& c = op.Corners[0].color;
+        if (op.Texture != nullptr) {
+            SDL_Texture* texture = op.Texture;
+            if (keepScaled_ && op.Record != nullptr) {
+                // SDL's software renderer draws a copy at the whole pixels it truncates the
+                // rectangle to; a copy of that size is drawn pixel for pixel.
+                SDL_Texture* scaled = ScaledCopy(*op.Record, static_cast<int>(rect->w), static_cast<int>(rect->h));
+                if (scaled != nullptr) {
+                    texture = scaled;
+                    SDL_SetTextureBlendMode(texture, op.Blend);
+                }
+            }
+            SDL_RenderSetClipRect(renderer_, &clip);
+            // White and opaque is no modulation at all: SDL then copies the pixels as they are.
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_RenderCopyF(renderer_, texture, nullptr, &*rect);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &*rect);
+        }
+        return;
+    }
+    if (const std::optional<TurnedRect> turned = TurnedRectOf(op)) {
+        const SDL_Color& c = op.Corners[0].color;
+        SDL_SetTextureColorMod(op.Texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(op.Texture, c.a);
+        SDL_RenderCopyExF(renderer_, op.Texture, nullptr, &turned->Rect, turned->Degrees, nullptr, turned->Flip);
+        return;
+    }
+    SDL_RenderGeometry(renderer_, op.Texture, op.Corners.data(), 4, kIndices, 6);
 }
 
 void SceneRenderer::DrawImage(const SceneItem& item) {
