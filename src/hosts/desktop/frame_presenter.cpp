@@ -63,6 +63,25 @@ bool FramePresenter::EnsureCanvas(int width, int height) {
     return true;
 }
 
+void FramePresenter::Damage(std::span<const DrawOp> before, std::span<const DrawOp> now, std::vector<SDL_Rect>& into) {
+    if (before.size() == now.size()) {
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (now[i] == before[i]) continue;
+            into.push_back(now[i].Bounds());
+            into.push_back(before[i].Bounds());
+        }
+        return;
+    }
+    // Quads came or went: those alike at the start and at the end stay, the rest changed.
+    const size_t shorter = std::min(before.size(), now.size());
+    size_t head = 0;
+    while (head < shorter && now[head] == before[head]) ++head;
+    size_t tail = 0;
+    while (tail < shorter - head && now[now.size() - 1 - tail] == before[before.size() - 1 - tail]) ++tail;
+    for (size_t i = head; i < before.size() - tail; ++i) into.push_back(before[i].Bounds());
+    for (size_t i = head; i < now.size() - tail; ++i) into.push_back(now[i].Bounds());
+}
+
 void FramePresenter::Coalesce(std::vector<SDL_Rect>& rects, size_t most) {
     std::erase_if(rects, [](const SDL_Rect& r) { return Area(r) == 0; });
     if (rects.size() > kMostChangedRects) {
@@ -115,17 +134,13 @@ bool FramePresenter::Frame(const Engine& engine) {
         return false;
     }
     const bool kept = inPlace_ || EnsureCanvas(list.Width, list.Height);
-    // What changed: the pixels the changed quads covered and now cover. A list of another
-    // length, or another size, is drawn whole; so is a new look of the overlay when the frame
-    // is drawn in place (the overlay is not kept apart from the scene there).
+    // What changed: the pixels the changed quads covered and now cover. A list of another size
+    // is drawn whole; so is a new look of the overlay when the frame is drawn in place (the
+    // overlay is not kept apart from the scene there).
     bool partial = kept && !stale_ && list.Width == shown_.Width && list.Height == shown_.Height &&
-                   list.Ops.size() == shown_.Ops.size() && (!inPlace_ || look == shownLook_);
+                   (!inPlace_ || look == shownLook_);
     regions_.clear();
-    for (size_t i = 0; partial && i < list.Ops.size(); ++i) {
-        if (list.Ops[i] == shown_.Ops[i]) continue;
-        regions_.push_back(list.Ops[i].Bounds());
-        regions_.push_back(shown_.Ops[i].Bounds());
-    }
+    if (partial) Damage(shown_.Ops, list.Ops, regions_);
     if (partial) Coalesce(regions_, kMostRegions);
     // Changes that cover most of the screen are as cheap drawn whole.
     int64_t damaged = 0;

@@ -66,6 +66,10 @@ public:
     // (one inside the other, a quad moved a little); past `most`, those whose merging adds the
     // fewest pixels are merged; then each is cut so that none overlaps another.
     static void Coalesce(std::vector<SDL_Rect>& rects, size_t most);
+    // The rectangles the changed quads covered `before` and cover `now`, added to `into`: the
+    // quads at the same place in both lists, or, when quads came or went, all but those alike
+    // at the start and at the end of both.
+    static void Damage(std::span<const DrawOp> before, std::span<const DrawOp> now, std::vector<SDL_Rect>& into);
     // Whether the renderer's target keeps its pixels between frames, so that partial frames
     // are drawn into it directly (SDL's software renderer).
     [[nodiscard]] bool DrawsInPlace() const { return inPlace_; }

@@ -291,7 +291,9 @@ TEST_P(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFram
              box->Size = {180, 90};
          },
          false},
-        {"the box goes", [&] { box->SetActive(false); }, false},
+        {"the box goes: the quads before it stay", [&] { box->SetActive(false); }, true},
+        {"the box comes back", [&] { box->SetActive(true); }, true},
+        {"the label goes", [&] { label->SetActive(false); }, true},
     };
     auto pixels = [&] {
         std::vector<SDL_Color> out;
@@ -358,6 +360,56 @@ TEST(FrameDamage, BecomesAFewRectanglesApartHoldingEveryDamagedPixel) {
                 if (damaged) {
                     ASSERT_EQ(holding, 1) << "a damaged pixel left out at " << x << "," << y;
                 }
+            }
+        }
+    }
+}
+
+// Which quads changed between two frames: those at the same place in lists of one length, and
+// when quads came or went, all but those alike at the start and at the end.
+TEST(FrameDamage, IsWhatTheChangedQuadsCoveredAndCover) {
+    const SDL_Rect screen{0, 0, 400, 400};
+    auto quad = [&](float x, float y) {
+        DrawOp op;
+        op.Clip = screen;
+        op.Corners[0].position = {x, y + 10};
+        op.Corners[1].position = {x + 10, y + 10};
+        op.Corners[2].position = {x + 10, y};
+        op.Corners[3].position = {x, y};
+        return op;
+    };
+    const DrawOp a = quad(0, 0);
+    const DrawOp b = quad(100, 0);
+    const DrawOp c = quad(200, 0);
+    const DrawOp d = quad(300, 0);
+    const DrawOp bMoved = quad(100, 200);
+    struct Case {
+        const char* What;
+        std::vector<DrawOp> Before;
+        std::vector<DrawOp> Now;
+        std::vector<DrawOp> Changed;  // whose boxes are the damage
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", {a, b, c}, {a, b, c}, {}},
+        {"one moved", {a, b, c}, {a, bMoved, c}, {b, bMoved}},
+        {"one came at the end", {a, b}, {a, b, c}, {c}},
+        {"one went from the middle", {a, b, c, d}, {a, c, d}, {b}},
+        {"one came first", {b, c}, {a, b, c}, {a}},
+        {"one came and another moved", {a, b, c}, {a, d, bMoved, c}, {b, d, bMoved}},
+        {"all went", {a, b}, {}, {a, b}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.What);
+        std::vector<SDL_Rect> got;
+        FramePresenter::Damage(k.Before, k.Now, got);
+        const SDL_Rect whole{0, 0, 400, 400};
+        for (int y = 0; y < whole.h; y += 2) {
+            for (int x = 0; x < whole.w; x += 2) {
+                const SDL_Point p{x, y};
+                const auto in = [&](const SDL_Rect& r) { return SDL_PointInRect(&p, &r) == SDL_TRUE; };
+                const bool damaged =
+                    std::any_of(k.Changed.begin(), k.Changed.end(), [&](const DrawOp& op) { return in(op.Bounds()); });
+                ASSERT_EQ(std::any_of(got.begin(), got.end(), in), damaged) << "at " << x << "," << y;
             }
         }
     }
