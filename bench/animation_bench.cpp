@@ -9,6 +9,7 @@
 //                (and on the second one, in every round after the first)
 //   zoom step    the frames of the zoom in and out (the zoom button's own action)
 //   celebration  the frames of the win panel's first three seconds, once every zone is found
+//   level whole  a still level drawn and presented whole, frame after frame (a window uncovered)
 // Only the frames that drew something are counted (a frame that changed nothing costs the walk
 // of the trees). Frames run back to back on the game's step of 1/30 s; nothing sleeps. A frame's
 // figure is its wall time and its CPU (this process, all threads), the p95 of a kind's frames
@@ -128,6 +129,8 @@ public:
     Engine& E() { return *engine_; }
     [[nodiscard]] std::string RendererName() const { return window_->RendererName(); }
     void PressEnter() { engine_->GetInput().QueueKey(NavigationKey::Submit); }
+    // The next frame is drawn and presented whole.
+    void Invalidate() { presenter_->Invalidate(); }
 
     // One frame as the game runs it; its figures go to `into` when it drew something.
     void Frame(Frames* into) {
@@ -343,6 +346,7 @@ std::vector<fs::path> PhotoFiles(Engine& e) {
 }
 
 struct Kinds {
+    Frames Whole;
     Frames Curtain;
     Frames Zoom;
     Frames Celebration;
@@ -363,6 +367,10 @@ bool PlayLevel(Game& game, Kinds& kinds, bool last) {
     game.Settle(3);  // the level's first picture fades out
     Gameplay* gameplay = GameplayOf(e);
     if (gameplay == nullptr) return Fail("show the play screen", e);
+    for (int i = 0; i < 30; ++i) {
+        game.Invalidate();
+        game.Frame(&kinds.Whole);
+    }
     for (int way = 0; way < 2; ++way) {
         gameplay->ZoomButton();
         game.Settle(1, &kinds.Zoom);
@@ -457,6 +465,7 @@ int Run(const Options& options) {
                 "bare wall", "bare cpu", "x bare", "x bare", "Mpx drawn", "bound");
     std::printf("%-12s %6s | %8s %8s | %8s %8s | %6s %6s | %9s | %s\n", "", "", "ms", "ms", "ms", "ms", "wall", "cpu",
                 "mean", "(wall)");
+    Print("level whole", kinds.Whole, bareFrames);
     Print("curtain", kinds.Curtain, bareFrames);
     Print("zoom step", kinds.Zoom, bareFrames);
     Print("celebration", kinds.Celebration, bareFrames);

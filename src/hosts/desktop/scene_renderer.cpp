@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -18,17 +19,24 @@
 namespace tandrel {
 
 // What a picture keeps in its HostData: the texture, freed with the picture while the
-// renderer that made it is still there (SDL frees the rest with the renderer), and the copy
-// of it scaled to its size on screen, if one is kept.
+// renderer that made it is still there (SDL frees the rest with the renderer), and the copies
+// of it scaled to its sizes on screen, if any are kept: two, for a picture drawn at two sizes
+// in one frame (a panel's picture behind the photos and under the bottom bar).
 struct PictureTexture {
+    struct Copy {
+        SDL_Texture* Texture = nullptr;
+        int W = 0;
+        int H = 0;
+        uint64_t Used = 0;  // when it was last drawn, by the renderer's count of copy draws
+    };
+    static constexpr size_t kCopies = 2;
+
     SDL_Texture* Texture = nullptr;  // null: the file could not be decoded
     std::weak_ptr<int> Alive;
     uint64_t Serial = 0;
-    SDL_Texture* Scaled = nullptr;
-    int ScaledW = 0;
-    int ScaledH = 0;
-    int LastW = 0;  // the size it was last drawn at
-    int LastH = 0;
+    std::array<Copy, kCopies> Copies{};
+    // The last two sizes it was drawn at, the latest first.
+    std::array<std::pair<int, int>, 2> Seen{};
     PictureTexture(SDL_Texture* texture, std::weak_ptr<int> alive, uint64_t serial)
         : Texture(texture), Alive(std::move(alive)), Serial(serial) {}
     PictureTexture(const PictureTexture&) = delete;
@@ -36,13 +44,11 @@ struct PictureTexture {
     ~PictureTexture() {
         if (Alive.expired()) return;
         if (Texture != nullptr) SDL_DestroyTexture(Texture);
-        DropScaled();
+        for (Copy& copy : Copies) Drop(copy);
     }
-    void DropScaled() {
-        if (Scaled != nullptr) SDL_DestroyTexture(Scaled);
-        Scaled = nullptr;
-        ScaledW = 0;
-        ScaledH = 0;
+    static void Drop(Copy& copy) {
+        if (copy.Texture != nullptr) SDL_DestroyTexture(copy.Texture);
+        copy = {};
     }
 };
 
@@ -241,21 +247,31 @@ SDL_Texture* SceneRenderer::ScaledCopy(PictureTexture& picture, int w, int h) {
     float scaleY = 1;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     if (scaleX != 1 || scaleY != 1) return nullptr;  // the rectangle is not in pixels
-    if (picture.Scaled != nullptr && picture.ScaledW == w && picture.ScaledH == h) return picture.Scaled;
-    const bool again = picture.LastW == w && picture.LastH == h;
-    picture.LastW = w;
-    picture.LastH = h;
+    const uint64_t now = ++copyDraws_;
+    for (PictureTexture::Copy& copy : picture.Copies) {
+        if (copy.Texture != nullptr && copy.W == w && copy.H == h) {
+            copy.Used = now;
+            return copy.Texture;
+        }
+    }
+    const std::pair<int, int> size{w, h};
+    const bool again = picture.Seen[0] == size || picture.Seen[1] == size;
+    if (picture.Seen[0] != size) {
+        picture.Seen[1] = picture.Seen[0];
+        picture.Seen[0] = size;
+    }
     int sourceW = 0;
     int sourceH = 0;
     Uint32 format = 0;
     SDL_QueryTexture(picture.Texture, &format, nullptr, &sourceW, &sourceH);
     const int64_t area = int64_t{w} * h;
-    if ((sourceW == w && sourceH == h) || area < kSmallestScaledCopy || area > kLargestScaledCopy) {
-        picture.DropScaled();
-        return nullptr;
-    }
+    if ((sourceW == w && sourceH == h) || area < kSmallestScaledCopy || area > kLargestScaledCopy) return nullptr;
     if (!again) return nullptr;  // a size that changes every frame (a zoom) is not kept
-    picture.DropScaled();
+    // In place of the copy drawn longest ago.
+    PictureTexture::Copy& slot =
+        *std::min_element(picture.Copies.begin(), picture.Copies.end(),
+                          [](const PictureTexture::Copy& a, const PictureTexture::Copy& b) { return a.Used < b.Used; });
+    PictureTexture::Drop(slot);
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (scaled == nullptr) return nullptr;
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
@@ -271,9 +287,7 @@ SDL_Texture* SceneRenderer::ScaledCopy(PictureTexture& picture, int w, int h) {
     const SDL_Rect whole{0, 0, w, h};
     SDL_RenderCopy(renderer_, picture.Texture, nullptr, &whole);
     SDL_SetRenderTarget(renderer_, target);
-    picture.Scaled = scaled;
-    picture.ScaledW = w;
-    picture.ScaledH = h;
+    slot = {scaled, w, h, now};
     ++scaledCopies_;
     return scaled;
 }
@@ -392,6 +406,8 @@ void SceneRenderer::Render(std::span<const SDL_Rect> regions) {
         const SDL_Rect black = visible(area, 0);
         if (whole && covers_.empty()) {
             SDL_RenderClear(renderer_);
+        } else if (pieces_.size() > 1 && pieces_.size() <= kMostPieces) {
+            SDL_RenderFillRects(renderer_, pieces_.data(), static_cast<int>(pieces_.size()));
         } else if (!SDL_RectEmpty(&black)) {
             SDL_RenderFillRect(renderer_, &black);
         }
@@ -411,6 +427,11 @@ void SceneRenderer::Render(std::span<const SDL_Rect> regions) {
                 }
                 // Unhidden, a whole frame's quad keeps its own clip, as it was drawn before.
                 if (!whole || !SDL_RectEquals(&shown, &within)) clip = shown;
+                // Partly hidden, it may be drawn in its unhidden pieces alone.
+                if (pieces_.size() > 1 && pieces_.size() <= kMostPieces) {
+                    DrawOne(op, clip, pieces_);
+                    continue;
+                }
             }
             DrawOne(op, clip);
         }
@@ -418,7 +439,7 @@ void SceneRenderer::Render(std::span<const SDL_Rect> regions) {
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SceneRenderer::DrawOne(const DrawOp& op, const SDL_Rect& clip) {
+void SceneRenderer::DrawOne(const DrawOp& op, const SDL_Rect& clip, std::span<const SDL_Rect> pieces) {
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderSetClipRect(renderer_, &clip);
     if (op.Texture != nullptr) {
@@ -443,10 +464,29 @@ void SceneRenderer::DrawOne(const DrawOp& op, const SDL_Rect& clip) {
             // White and opaque is no modulation at all: SDL then copies the pixels as they are.
             SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_RenderCopyF(renderer_, texture, nullptr, &*rect);
+            // Drawn pixel for pixel, a picture cut to pieces gives the pixels of the whole;
+            // scaled, where SDL starts the scaling depends on the cut, so it is drawn at once.
+            int w = 0;
+            int h = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+            if (!pieces.empty() && w == static_cast<int>(rect->w) && h == static_cast<int>(rect->h)) {
+                for (const SDL_Rect& piece : pieces) {
+                    SDL_RenderSetClipRect(renderer_, &piece);
+                    SDL_RenderCopyF(renderer_, texture, nullptr, &*rect);
+                }
+            } else {
+                SDL_RenderCopyF(renderer_, texture, nullptr, &*rect);
+            }
         } else {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &*rect);
+            if (pieces.empty()) {
+                SDL_RenderFillRectF(renderer_, &*rect);
+            } else {
+                for (const SDL_Rect& piece : pieces) {
+                    SDL_RenderSetClipRect(renderer_, &piece);
+                    SDL_RenderFillRectF(renderer_, &*rect);
+                }
+            }
         }
         return;
     }

@@ -115,7 +115,9 @@ public:
     [[nodiscard]] const Counters& LastCounters() const { return counters_; }
 
 private:
-    void DrawOne(const DrawOp& op, const SDL_Rect& clip);
+    // Draws a quad within `clip`, or, for one drawn pixel for pixel, within each of `pieces`
+    // alone (rectangles within `clip` that do not overlap).
+    void DrawOne(const DrawOp& op, const SDL_Rect& clip, std::span<const SDL_Rect> pieces = {});
     void DrawImage(const SceneItem& item);
     void DrawText(const SceneItem& item);
     void DrawQuad(const SceneItem& item, Vec2 localMin, Vec2 localMax, SDL_Texture* texture, DrawOp::Source from,
@@ -126,9 +128,9 @@ private:
         PictureTexture* Record = nullptr;
     };
     Made TextureAndSerial(Picture& picture);
-    // The copy of a picture scaled to `w` x `h`, made the second time in a row it is drawn at
-    // that size (a zoom that changes it every frame draws from the picture itself); nullptr
-    // when it is not worth keeping or cannot be made.
+    // The copy of a picture scaled to `w` x `h`, made when it is drawn at that size again
+    // after at most one other size (a zoom that changes it every frame draws from the picture
+    // itself); nullptr when it is not worth keeping or cannot be made.
     SDL_Texture* ScaledCopy(PictureTexture& picture, int w, int h);
 
     SDL_Renderer* renderer_;
@@ -145,6 +147,7 @@ private:
     uint64_t serials_ = 0;
     bool keepScaled_ = false;
     uint64_t scaledCopies_ = 0;
+    uint64_t copyDraws_ = 0;
     bool skipHidden_ = true;
     // Render's working lists, kept for their storage: the quads that paint a rectangle solidly
     // (by their index in the list) and the parts of a quad not yet found hidden.

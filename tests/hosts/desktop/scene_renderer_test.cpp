@@ -312,6 +312,12 @@ TEST_F(SceneRendererTest, ALargePictureKeptScaledDrawsTheSamePixelsAndIsRemadeOn
     EXPECT_EQ(renderer->ScaledCopies(), 1u);
     pixels();
     EXPECT_EQ(renderer->ScaledCopies(), 2u) << "the size the zoom stopped at is copied";
+
+    // The same picture drawn at a second size in every frame: a copy for each, made once.
+    Box(canvas, {95.2f, 50.7f}, {170.3f, 98.6f}, {1, 1, 1, 1}).GetComponent<Image>()->Picture = image->Picture;
+    const std::vector<Uint32> twoSizes = pixels();
+    for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(pixels(), twoSizes);
+    EXPECT_EQ(renderer->ScaledCopies(), 3u) << "one more copy, for the second size, kept beside the first";
     EXPECT_TRUE(errors.empty());
 }
 
