@@ -130,9 +130,9 @@ protected:
             window_->Renderer(), *renderer_,
             FramePresenter::Overlay{.Look = [this] { return LookOf(*ads_, window_->DrawableSize()); },
                                     .Draw =
-                                        [this](const SDL_Rect* region) {
+                                        [this](std::span<const SDL_Rect> regions) {
                                             DrawHouseAds(window_->Renderer(), *text_, *ads_, window_->DrawableSize(),
-                                                         region);
+                                                         regions);
                                         }},
             window_->Window());
         input_ = std::make_unique<DesktopInput>(

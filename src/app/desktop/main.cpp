@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -343,8 +344,8 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     FramePresenter presenter(window->Renderer(), renderer,
                              {.Look = [&] { return LookOf(ads, window->DrawableSize()); },
                               .Draw =
-                                  [&](const SDL_Rect* region) {
-                                      DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize(), region);
+                                  [&](std::span<const SDL_Rect> regions) {
+                                      DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize(), regions);
                                   }},
                              window->Window());
     DesktopInput input(*engine,

@@ -105,7 +105,14 @@ Result<DesktopWindow> DesktopWindow::Open(const Options& options) {
     // OpenGL drawn by the CPU gains nothing over SDL's own software renderer, which draws into
     // the window's pixels and can show a changed rectangle alone: a pulsing button then costs
     // its own pixels, not the window's. A renderer the user chose (SDL_RENDER_DRIVER) is kept.
-    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    const char* const choice = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = choice != nullptr;
+    // SDL's software renderer draws into the window's pixels, which SDL would otherwise show
+    // through an OpenGL texture of their size, drawn by the CPU too where OpenGL is (a present
+    // then costs many times the frame): they go to the X server's shared memory as they are.
+    if (chosen && SDL_strcasecmp(choice, "software") == 0) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    }
     SDL_Renderer* renderer = nullptr;
     if (chosen || !XServerDrawsGlInSoftware(window).value_or(false)) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);

@@ -3,8 +3,10 @@
 // compared with what was last presented; only a difference, or a window that must be drawn
 // again (Invalidate), renders and presents. A still screen thus costs the walk of its trees.
 //
-// A frame in which only some quads changed (a pulsing button) draws again only the pixels they
-// covered before and cover now, so a small animation does not repaint the screen. Where the
+// A frame in which only some quads changed (a pulsing button, the curtain's halves) draws again
+// only the pixels they covered before and cover now, as a few rectangles that do not overlap,
+// so a small animation does not repaint the screen and two far apart do not repaint what lies
+// between them. Where the
 // scene is kept depends on the renderer: SDL's software renderer draws into the window's own
 // pixels, which stay between frames, and shows just the changed rectangle; a GPU renderer's
 // back buffer does not keep them, so the scene is kept in a texture of the window's size and
@@ -15,6 +17,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "hosts/desktop/house_ads_view.h"
 #include "hosts/desktop/scene_renderer.h"
@@ -27,8 +31,9 @@ class FramePresenter {
 public:
     struct Overlay {
         std::function<HouseAdsLook()> Look;  // what the overlay would draw now
-        // Draws it over the scene; with a region, only within it (the scene below is new there).
-        std::function<void(const SDL_Rect* region)> Draw;
+        // Draws it over the scene; with regions, only within them (the scene below is new there;
+        // they do not overlap, so a translucent overlay may be drawn in each on its own).
+        std::function<void(std::span<const SDL_Rect> regions)> Draw;
     };
 
     // Where the presented scene is kept for partial frames: in the target itself (the default
@@ -52,8 +57,19 @@ public:
     [[nodiscard]] uint64_t Skips() const { return skips_; }
     // Presented frames that drew only the part of the scene that changed.
     [[nodiscard]] uint64_t PartialRenders() const { return partials_; }
-    // The region the last partial render drew (empty after a whole one).
-    [[nodiscard]] SDL_Rect LastRegion() const { return region_; }
+    // The rectangles the last partial render drew, none overlapping another (none after a
+    // whole one, or when nothing drawn had changed).
+    [[nodiscard]] const std::vector<SDL_Rect>& LastRegions() const { return regions_; }
+
+    // The damaged pixels of a frame, from the rectangles the changed quads covered before and
+    // cover now: two whose merging adds under an eighth of the smaller one's pixels become one
+    // (one inside the other, a quad moved a little); past `most`, those whose merging adds the
+    // fewest pixels are merged; then each is cut so that none overlaps another.
+    static void Coalesce(std::vector<SDL_Rect>& rects, size_t most);
+    // The rectangles the changed quads covered `before` and cover `now`, added to `into`: the
+    // quads at the same place in both lists, or, when quads came or went, all but those alike
+    // at the start and at the end of both.
+    static void Damage(std::span<const DrawOp> before, std::span<const DrawOp> now, std::vector<SDL_Rect>& into);
     // Whether the renderer's target keeps its pixels between frames, so that partial frames
     // are drawn into it directly (SDL's software renderer).
     [[nodiscard]] bool DrawsInPlace() const { return inPlace_; }
@@ -62,7 +78,8 @@ private:
     // The texture the scene is kept in; false when the renderer has none of that size.
     bool EnsureCanvas(int width, int height);
 
-    void Show(const SDL_Rect* region);
+    void Show(std::span<const SDL_Rect> regions);
+    void DrawOverlay(std::span<const SDL_Rect> regions);
 
     SDL_Renderer* renderer_;
     SceneRenderer& scene_;
@@ -75,7 +92,7 @@ private:
     bool canvasFailed_ = false;
     DrawList shown_;
     HouseAdsLook shownLook_;
-    SDL_Rect region_{};
+    std::vector<SDL_Rect> regions_;
     bool stale_ = true;  // nothing presented yet
     uint64_t presents_ = 0;
     uint64_t skips_ = 0;

@@ -71,6 +71,15 @@ void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ad
     }
 }
 
+void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen,
+                  std::span<const SDL_Rect> regions) {
+    if (regions.empty()) {
+        DrawHouseAds(renderer, text, ads, screen, nullptr);
+        return;
+    }
+    for (const SDL_Rect& region : regions) DrawHouseAds(renderer, text, ads, screen, &region);
+}
+
 HouseAdsLook LookOf(const HouseAds& ads, ScreenSize screen) {
     HouseAdsLook look;
     if (screen.Width <= 0 || screen.Height <= 0) return look;

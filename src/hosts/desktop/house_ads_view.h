@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <span>
+
 #include "platform/ads.h"
 #include "platform/host.h"
 
@@ -15,6 +17,9 @@ class TextRenderer;
 // With a region, only the pixels within it are drawn (the rest of the window is kept).
 void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen,
                   const SDL_Rect* region = nullptr);
+// Within each of `regions` in turn (none: everywhere).
+void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen,
+                  std::span<const SDL_Rect> regions);
 
 // Everything DrawHouseAds draws depends on: two equal looks draw the same pixels.
 struct HouseAdsLook {

@@ -6,8 +6,10 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -17,17 +19,24 @@
 namespace tandrel {
 
 // What a picture keeps in its HostData: the texture, freed with the picture while the
-// renderer that made it is still there (SDL frees the rest with the renderer), and the copy
-// of it scaled to its size on screen, if one is kept.
+// renderer that made it is still there (SDL frees the rest with the renderer), and the copies
+// of it scaled to its sizes on screen, if any are kept: two, for a picture drawn at two sizes
+// in one frame (a panel's picture behind the photos and under the bottom bar).
 struct PictureTexture {
+    struct Copy {
+        SDL_Texture* Texture = nullptr;
+        int W = 0;
+        int H = 0;
+        uint64_t Used = 0;  // when it was last drawn, by the renderer's count of copy draws
+    };
+    static constexpr size_t kCopies = 2;
+
     SDL_Texture* Texture = nullptr;  // null: the file could not be decoded
     std::weak_ptr<int> Alive;
     uint64_t Serial = 0;
-    SDL_Texture* Scaled = nullptr;
-    int ScaledW = 0;
-    int ScaledH = 0;
-    int LastW = 0;  // the size it was last drawn at
-    int LastH = 0;
+    std::array<Copy, kCopies> Copies{};
+    // The last two sizes it was drawn at, the latest first.
+    std::array<std::pair<int, int>, 2> Seen{};
     PictureTexture(SDL_Texture* texture, std::weak_ptr<int> alive, uint64_t serial)
         : Texture(texture), Alive(std::move(alive)), Serial(serial) {}
     PictureTexture(const PictureTexture&) = delete;
@@ -35,13 +44,11 @@ struct PictureTexture {
     ~PictureTexture() {
         if (Alive.expired()) return;
         if (Texture != nullptr) SDL_DestroyTexture(Texture);
-        DropScaled();
+        for (Copy& copy : Copies) Drop(copy);
     }
-    void DropScaled() {
-        if (Scaled != nullptr) SDL_DestroyTexture(Scaled);
-        Scaled = nullptr;
-        ScaledW = 0;
-        ScaledH = 0;
+    static void Drop(Copy& copy) {
+        if (copy.Texture != nullptr) SDL_DestroyTexture(copy.Texture);
+        copy = {};
     }
 };
 
@@ -131,7 +138,64 @@ std::optional<TurnedRect> TurnedRectOf(const DrawOp& op) {
     return turned;
 }
 
+// A quad painting fewer pixels than this is not worth looking under.
+constexpr int64_t kSmallestCover = int64_t{48} * 48;
+// A quad whose unhidden part has broken into more pieces than this is drawn within their box.
+constexpr size_t kMostPieces = 24;
+
+// The pixels an upright quad that does not blend surely paints, within its clip: SDL's
+// software renderer truncates a rectangle's corner and size to whole pixels, so a pixel in from
+// each edge is always painted. Empty for any other quad.
+SDL_Rect PaintedRect(const DrawOp& op) {
+    if (op.Blend != SDL_BLENDMODE_NONE) return {};
+    const std::optional<SDL_FRect> rect = UprightRect(op);
+    if (!rect) return {};
+    const auto edge = [](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e8f, 1e8f)); };
+    const int left = edge(rect->x) + 1;
+    const int top = edge(rect->y) + 1;
+    const int right = edge(rect->x + rect->w) - 1;
+    const int bottom = edge(rect->y + rect->h) - 1;
+    if (right <= left || bottom <= top) return {};
+    const SDL_Rect inner{left, top, right - left, bottom - top};
+    SDL_Rect out{};
+    if (SDL_IntersectRect(&inner, &op.Clip, &out) == SDL_FALSE) return {};
+    return out;
+}
+
+// The smallest rectangle holding all of `rects` (empty for none).
+SDL_Rect BoxOf(const std::vector<SDL_Rect>& rects) {
+    SDL_Rect box{};
+    bool any = false;
+    for (const SDL_Rect& r : rects) {
+        if (!any) {
+            box = r;
+            any = true;
+        } else {
+            SDL_UnionRect(&box, &r, &box);
+        }
+    }
+    return box;
+}
+
 }  // namespace
+
+// Takes `hole` out of each rectangle of `rects`: what is left of each is up to four rectangles
+// (the bands above and below the hole, and beside it).
+void SubtractFrom(std::vector<SDL_Rect>& rects, const SDL_Rect& hole, std::vector<SDL_Rect>& scratch) {
+    scratch.clear();
+    for (const SDL_Rect& r : rects) {
+        SDL_Rect cut{};
+        if (SDL_IntersectRect(&r, &hole, &cut) == SDL_FALSE) {
+            scratch.push_back(r);
+            continue;
+        }
+        if (cut.y > r.y) scratch.push_back({r.x, r.y, r.w, cut.y - r.y});
+        if (cut.y + cut.h < r.y + r.h) scratch.push_back({r.x, cut.y + cut.h, r.w, r.y + r.h - cut.y - cut.h});
+        if (cut.x > r.x) scratch.push_back({r.x, cut.y, cut.x - r.x, cut.h});
+        if (cut.x + cut.w < r.x + r.w) scratch.push_back({cut.x + cut.w, cut.y, r.x + r.w - cut.x - cut.w, cut.h});
+    }
+    rects.swap(scratch);
+}
 
 bool operator==(const DrawOp& a, const DrawOp& b) {
     // A quad that moved by any amount is drawn again.
@@ -183,21 +247,31 @@ SDL_Texture* SceneRenderer::ScaledCopy(PictureTexture& picture, int w, int h) {
     float scaleY = 1;
     SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
     if (scaleX != 1 || scaleY != 1) return nullptr;  // the rectangle is not in pixels
-    if (picture.Scaled != nullptr && picture.ScaledW == w && picture.ScaledH == h) return picture.Scaled;
-    const bool again = picture.LastW == w && picture.LastH == h;
-    picture.LastW = w;
-    picture.LastH = h;
+    const uint64_t now = ++copyDraws_;
+    for (PictureTexture::Copy& copy : picture.Copies) {
+        if (copy.Texture != nullptr && copy.W == w && copy.H == h) {
+            copy.Used = now;
+            return copy.Texture;
+        }
+    }
+    const std::pair<int, int> size{w, h};
+    const bool again = picture.Seen[0] == size || picture.Seen[1] == size;
+    if (picture.Seen[0] != size) {
+        picture.Seen[1] = picture.Seen[0];
+        picture.Seen[0] = size;
+    }
     int sourceW = 0;
     int sourceH = 0;
     Uint32 format = 0;
     SDL_QueryTexture(picture.Texture, &format, nullptr, &sourceW, &sourceH);
     const int64_t area = int64_t{w} * h;
-    if ((sourceW == w && sourceH == h) || area < kSmallestScaledCopy || area > kLargestScaledCopy) {
-        picture.DropScaled();
-        return nullptr;
-    }
+    if ((sourceW == w && sourceH == h) || area < kSmallestScaledCopy || area > kLargestScaledCopy) return nullptr;
     if (!again) return nullptr;  // a size that changes every frame (a zoom) is not kept
-    picture.DropScaled();
+    // In place of the copy drawn longest ago.
+    PictureTexture::Copy& slot =
+        *std::min_element(picture.Copies.begin(), picture.Copies.end(),
+                          [](const PictureTexture::Copy& a, const PictureTexture::Copy& b) { return a.Used < b.Used; });
+    PictureTexture::Drop(slot);
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (scaled == nullptr) return nullptr;
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
@@ -213,9 +287,7 @@ SDL_Texture* SceneRenderer::ScaledCopy(PictureTexture& picture, int w, int h) {
     const SDL_Rect whole{0, 0, w, h};
     SDL_RenderCopy(renderer_, picture.Texture, nullptr, &whole);
     SDL_SetRenderTarget(renderer_, target);
-    picture.Scaled = scaled;
-    picture.ScaledW = w;
-    picture.ScaledH = h;
+    slot = {scaled, w, h, now};
     ++scaledCopies_;
     return scaled;
 }
@@ -291,61 +363,141 @@ const DrawList& SceneRenderer::Prepare(const Engine& engine) {
 }
 
 void SceneRenderer::Render(const SDL_Rect* region) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (region == nullptr) {
-        SDL_RenderClear(renderer_);
+        Render(std::span<const SDL_Rect>{});
     } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer_, region);
+        Render(std::span<const SDL_Rect>(region, 1));
     }
-    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    for (const DrawOp& op : list_.Ops) {
-        SDL_Rect clip = op.Clip;
-        if (region != nullptr) {
-            const SDL_Rect bounds = op.Bounds();
-            if (SDL_IntersectRect(&bounds, region, &clip) == SDL_FALSE) continue;
+}
+
+void SceneRenderer::Render(std::span<const SDL_Rect> regions) {
+    const bool whole = regions.empty();
+    const SDL_Rect screen{0, 0, list_.Width, list_.Height};
+    const std::span<const SDL_Rect> areas = whole ? std::span<const SDL_Rect>(&screen, 1) : regions;
+
+    // The quads that paint a rectangle solidly, bottom to top. Rectangles are in pixels only
+    // when the renderer draws at scale 1.
+    covers_.clear();
+    counters_.Hidden = 0;
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (skipHidden_ && scaleX == 1 && scaleY == 1) {
+        for (size_t i = 0; i < list_.Ops.size(); ++i) {
+            const SDL_Rect painted = PaintedRect(list_.Ops[i]);
+            if (int64_t{painted.w} * painted.h >= kSmallestCover) covers_.push_back({i, painted});
         }
-        SDL_RenderSetClipRect(renderer_, &clip);
-        if (op.Texture != nullptr) {
-            SDL_SetTextureBlendMode(op.Texture, op.Blend);
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, op.Blend);
+    }
+    // What of `area` no cover from the `first`-th on paints, as the box of what is left: empty
+    // when it is all hidden.
+    const auto visible = [&](const SDL_Rect& area, size_t first) {
+        pieces_.assign(1, area);
+        for (size_t c = first; c < covers_.size() && !pieces_.empty(); ++c) {
+            if (pieces_.size() > kMostPieces) break;  // drawn a little more than needed
+            SubtractFrom(pieces_, covers_[c].Painted, scratch_);
         }
-        if (const std::optional<SDL_FRect> rect = UprightRect(op)) {
-            const SDL_Color& c = op.Corners[0].color;
-            if (op.Texture != nullptr) {
-                SDL_Texture* texture = op.Texture;
-                if (keepScaled_ && op.Record != nullptr) {
-                    // SDL's software renderer draws a copy at the whole pixels it truncates the
-                    // rectangle to; a copy of that size is drawn pixel for pixel.
-                    SDL_Texture* scaled = ScaledCopy(*op.Record, static_cast<int>(rect->w), static_cast<int>(rect->h));
-                    if (scaled != nullptr) {
-                        texture = scaled;
-                        SDL_SetTextureBlendMode(texture, op.Blend);
-                    }
+        return BoxOf(pieces_);
+    };
+
+    for (const SDL_Rect& area : areas) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        const SDL_Rect black = visible(area, 0);
+        if (whole && covers_.empty()) {
+            SDL_RenderClear(renderer_);
+        } else if (pieces_.size() > 1 && pieces_.size() <= kMostPieces) {
+            SDL_RenderFillRects(renderer_, pieces_.data(), static_cast<int>(pieces_.size()));
+        } else if (!SDL_RectEmpty(&black)) {
+            SDL_RenderFillRect(renderer_, &black);
+        }
+        size_t firstCover = 0;  // the first cover above the quad being drawn
+        for (size_t i = 0; i < list_.Ops.size(); ++i) {
+            while (firstCover < covers_.size() && covers_[firstCover].Op <= i) ++firstCover;
+            const DrawOp& op = list_.Ops[i];
+            SDL_Rect clip = op.Clip;
+            if (!whole || firstCover < covers_.size()) {
+                const SDL_Rect bounds = op.Bounds();
+                SDL_Rect within{};
+                if (SDL_IntersectRect(&bounds, &area, &within) == SDL_FALSE) continue;
+                const SDL_Rect shown = visible(within, firstCover);
+                if (SDL_RectEmpty(&shown)) {
+                    ++counters_.Hidden;
+                    continue;
                 }
-                SDL_RenderSetClipRect(renderer_, &clip);
-                // White and opaque is no modulation at all: SDL then copies the pixels as they are.
-                SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-                SDL_SetTextureAlphaMod(texture, c.a);
-                SDL_RenderCopyF(renderer_, texture, nullptr, &*rect);
-            } else {
-                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-                SDL_RenderFillRectF(renderer_, &*rect);
+                // Unhidden, a whole frame's quad keeps its own clip, as it was drawn before.
+                if (!whole || !SDL_RectEquals(&shown, &within)) clip = shown;
+                // Partly hidden, it may be drawn in its unhidden pieces alone.
+                if (pieces_.size() > 1 && pieces_.size() <= kMostPieces) {
+                    DrawOne(op, clip, pieces_);
+                    continue;
+                }
             }
-            continue;
+            DrawOne(op, clip);
         }
-        if (const std::optional<TurnedRect> turned = TurnedRectOf(op)) {
-            const SDL_Color& c = op.Corners[0].color;
-            SDL_SetTextureColorMod(op.Texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(op.Texture, c.a);
-            SDL_RenderCopyExF(renderer_, op.Texture, nullptr, &turned->Rect, turned->Degrees, nullptr, turned->Flip);
-            continue;
-        }
-        SDL_RenderGeometry(renderer_, op.Texture, op.Corners.data(), 4, kIndices, 6);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::DrawOne(const DrawOp& op, const SDL_Rect& clip, std::span<const SDL_Rect> pieces) {
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (op.Texture != nullptr) {
+        SDL_SetTextureBlendMode(op.Texture, op.Blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, op.Blend);
+    }
+    if (const std::optional<SDL_FRect> rect = UprightRect(op)) {
+        const SDL_Color& c = op.Corners[0].color;
+        if (op.Texture != nullptr) {
+            SDL_Texture* texture = op.Texture;
+            if (keepScaled_ && op.Record != nullptr) {
+                // SDL's software renderer draws a copy at the whole pixels it truncates the
+                // rectangle to; a copy of that size is drawn pixel for pixel.
+                SDL_Texture* scaled = ScaledCopy(*op.Record, static_cast<int>(rect->w), static_cast<int>(rect->h));
+                if (scaled != nullptr) {
+                    texture = scaled;
+                    SDL_SetTextureBlendMode(texture, op.Blend);
+                }
+            }
+            SDL_RenderSetClipRect(renderer_, &clip);
+            // White and opaque is no modulation at all: SDL then copies the pixels as they are.
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            // Drawn pixel for pixel, a picture cut to pieces gives the pixels of the whole;
+            // scaled, where SDL starts the scaling depends on the cut, so it is drawn at once.
+            int w = 0;
+            int h = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+            if (!pieces.empty() && w == static_cast<int>(rect->w) && h == static_cast<int>(rect->h)) {
+                for (const SDL_Rect& piece : pieces) {
+                    SDL_RenderSetClipRect(renderer_, &piece);
+                    SDL_RenderCopyF(renderer_, texture, nullptr, &*rect);
+                }
+            } else {
+                SDL_RenderCopyF(renderer_, texture, nullptr, &*rect);
+            }
+        } else {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            if (pieces.empty()) {
+                SDL_RenderFillRectF(renderer_, &*rect);
+            } else {
+                for (const SDL_Rect& piece : pieces) {
+                    SDL_RenderSetClipRect(renderer_, &piece);
+                    SDL_RenderFillRectF(renderer_, &*rect);
+                }
+            }
+        }
+        return;
+    }
+    if (const std::optional<TurnedRect> turned = TurnedRectOf(op)) {
+        const SDL_Color& c = op.Corners[0].color;
+        SDL_SetTextureColorMod(op.Texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(op.Texture, c.a);
+        SDL_RenderCopyExF(renderer_, op.Texture, nullptr, &turned->Rect, turned->Degrees, nullptr, turned->Flip);
+        return;
+    }
+    SDL_RenderGeometry(renderer_, op.Texture, op.Corners.data(), 4, kIndices, 6);
 }
 
 void SceneRenderer::DrawImage(const SceneItem& item) {

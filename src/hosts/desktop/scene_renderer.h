@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,10 @@ struct DrawList {
     friend bool operator==(const DrawList& a, const DrawList& b) = default;
 };
 
+// Takes `hole` out of every rectangle of `rects`: each becomes the rectangles (at most four)
+// that cover what is left of it. `scratch` is working storage.
+void SubtractFrom(std::vector<SDL_Rect>& rects, const SDL_Rect& hole, std::vector<SDL_Rect>& scratch);
+
 class SceneRenderer {
 public:
     using LogFn = std::function<void(LogLevel, std::string_view)>;
@@ -75,6 +80,13 @@ public:
     // Clears to black and draws the list the last Prepare wrote; with a region, only within it
     // (what is outside stays as it was: the target must hold the previous frame there).
     void Render(const SDL_Rect* region = nullptr);
+    // The same within each of several rectangles that do not overlap (none: the whole target).
+    void Render(std::span<const SDL_Rect> regions);
+
+    // Whether what lies wholly under opaque upright quads drawn later is left out (on by
+    // default): a closed curtain, a full-screen panel or a photo then costs only its own
+    // pixels, whatever is behind it. The pixels are the same either way.
+    void SetSkipHidden(bool skip) { skipHidden_ = skip; }
     [[nodiscard]] const DrawList& List() const { return list_; }
 
     // The texture of a picture, decoded and made on first use and kept in its HostData until
@@ -98,10 +110,14 @@ public:
         int Images = 0;
         int Texts = 0;
         int Culled = 0;
+        int Hidden = 0;  // quads the last Render left out, in a region, as lying under opaque ones
     };
     [[nodiscard]] const Counters& LastCounters() const { return counters_; }
 
 private:
+    // Draws a quad within `clip`, or, for one drawn pixel for pixel, within each of `pieces`
+    // alone (rectangles within `clip` that do not overlap).
+    void DrawOne(const DrawOp& op, const SDL_Rect& clip, std::span<const SDL_Rect> pieces = {});
     void DrawImage(const SceneItem& item);
     void DrawText(const SceneItem& item);
     void DrawQuad(const SceneItem& item, Vec2 localMin, Vec2 localMax, SDL_Texture* texture, DrawOp::Source from,
@@ -112,9 +128,9 @@ private:
         PictureTexture* Record = nullptr;
     };
     Made TextureAndSerial(Picture& picture);
-    // The copy of a picture scaled to `w` x `h`, made the second time in a row it is drawn at
-    // that size (a zoom that changes it every frame draws from the picture itself); nullptr
-    // when it is not worth keeping or cannot be made.
+    // The copy of a picture scaled to `w` x `h`, made when it is drawn at that size again
+    // after at most one other size (a zoom that changes it every frame draws from the picture
+    // itself); nullptr when it is not worth keeping or cannot be made.
     SDL_Texture* ScaledCopy(PictureTexture& picture, int w, int h);
 
     SDL_Renderer* renderer_;
@@ -131,6 +147,17 @@ private:
     uint64_t serials_ = 0;
     bool keepScaled_ = false;
     uint64_t scaledCopies_ = 0;
+    uint64_t copyDraws_ = 0;
+    bool skipHidden_ = true;
+    // Render's working lists, kept for their storage: the quads that paint a rectangle solidly
+    // (by their index in the list) and the parts of a quad not yet found hidden.
+    struct Cover {
+        size_t Op = 0;
+        SDL_Rect Painted{};
+    };
+    std::vector<Cover> covers_;
+    std::vector<SDL_Rect> pieces_;
+    std::vector<SDL_Rect> scratch_;
 };
 
 }  // namespace tandrel

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ protected:
         presenter = std::make_unique<FramePresenter>(
             surface.Renderer(), *scene,
             FramePresenter::Overlay{.Look = [this] { return overlay; },
-                                    .Draw = [this](const SDL_Rect* region) { DrawOverlay(region); }},
+                                    .Draw = [this](std::span<const SDL_Rect> regions) { DrawOverlay(regions); }},
             nullptr, GetParam());
         engine->E->SetDrawHook([this] { presenter->Frame(*engine->E); });
 
@@ -89,14 +91,17 @@ protected:
         o.Size = size;
         return o;
     }
-    void DrawOverlay(const SDL_Rect* region) {
+    void DrawOverlay(std::span<const SDL_Rect> regions) {
         ++overlayDraws;
         SDL_Renderer* r = surface.Renderer();
-        SDL_RenderSetClipRect(r, region);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(r, 250, 240, 20, 128);
-        const SDL_Rect band{kW - 70, 0, 70, 45};
-        SDL_RenderFillRect(r, &band);
+        const SDL_Rect everywhere{0, 0, kW, kH};
+        for (const SDL_Rect& region : regions.empty() ? std::span<const SDL_Rect>(&everywhere, 1) : regions) {
+            SDL_RenderSetClipRect(r, &region);
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, 250, 240, 20, 128);
+            const SDL_Rect band{kW - 70, 0, 70, 45};
+            SDL_RenderFillRect(r, &band);
+        }
         SDL_RenderSetClipRect(r, nullptr);
     }
     // Presents during the next `n` frames.
@@ -249,7 +254,8 @@ TEST_P(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFram
     struct Step {
         const char* What;
         std::function<void()> Change;
-        bool Partial;  // small enough to be drawn again in part
+        bool Partial;      // small enough to be drawn again in part
+        size_t Apart = 0;  // at least this many rectangles drawn again
     };
     const std::vector<Step> steps = {
         {"the box moves", [&] { holder->LocalPosition.X -= 7; }, true},
@@ -267,13 +273,27 @@ TEST_P(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFram
         {"the box fades", [&] { boxImage->Color.A = 0.4f; }, true},
         {"the box turns", [&] { box->LocalRotation = 20; }, true},
         {"the photo scrolls", [&] { scroll->SetVerticalNormalizedPosition(0.6f); }, true},
-        {"the background changes",
+        {"the box and the label change at once, far apart",
+         [&] {
+             boxImage->Color.A = 0.7f;
+             words->Value = "Level 8";
+         },
+         true, 2},
+        {"the background changes: the box, and the photo and label in a larger view",
          [&] {
              boxImage->Color.A = 1;
              viewport->Size = {190, 95};
          },
+         true, 2},
+        {"the photo and the box grow: most of the screen",
+         [&] {
+             photo->LocalScale = {2.2f, 1.6f, 1};
+             box->Size = {180, 90};
+         },
          false},
-        {"the box goes", [&] { box->SetActive(false); }, false},
+        {"the box goes: the quads before it stay", [&] { box->SetActive(false); }, true},
+        {"the box comes back", [&] { box->SetActive(true); }, true},
+        {"the label goes", [&] { label->SetActive(false); }, true},
     };
     auto pixels = [&] {
         std::vector<SDL_Color> out;
@@ -287,9 +307,10 @@ TEST_P(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFram
         const uint64_t partials = presenter->PartialRenders();
         ASSERT_EQ(PresentsIn(1), 1U);
         EXPECT_EQ(presenter->PartialRenders() - partials, step.Partial ? 1U : 0U);
+        EXPECT_GE(presenter->LastRegions().size(), step.Apart);
         const std::vector<SDL_Color> presented = pixels();
         scene->Draw(*engine->E);
-        DrawOverlay(nullptr);
+        DrawOverlay({});
         const std::vector<SDL_Color> drawn = pixels();
         for (size_t i = 0; i < drawn.size(); ++i) {
             const SDL_Color a = presented[i];
@@ -297,6 +318,99 @@ TEST_P(FramePresenterTest, APresentedFrameHasThePixelsOfAPlainDrawOfTheWholeFram
             ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b)
                 << "at " << i % kW << "," << i / kW << ": " << int(a.r) << "," << int(a.g) << "," << int(a.b)
                 << " presented, " << int(b.r) << "," << int(b.g) << "," << int(b.b) << " drawn";
+        }
+    }
+}
+
+// The damage of a frame: rectangles that do not overlap, that hold every damaged pixel, and
+// only as many as it is worth drawing apart.
+TEST(FrameDamage, BecomesAFewRectanglesApartHoldingEveryDamagedPixel) {
+    struct Case {
+        const char* What;
+        std::vector<SDL_Rect> Damaged;
+        size_t Rectangles;
+    };
+    std::vector<SDL_Rect> scattered;
+    std::vector<SDL_Rect> crowd;
+    scattered.reserve(12);
+    crowd.reserve(80);
+    for (int i = 0; i < 12; ++i) scattered.push_back({(i % 4) * 30, (i / 4) * 40, 6, 6});
+    for (int i = 0; i < 80; ++i) crowd.push_back({i, i % 7, 3, 3});
+    const std::vector<Case> cases = {
+        {"one inside another", {{0, 0, 100, 100}, {10, 10, 20, 20}}, 1},
+        {"a quad moved a pixel", {{10, 10, 40, 40}, {11, 10, 40, 40}}, 1},
+        {"two far apart", {{0, 0, 10, 10}, {90, 90, 10, 10}}, 2},
+        {"two crossing", {{0, 0, 60, 20}, {40, 0, 20, 60}}, 2},
+        {"empty ones left out", {{5, 5, 0, 10}, {5, 5, 10, -1}, {0, 0, 4, 4}}, 1},
+        {"more than the most kept apart", scattered, 8},
+        {"a crowd of changed quads: one box", crowd, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::vector<SDL_Rect> rects = c.Damaged;
+        FramePresenter::Coalesce(rects, 8);
+        EXPECT_EQ(rects.size(), c.Rectangles);
+        for (int y = 0; y < 130; ++y) {
+            for (int x = 0; x < 130; ++x) {
+                const SDL_Point p{x, y};
+                const auto in = [&](const SDL_Rect& r) { return SDL_PointInRect(&p, &r) == SDL_TRUE; };
+                const bool damaged = std::any_of(c.Damaged.begin(), c.Damaged.end(), in);
+                const auto holding = std::count_if(rects.begin(), rects.end(), in);
+                ASSERT_LE(holding, 1) << "rectangles overlap at " << x << "," << y;
+                if (damaged) {
+                    ASSERT_EQ(holding, 1) << "a damaged pixel left out at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// Which quads changed between two frames: those at the same place in lists of one length, and
+// when quads came or went, all but those alike at the start and at the end.
+TEST(FrameDamage, IsWhatTheChangedQuadsCoveredAndCover) {
+    const SDL_Rect screen{0, 0, 400, 400};
+    auto quad = [&](float x, float y) {
+        DrawOp op;
+        op.Clip = screen;
+        op.Corners[0].position = {x, y + 10};
+        op.Corners[1].position = {x + 10, y + 10};
+        op.Corners[2].position = {x + 10, y};
+        op.Corners[3].position = {x, y};
+        return op;
+    };
+    const DrawOp a = quad(0, 0);
+    const DrawOp b = quad(100, 0);
+    const DrawOp c = quad(200, 0);
+    const DrawOp d = quad(300, 0);
+    const DrawOp bMoved = quad(100, 200);
+    struct Case {
+        const char* What;
+        std::vector<DrawOp> Before;
+        std::vector<DrawOp> Now;
+        std::vector<DrawOp> Changed;  // whose boxes are the damage
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", {a, b, c}, {a, b, c}, {}},
+        {"one moved", {a, b, c}, {a, bMoved, c}, {b, bMoved}},
+        {"one came at the end", {a, b}, {a, b, c}, {c}},
+        {"one went from the middle", {a, b, c, d}, {a, c, d}, {b}},
+        {"one came first", {b, c}, {a, b, c}, {a}},
+        {"one came and another moved", {a, b, c}, {a, d, bMoved, c}, {b, d, bMoved}},
+        {"all went", {a, b}, {}, {a, b}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.What);
+        std::vector<SDL_Rect> got;
+        FramePresenter::Damage(k.Before, k.Now, got);
+        const SDL_Rect whole{0, 0, 400, 400};
+        for (int y = 0; y < whole.h; y += 2) {
+            for (int x = 0; x < whole.w; x += 2) {
+                const SDL_Point p{x, y};
+                const auto in = [&](const SDL_Rect& r) { return SDL_PointInRect(&p, &r) == SDL_TRUE; };
+                const bool damaged =
+                    std::any_of(k.Changed.begin(), k.Changed.end(), [&](const DrawOp& op) { return in(op.Bounds()); });
+                ASSERT_EQ(std::any_of(got.begin(), got.end(), in), damaged) << "at " << x << "," << y;
+            }
         }
     }
 }

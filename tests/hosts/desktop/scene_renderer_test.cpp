@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include <fstream>
 #include <string>
@@ -303,6 +305,101 @@ TEST_F(SceneRendererTest, ALargePictureKeptScaledDrawsTheSamePixelsAndIsRemadeOn
     EXPECT_EQ(renderer->ScaledCopies(), 1u);
     pixels();
     EXPECT_EQ(renderer->ScaledCopies(), 2u) << "the size the zoom stopped at is copied";
+
+    // The same picture drawn at a second size in every frame: a copy for each, made once.
+    Box(canvas, {95.2f, 50.7f}, {170.3f, 98.6f}, {1, 1, 1, 1}).GetComponent<Image>()->Picture = image->Picture;
+    const std::vector<Uint32> twoSizes = pixels();
+    for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(pixels(), twoSizes);
+    EXPECT_EQ(renderer->ScaledCopies(), 3u) << "one more copy, for the second size, kept beside the first";
+    EXPECT_TRUE(errors.empty());
+}
+
+// A quad wholly under opaque upright quads drawn after it is left out, and the frame's pixels
+// are those of drawing every quad: over a photo filling the screen, a small box and above it
+// each kind of quad in turn, at fractional places (the edges SDL rounds), whole and in regions.
+TEST_F(SceneRendererTest, QuadsUnderOpaqueOnesAreLeftOutWithThePixelsUnchanged) {
+    testing::WritePng(content.Path() / "Photos" / "red.png", 16, 16, {255, 0, 0, 255});
+    testing::WritePng(content.Path() / "Photos" / "glass.png", 16, 16, {0, 255, 0, 128});
+    Object& canvas = NewCanvas();
+    Object& photo = Box(canvas, {100, 50}, {200, 100}, {1, 1, 1, 1});
+    photo.GetComponent<Image>()->Picture = engine->E->Resources().LoadPicture("Photos/red");
+    Box(canvas, {70.5f, 40.5f}, {20, 20}, {0, 0, 1, 1});
+    Object& holder = engine->E->CreateChild(canvas, "Holder");
+    holder.Anchor = {0, 0};
+    holder.LocalPosition = {100, 50, 0};
+    holder.Size = {200, 100};
+    // Its place counts from the holder's bottom-left corner, the screen's.
+    Object& top = Box(holder, {70.4f, 40.3f}, {60.6f, 50.3f}, {0.2f, 0.9f, 0.4f, 1});
+    auto* image = top.GetComponent<Image>();
+
+    struct Case {
+        const char* What;
+        std::function<void()> Set;
+        int Hidden;  // quads left out in a whole frame
+    };
+    const std::vector<Case> cases = {
+        {"an opaque box over the small one", [] {}, 1},
+        {"a translucent one", [&] { image->Color.A = 0.5f; }, 0},
+        {"an opaque one turned", [&] { top.LocalRotation = 10; }, 0},
+        {"an opaque photo", [&] { image->Picture = engine->E->Resources().LoadPicture("Photos/red"); }, 1},
+        {"a photo that lets some through", [&] { image->Picture = engine->E->Resources().LoadPicture("Photos/glass"); },
+         0},
+        {"an opaque box a mask cuts below the small one's top",
+         [&] {
+             holder.AddComponent<Mask>();
+             holder.Size = {200, 40};
+             holder.LocalPosition = {100, 20, 0};
+         },
+         0},
+        {"an opaque box over the whole screen: the photo too",
+         [&] {
+             holder.GetComponent<Mask>()->SetEnabled(false);
+             top.Size = {204, 104};
+             top.LocalPosition = {100, 50, 0};
+         },
+         2},
+    };
+    auto pixels = [&] {
+        std::vector<Uint32> out;
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const SDL_Color c = surface.AtEngine(x, y);
+                out.push_back((Uint32{c.r} << 16u) | (Uint32{c.g} << 8u) | c.b);
+            }
+        }
+        return out;
+    };
+    const std::vector<SDL_Rect> regions = {{0, 0, 75, 100}, {75, 30, 125, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        image->Color = {0.2f, 0.9f, 0.4f, 1};
+        image->Picture.reset();
+        top.LocalRotation = 0;
+        c.Set();
+        renderer->SetSkipHidden(false);
+        renderer->Draw(*engine->E);
+        const std::vector<Uint32> everything = pixels();
+        EXPECT_EQ(renderer->LastCounters().Hidden, 0);
+        renderer->SetSkipHidden(true);
+        renderer->Draw(*engine->E);
+        EXPECT_EQ(renderer->LastCounters().Hidden, c.Hidden);
+        EXPECT_EQ(pixels(), everything);
+        // Drawn again within regions over a white screen: inside them as whole, outside white.
+        SDL_SetRenderDrawColor(surface.Renderer(), 255, 255, 255, 255);
+        SDL_RenderClear(surface.Renderer());
+        renderer->Render(regions);
+        const std::vector<Uint32> inRegions = pixels();
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const SDL_Point at{x, kH - 1 - y};
+                const bool inside = std::any_of(regions.begin(), regions.end(), [&](const SDL_Rect& r) {
+                    return SDL_PointInRect(&at, &r) == SDL_TRUE;
+                });
+                const size_t i = static_cast<size_t>(y) * kW + static_cast<size_t>(x);
+                ASSERT_EQ(inRegions[i], inside ? everything[i] : 0xFFFFFFu) << "at " << x << "," << y;
+            }
+        }
+    }
     EXPECT_TRUE(errors.empty());
 }
 
