@@ -127,6 +127,41 @@ TEST(ScreensRoad, TheFoundCounterIsCentredForTheLevelsNumberOfDifferences) {
     }
 }
 
+// The picker on every screen: after End its last row (a short one: 748 tiles) is in view whole,
+// above the picker's bottom edge.
+TEST(ScreensRoad, ThePickersLastRowComesIntoViewAfterEnd) {
+    for (const Screen s : kScreens) {
+        Road road;
+        ROAD(road, ScreenLine(s) + kToMenuReturning + "key end\nframes 2\n");
+        const auto dump = road.Dump("PanelLevelsManager PhotoThumb_747 PhotoThumb_0");
+        const Json& view = Obj(dump, "PanelLevelsManager");
+        const Json& last = Obj(dump, "PhotoThumb_747");
+        EXPECT_GE(Bottom(last), Bottom(view) - 0.5) << Name(s) << ": " << Bottom(view) - Bottom(last) << " px hidden";
+        EXPECT_LE(Top(last), Top(view) + 0.5) << Name(s);
+        ROAD(road, "key home\nframes 2\n");
+        EXPECT_LE(Top(Obj(road.Dump("PhotoThumb_0"), "PhotoThumb_0")), Top(view) + 0.5) << Name(s);
+    }
+}
+
+// A landscape menu: the title centred over the picker (its own column), the buttons' column
+// centred on the picker's height, and the two together in the middle of the screen.
+TEST(ScreensRoad, ALandscapeMenuCentresItsTitleOverThePickerAndBalancesTheButtons) {
+    for (const Screen s : {Screen{1280, 720}, Screen{1920, 1080}, Screen{2560, 1080}, Screen{3840, 2160}}) {
+        Road road;
+        ROAD(road, ScreenLine(s) + kToMenuReturning);
+        const auto dump = road.Dump("PanelLevelsManager Title PanelBottom ButtonPlay");
+        const Json& picker = Obj(dump, "PanelLevelsManager");
+        const Json& title = Obj(dump, "Title");
+        const Json& buttons = Obj(dump, "PanelBottom");
+        const double tolerance = 0.005 * s.Width;
+        EXPECT_NEAR((Left(title) + Right(title)) / 2, (Left(picker) + Right(picker)) / 2, tolerance) << Name(s);
+        EXPECT_NEAR((Bottom(buttons) + Top(buttons)) / 2, (Bottom(picker) + Top(picker)) / 2, tolerance) << Name(s);
+        EXPECT_LT(Right(picker), Left(buttons)) << Name(s);
+        EXPECT_NEAR(Left(picker), s.Width - Right(buttons), tolerance) << Name(s) << ": the margins at both sides";
+        EXPECT_FALSE(Overlap(title, picker)) << Name(s);
+    }
+}
+
 // A resize in the middle of a curtain move: the move ends where it would have on that screen.
 TEST(ScreensRoad, ACurtainMovingDuringAResizeEndsInTheRightPlace) {
     const Screen from{540, 960};
