@@ -79,6 +79,20 @@ const TypeInfo& Menu::StaticType() {
 
 namespace {
 
+// The number `text` spells when it is one that ParseWholeNumber refuses for its size alone
+// (a sign and digits, blanks around them); empty otherwise.
+std::string TooLargeNumber(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const std::string_view word = text.substr(first, last - first + 1);
+    const std::string_view digits = word.substr(word[0] == '-' || word[0] == '+' ? 1 : 0);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return {};
+    }
+    return std::string(word);
+}
+
 // The painted button faces shade from white at the top to this at the bottom edge.
 constexpr float kFaceShade = 0.86f;
 Color Shaded(Color c, float f) { return {c.R * f, c.G * f, c.B * f, 1}; }
@@ -387,12 +401,28 @@ void Menu::DebugShowHiddenPanel() {
     DebugSecretClickCount = 0;
     if (auto* reporter = ComponentOf<AnalyticsReporter>(AnalyticsObject)) reporter->DebugPanelShow();
     SetActiveIfPresent(DebugHiddenPanel, true);
-    if (Text* message = DebugMessage.Get()) message->SetText("");
+    DebugNote("");
+    ArmDebugReset(false);
     if (auto* field = ComponentOf<InputField>(DebugLevelTextIF))
         field->SetText(std::to_string(Core::AllLevelCount + 1));
 }
 
+void Menu::DebugNote(const std::string& text) {
+    if (Text* message = DebugMessage.Get()) message->SetText(text);
+}
+
+void Menu::ArmDebugReset(bool armed) {
+    debugResetArmed_ = armed;
+    Object* panel = DebugHiddenPanel.Get();
+    Object* button = panel != nullptr ? panel->FindChild("DebugResetGame") : nullptr;
+    auto* label = button != nullptr ? button->GetComponentInChildren<Text>(true) : nullptr;
+    if (label == nullptr) return;
+    if (!debugResetLabel_) debugResetLabel_ = label->Value;
+    label->SetText(armed ? "Tap again to wipe it all" : *debugResetLabel_);
+}
+
 void Menu::AfterDebugAction() {
+    ArmDebugReset(false);
     SetActiveIfPresent(DebugHiddenPanel, false);
     Core::CurtainAdShow = false;
     CloseCurtains("Menu");
@@ -401,23 +431,34 @@ void Menu::AfterDebugAction() {
 
 void Menu::DebugResetGame() {
     Click();
+    // All progress goes at once and for good: the first tap only asks.
+    if (!debugResetArmed_) {
+        ArmDebugReset(true);
+        DebugNote("All progress, settings and purchases go: tap again to reset");
+        return;
+    }
     GetEngine().Settings().Clear();
     AfterDebugAction();
 }
 
 void Menu::DebugLevelsWin() {
     Click();
+    ArmDebugReset(false);
     const Text* label = DebugLevelText.Get();
-    const std::optional<int> entry = label != nullptr ? ParseWholeNumber(label->Value) : std::nullopt;
-    if (!entry) return;
+    const std::string text = label != nullptr ? label->Value : std::string();
+    const std::optional<int> entry = ParseWholeNumber(text);
     // A label names a level from 1 to 748, or 749 for every level won; anything else would store
     // a progress no player can reach.
     const int highest = Core::AllLevelCount + 2;
+    const std::string range = "enter 1 to " + std::to_string(highest);
+    if (!entry) {
+        // Digits beyond 32 bits name no level either; anything else is no number at all.
+        const std::string digits = TooLargeNumber(text);
+        DebugNote(!digits.empty() ? "Level " + digits + " does not exist: " + range : "Not a level number: " + range);
+        return;
+    }
     if (*entry < 1 || *entry > highest) {
-        if (Text* message = DebugMessage.Get()) {
-            message->SetText("Level " + std::to_string(*entry) + " does not exist: enter 1 to " +
-                             std::to_string(highest));
-        }
+        DebugNote("Level " + std::to_string(*entry) + " does not exist: " + range);
         return;
     }
     const int reached = *entry - 1;
@@ -428,6 +469,7 @@ void Menu::DebugLevelsWin() {
 
 void Menu::DebugNoAds() {
     Click();
+    ArmDebugReset(false);
     ISettingsStore& settings = GetEngine().Settings();
     if (settings.Has(keys::NoAdsFlag)) {
         settings.Delete(keys::NoAdsFlag);

@@ -101,8 +101,14 @@ private:
     void Click();
     void SetSwitchIcons(const Ref<Object>& button, bool on);
     void AfterDebugAction();
+    // The reset asks once more before it wipes the progress: armed by its first tap, until the
+    // panel closes or another action is chosen. The button's label says so while armed.
+    void ArmDebugReset(bool armed);
+    void DebugNote(const std::string& text);
 
     int DebugSecretClickCount = 0;
+    bool debugResetArmed_ = false;
+    std::optional<std::string> debugResetLabel_;  // the scene's label of the reset button
     bool sentToLoader_ = false;
 
     // The layout: the picker's columns now, and the scene's own places, to go back to.
@@ -112,6 +118,9 @@ private:
     Vec2 bottomPivot_;
     Vec3 bottomPosition_;
     std::optional<Margins> pickerStretch_;
+    bool headerKept_ = false;
+    Vec3 headerPosition_;
+    Vec2 headerSize_;
 };
 
 }  // namespace tandrel

@@ -1,7 +1,8 @@
 // Menu: how the menu fits the screen. Portrait screens get the scene's layout (the title at the
 // top, the picker in the middle, the buttons below it); landscape ones put the buttons to the
-// right of the picker, which then shows as many columns as its width holds. The tiles move with
-// every change of the screen, keeping the first row the player was looking at.
+// right of the picker, which then shows as many columns as its width holds, with the title over
+// the picker. The tiles move with every change of the screen, keeping the first row the player
+// was looking at.
 #include <algorithm>
 
 #include "engine/engine.h"
@@ -46,27 +47,52 @@ void Menu::LayOutScreen() {
 
     const Vec2 units = canvas->RectSize();
     const bool landscape = units.X > units.Y;
-    if (bottom != nullptr) {
-        bottom->Anchor = landscape ? Vec2{1, 0.5f} : bottomAnchor_;
-        bottom->Pivot = landscape ? Vec2{1, 0.5f} : bottomPivot_;
-        bottom->LocalPosition = landscape ? Vec3{-kMargin, 0, 0} : bottomPosition_;
+    Object* header = PanelUp.Get();
+    if (header != nullptr && !headerKept_) {
+        headerKept_ = true;
+        headerPosition_ = header->LocalPosition;
+        headerSize_ = header->Size;
     }
-    if (picker != nullptr && pickerStretch_) {
-        Margins stretch = *pickerStretch_;
-        if (landscape) {
-            const float screenHeight = static_cast<float>(GetEngine().Host().Screen().Height);
-            const float banner = screenHeight > 0 ? BannerHeightPixels(screenHeight) * units.Y / screenHeight : 0;
-            const float buttons = bottom != nullptr ? bottom->Size.X : 0;
-            stretch.Bottom = kMargin + banner;
-            stretch.Right = buttons + 2 * kMargin;
-        }
-        picker->Stretch = stretch;
-    }
-
     // The columns the picker's width holds, never fewer than the scene asks for.
     layoutColumns_ = Columns > 0 ? Columns : 1;
-    if (landscape && picker != nullptr && ItemW > 0) {
-        layoutColumns_ = std::max(layoutColumns_, static_cast<int>(picker->RectSize().X / static_cast<float>(ItemW)));
+    if (!landscape || picker == nullptr || !pickerStretch_) {
+        if (bottom != nullptr) {
+            bottom->Anchor = bottomAnchor_;
+            bottom->Pivot = bottomPivot_;
+            bottom->LocalPosition = bottomPosition_;
+        }
+        if (picker != nullptr && pickerStretch_) picker->Stretch = *pickerStretch_;
+        if (header != nullptr) {
+            header->LocalPosition = headerPosition_;
+            header->Size = headerSize_;
+        }
+    } else {
+        // Side by side: the picker as wide as its columns, the buttons beside it, the two kept
+        // together in the middle of the screen with one margin between them; the buttons
+        // centred on the picker's height, the title over the picker.
+        const float screenHeight = static_cast<float>(GetEngine().Host().Screen().Height);
+        const float banner = screenHeight > 0 ? BannerHeightPixels(screenHeight) * units.Y / screenHeight : 0;
+        const float buttons = bottom != nullptr ? bottom->Size.X : 0;
+        const float cell = static_cast<float>(std::max(ItemW, 1));
+        const float room = units.X - buttons - 3 * kMargin;
+        layoutColumns_ = std::max(layoutColumns_, static_cast<int>(room / cell));
+        const float pickerWidth = std::min(room, static_cast<float>(layoutColumns_) * cell + 2 * kMargin);
+        const float side = kMargin + std::max(units.X - buttons - 3 * kMargin - pickerWidth, 0.0f) / 2;
+        Margins stretch = *pickerStretch_;
+        stretch.Left = side;
+        stretch.Right = units.X - side - pickerWidth;
+        stretch.Bottom = kMargin + banner;
+        picker->Stretch = stretch;
+        const float pickerMiddleY = (stretch.Bottom + units.Y - stretch.Top) / 2;
+        if (bottom != nullptr) {
+            bottom->Anchor = {1, 0.5f};
+            bottom->Pivot = {1, 0.5f};
+            bottom->LocalPosition = {-side, pickerMiddleY - units.Y / 2, 0};
+        }
+        if (header != nullptr) {
+            header->LocalPosition = {side + pickerWidth / 2 - units.X / 2, headerPosition_.Y, 0};
+            header->Size = {std::max(headerSize_.X, pickerWidth), headerSize_.Y};
+        }
     }
     PlaceTiles();
     if (content != nullptr && oldColumns != GridColumns()) {
@@ -84,8 +110,9 @@ void Menu::PlaceTiles() {
     const int count = static_cast<int>(PS.size());
     const Object* view = PanelLevelsManager.Get();
     const Vec2 viewSize = view != nullptr ? view->RectSize() : Vec2{};
-    // NOLINTNEXTLINE(bugprone-integer-division): the grid's height is counted in whole pixels
-    content->Size = {viewSize.X, static_cast<float>(cellH) / 6.0f + static_cast<float>((count * cellH) / columns)};
+    // Every row whole, the last one too when it is not full.
+    const int rows = (count + columns - 1) / columns;
+    content->Size = {viewSize.X, static_cast<float>(cellH) / 6.0f + static_cast<float>(rows * cellH)};
     const float centre = static_cast<float>(columns - 1) / 2;
     for (int i = 0; i < count; ++i) {
         Object* tile = PS[static_cast<size_t>(i)].Get();

@@ -46,12 +46,26 @@ constexpr float kFaceShade = 0.86f;
 
 // A symbol needs less contrast than a text to be made out.
 constexpr float kSymbolContrast = 3.0f;
+// How much of the help glyph shows over its button while no help can be had.
+constexpr float kHelpGlyphDimmed = 0.3f;
 
 // A label's colour for a button face tinted `face`: readable on all of the face's shades.
 Color LabelOnFace(Color label, Color face, float ratio = kReadableContrast) {
     const Color shaded{face.R * kFaceShade, face.G * kFaceShade, face.B * kFaceShade, 1};
     return ReadableOn(label, {face.WithAlpha(1), shaded}, ratio);
 }
+
+}  // namespace
+
+Color Gameplay::HelpGlyph(bool ready) {
+    // On the help button's face (the icon colour), the glyph stands out as a symbol must when
+    // help can be had, and is faded towards the face when it cannot.
+    const Color face = Core::ICO_color.WithAlpha(1);
+    const Color glyph = LabelOnFace(face, face, kSymbolContrast);
+    return ready ? glyph : Over(glyph.WithAlpha(kHelpGlyphDimmed), face);
+}
+
+namespace {
 
 // What a level template must hold for the level to be played; empty when it holds it all.
 std::string ContractBreach(const Object& root) {
@@ -132,10 +146,6 @@ Routine Gameplay::SceneStarter() {
 
     StartRoutine("TroubleCounterDown");
 
-    // The level's scale and place, and the bottom panel's, follow from the screen; on a screen
-    // that changes size they follow it (OnScreenChanged).
-    LayOutScreen();
-
     Core::DiffCount = 0;
     Core::StartDiffCount = 0;
     const Pictures* pictures = LevelPictures();
@@ -147,6 +157,10 @@ Routine Gameplay::SceneStarter() {
         if (used) ++Core::StartDiffCount;
         if (slot < DiffIcon.size()) SetActiveIfPresent(DiffIcon[slot], used);
     }
+    // The level's scale and place, and the bars' with their controls and the found counter
+    // (centred for the level's number of differences), follow from the screen; on a screen
+    // that changes size they follow it (OnScreenChanged).
+    LayOutScreen();
 }
 
 void Gameplay::SceneLoader() {
@@ -237,8 +251,7 @@ Routine Gameplay::TroubleCounterDown() {
             Core::TroubleCounter -= 1;
         } else {
             Core::TroubleCounter = Core::TroubleCounterSart;
-            const Image* glyph = ButtonHelpImage.Get();
-            if (glyph != nullptr && glyph->Color == Core::ICO_color && !Core::Win) {
+            if (helpReady_ && ButtonHelpImage.Get() != nullptr && !Core::Win) {
                 if (const Object* help = ButtonHelp.Get()) {
                     if (auto* nudge = help->GetComponentInChildren<Animation>()) nudge->Play();
                 }
@@ -398,7 +411,7 @@ void Gameplay::AdaptiveColorizer() {
     Paint(ComponentAt<Image>(ButtonZoom, "ImagePlus"), glyphOnIcon);
     Paint(ComponentAt<Image>(ButtonZoom, "ImageMinus"), glyphOnIcon);
     Paint(ComponentOf<Image>(ButtonHelp), ico);
-    Paint(ComponentAt<Image>(ButtonHelp, "Image"), bkg);
+    PaintHelpGlyph();
     Paint(ComponentOf<Image>(PanelWin), dim);
     // The game-complete panel lies over the win panel and shares its dim: its own image only
     // keeps the colour, so that the badge, the stamp and the emoji stay in view.
@@ -422,8 +435,7 @@ void Gameplay::AdaptiveColorizer() {
     if (auto* outline = ComponentOf<Outline>(StampCompleted)) outline->EffectColor = bkg;
     Paint(ComponentOf<Text>(TextBubblesCount), onDim);
     if (Core::NoAds) {
-        // Help is free without ads: the glyph looks ready and the ad badge goes.
-        if (Image* glyph = ButtonHelpImage.Get()) glyph->Color = ico;
+        // Help is free without ads: the ad badge goes (the glyph looks ready: PaintHelpGlyph).
         if (auto* image = ComponentAt<Image>(ButtonHelp, "ImageAds")) image->SetEnabled(false);
     }
 }

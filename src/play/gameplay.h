@@ -51,7 +51,7 @@ public:
     Ref<Object> ButtonExit;                               // leave during play
     Ref<Object> ButtonExitWin;                            // leave after a win
     Ref<Object> ButtonHelp;                               // help; a child carries the nudge animation
-    Ref<Image> ButtonHelpImage;                           // the help glyph; ICO_color when help is ready
+    Ref<Image> ButtonHelpImage;                           // the help glyph; HelpGlyph(ready)
     Ref<Object> ButtonZoom;
     Ref<Object> ButtonZoomImagePlus;
     Ref<Object> ButtonZoomImageMinus;
@@ -110,6 +110,8 @@ public:
     void Helper();
     void CheckRewardLoverPlayer();
     Routine HelpButtonChecker();
+    // The help glyph's colour on its button: clear when help can be had, faded when not.
+    [[nodiscard]] static Color HelpGlyph(bool ready);
 
     // Victory, achievements and rating (gameplay_victory.cpp).
     void VictoryShow();
@@ -125,6 +127,8 @@ public:
     void OnUpdate() override;
     // The screen changed size: the play screen and the level in play are laid out again.
     void OnScreenChanged() override;
+    // A full-screen ad takes the focus while it shows: a hint it paid for waits for it to close.
+    void OnFocus(bool gained) override;
 
     // Lays the play screen out for the screen as it is now (gameplay_layout.cpp): the header,
     // the bottom panel, and the level's two pictures between them.
@@ -138,6 +142,19 @@ private:
     // The level whose template is missing or broken counts as won; the next one starts.
     void SkipMissingLevel(const std::string& path);
 
+    // The help glyph as help is now: ready or not.
+    void PaintHelpGlyph();
+    // The rewarded ad paid for a hint on `level`: the pointers show now, or once the ad has
+    // closed if it still covers the game, so that the player sees their whole 10 s.
+    void RewardEarned(const Ref<Object>& level);
+
+    // Whether help can be had: a rewarded ad is ready, or ads are off.
+    bool helpReady_ = false;
+    // Whether the game has the focus (a full-screen ad takes it away), and the level of a hint
+    // paid for while it had not.
+    bool focused_ = true;
+    std::optional<Ref<Object>> hintAfterAd_;
+
     // Levels skipped one after another because their template was missing or broken; reset by
     // every level that loads.
     int skippedInARow_ = 0;
@@ -150,6 +167,8 @@ private:
     std::optional<float> sceneExitX_;
     std::optional<float> sceneZoomX_;
     std::optional<float> sceneHelpX_;
+    // The level label's width in the scene: a narrow screen narrows it, a wider one gives it back.
+    std::optional<float> sceneLabelWidth_;
 };
 
 }  // namespace tandrel

@@ -50,8 +50,24 @@ void Gameplay::ShowRewardAd() {
     if (AdsController::instance == nullptr) return;
     // The hint comes only if the same level is still being played when the ad completes.
     AdsController::instance->ShowRewarded([self = HandleAs<Gameplay>(), level] {
-        if (Gameplay* g = self.Get(); g != nullptr && g->LevelInPlay(level)) g->Helper();
+        if (Gameplay* g = self.Get(); g != nullptr && g->LevelInPlay(level)) g->RewardEarned(level);
     });
+}
+
+void Gameplay::RewardEarned(const Ref<Object>& level) {
+    if (focused_) {
+        Helper();
+    } else {
+        hintAfterAd_ = level;
+    }
+}
+
+void Gameplay::OnFocus(bool gained) {
+    focused_ = gained;
+    if (!gained || !hintAfterAd_) return;
+    const Ref<Object> level = *hintAfterAd_;
+    hintAfterAd_.reset();
+    if (LevelInPlay(level)) Helper();
 }
 
 void Gameplay::Helper() {
@@ -105,11 +121,15 @@ void Gameplay::CheckRewardLoverPlayer() {
     }
 }
 
+void Gameplay::PaintHelpGlyph() {
+    if (auto* image = ComponentAt<Image>(ButtonHelp, "Image")) image->Color = HelpGlyph(helpReady_);
+}
+
 Routine Gameplay::HelpButtonChecker() {
     for (;;) {
-        const bool ready = AdsController::_manager != nullptr && AdsController::_manager->IsRewardedReady();
-        if (auto* image = ComponentAt<Image>(ButtonHelp, "Image"))
-            image->Color = ready ? Core::ICO_color : Core::BKG_color;
+        // Without ads help is free, so always there.
+        helpReady_ = Core::NoAds || (AdsController::_manager != nullptr && AdsController::_manager->IsRewardedReady());
+        PaintHelpGlyph();
         co_await Seconds(3);
     }
 }

@@ -2,9 +2,11 @@
 // The screen is the window, and it changes: every change lays the play screen out again, with
 // the level in play keeping all it holds (found zones, misses, zoom, hints, timers).
 #include <optional>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/widgets/image.h"
+#include "engine/widgets/text.h"
 #include "platform/ads.h"
 #include "play/gameplay.h"
 #include "play/level_template_names.h"
@@ -18,18 +20,21 @@ namespace {
 
 constexpr const char* kHeader = "PanelTop";
 
-// Puts a button of a bar at the side of the pictures in landscape (an X in the bar's units),
-// and back where the scene has it in portrait.
-void PlaceAtSide(Object* button, std::optional<float>& sceneX, bool landscape, float x) {
-    if (button == nullptr) return;
+// A button of a bar as the scene has it: its X is taken the first time, before any layout moves it.
+BarButton SceneButton(const Object* button, std::optional<float>& sceneX, BarButton fallback) {
+    if (button == nullptr) return fallback;
     if (!sceneX) sceneX = button->LocalPosition.X;
-    button->LocalPosition.X = landscape ? x : *sceneX;
+    return {*sceneX, button->Size};
 }
 
 void Place(Object* object, Vec2 position, float scale) {
     if (object == nullptr) return;
     object->LocalPosition = {position.X, position.Y, 0};
     object->LocalScale = {scale, scale, 1};
+}
+
+void PlaceX(Object* object, float x) {
+    if (object != nullptr) object->LocalPosition.X = x;
 }
 
 }  // namespace
@@ -52,22 +57,39 @@ void Gameplay::LayOutScreen() {
 
     Object* header = canvas->FindChild(kHeader);
     Object* bottom = PanelBottom.Get();
+    Object* label = TextLevelNumber ? &TextLevelNumber->GetObject() : nullptr;
     PlayLayoutInput in;
     in.Canvas = units;
+    in.PixelsPerUnit = unitsPerPixel > 0 ? 1 / unitsPerPixel : 1;
     // The banner, once shown, stays at the bottom of the screen: the play screen keeps clear of it.
     if (AdsController::_lastAdView) in.BannerHeight = BannerHeightPixels(screenHeight) * unitsPerPixel;
     if (header != nullptr) in.HeaderHeight = header->Size.Y;
     if (bottom != nullptr) in.BottomPanelHeight = bottom->Size.Y;
+    in.Exit = SceneButton(ButtonExit.Get(), sceneExitX_, in.Exit);
+    in.Zoom = SceneButton(ButtonZoom.Get(), sceneZoomX_, in.Zoom);
+    in.Help = SceneButton(ButtonHelp.Get(), sceneHelpX_, in.Help);
+    if (label != nullptr) {
+        if (!sceneLabelWidth_) sceneLabelWidth_ = label->Size.X;
+        in.Label = {*sceneLabelWidth_, label->Size.Y};
+    }
+    // The counter shows one icon per difference of the level: those are the ones centred.
+    std::vector<Object*> icons;
+    for (const Ref<Object>& icon : DiffIcon) {
+        if (Object* o = icon.Get(); o != nullptr && o->ActiveSelf()) icons.push_back(o);
+    }
+    if (!icons.empty()) in.DiffIcon = icons.front()->Size;
+    in.DiffIcons = static_cast<int>(icons.size());
     const PlayLayout layout = LayOutPlay(in);
 
     Place(header, {0, 0}, layout.BarScale);
     Place(bottom, {0, in.BannerHeight}, layout.BarScale);
-    // Side by side, the pictures are wider than the bars: the exit button goes above picture
-    // A's left edge, zoom and help below the outer edges of the pair.
-    const float halfPair = layout.PairSize.X * layout.LevelScale / 2 / layout.BarScale;
-    PlaceAtSide(ButtonExit.Get(), sceneExitX_, layout.Landscape, -halfPair + 60);
-    PlaceAtSide(ButtonZoom.Get(), sceneZoomX_, layout.Landscape, -halfPair + 80);
-    PlaceAtSide(ButtonHelp.Get(), sceneHelpX_, layout.Landscape, halfPair - 80);
+    PlaceX(ButtonExit.Get(), layout.ExitX);
+    PlaceX(ButtonZoom.Get(), layout.ZoomX);
+    PlaceX(ButtonHelp.Get(), layout.HelpX);
+    if (label != nullptr) label->Size.X = layout.LabelWidth;
+    for (size_t i = 0; i < icons.size() && i < layout.DiffIconX.size(); ++i) {
+        Place(icons[i], {layout.DiffIconX[i], icons[i]->LocalPosition.Y}, layout.DiffIconScale);
+    }
     Place(PictureScenePanel.Get(), layout.PairCentre, 1);
     if (Object* frame = PanelPictures.Get()) {
         const float margin = 10;

@@ -386,10 +386,64 @@ TEST_F(MenuDebugTest, TheReloadKeepsTheGameStateAndStaysInTheMenu) {
     ASSERT_NE(W.Tile(20), nullptr);
 }
 
+// Refused entries say why: a number of no level (32-bit or not) names it, anything else is no
+// number; the panel stays open and nothing is stored.
+TEST_F(MenuDebugTest, ARefusedLevelEntrySaysWhy) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"99999999999", "Level 99999999999 does not exist: enter 1 to 749"},
+        {" -99999999999 ", "Level -99999999999 does not exist: enter 1 to 749"},
+        {"750", "Level 750 does not exist: enter 1 to 749"},
+        {"0", "Level 0 does not exist: enter 1 to 749"},
+        {"abc", "Not a level number: enter 1 to 749"},
+        {"", "Not a level number: enter 1 to 749"},
+        {"+", "Not a level number: enter 1 to 749"},
+        {"1.5", "Not a level number: enter 1 to 749"},
+    };
+    for (const auto& [entry, message] : cases) {
+        SCOPED_TRACE(entry);
+        OpenPanel();
+        Enter(entry);
+        W.TheMenu().DebugLevelsWin();
+        EXPECT_EQ(W.Get<Text>("CanvasMenu/DebugHiddenPanel/DebugMessage")->Value, message);
+        EXPECT_EQ(W.F->Settings.GetInt(keys::Progress, -1), 20);
+        EXPECT_TRUE(Panel()->ActiveSelf());
+        Panel()->SetActive(false);
+    }
+}
+
+// The reset asks once more: its first tap wipes nothing and says so on the button and in the
+// message; closing the panel or choosing another action takes the question back.
+TEST_F(MenuDebugTest, ResetAsksOnceMoreBeforeItWipes) {
+    Text* label = W.Get<Text>("CanvasMenu/DebugHiddenPanel/DebugResetGame/Text");
+    const std::string sceneLabel = label->Value;
+    OpenPanel();
+    W.TheMenu().DebugResetGame();
+    EXPECT_EQ(W.F->Settings.GetInt(keys::Progress, -1), 20);
+    EXPECT_TRUE(Panel()->ActiveSelf());
+    EXPECT_FALSE(Core::CurtainInProgress);
+    EXPECT_NE(label->Value, sceneLabel);
+    EXPECT_NE(W.Get<Text>("CanvasMenu/DebugHiddenPanel/DebugMessage")->Value, "");
+    EXPECT_FALSE(ReloadedAfter1_5s());
+
+    // The panel closed and opened again: the first tap asks again.
+    Panel()->SetActive(false);
+    OpenPanel();
+    EXPECT_EQ(label->Value, sceneLabel);
+    W.TheMenu().DebugResetGame();
+    EXPECT_TRUE(W.F->Settings.Has(keys::Progress));
+    // Another action between the two taps: the question goes with it.
+    Enter("abc");
+    W.TheMenu().DebugLevelsWin();
+    EXPECT_EQ(label->Value, sceneLabel);
+    W.TheMenu().DebugResetGame();
+    EXPECT_EQ(W.F->Settings.GetInt(keys::Progress, -1), 20);
+}
+
 TEST_F(MenuDebugTest, ResetClearsEveryKeyAndTheMenuStartsAsAtAFreshInstall) {
     OpenPanel();
     W.F->Settings.SetInt(keys::NoAdsFlag, 1);
     W.F->Settings.SetInt(keys::RewardLover, 3);
+    W.TheMenu().DebugResetGame();  // asks
     W.TheMenu().DebugResetGame();
     EXPECT_FALSE(W.F->Settings.Has(keys::Progress));
     ASSERT_TRUE(ReloadedAfter1_5s());

@@ -380,16 +380,16 @@ TEST(GameplayLeave, WithoutACurtainWritesAnErrorLine) {
 TEST(GameplayHelpNudge, PlaysWhenTheCountdownRunsOutWhileHelpIsReady) {
     struct Case {
         const char* Name;
-        bool GlyphReady;
+        bool HelpReady;  // a rewarded ad is ready
         bool Win;
         int Plays;
     };
     const Case cases[] = {{"ready", true, false, 1}, {"not ready", false, false, 0}, {"won", true, true, 0}};
     for (const Case& c : cases) {
         PlayFixture p;
+        p.F.Ads.SetReady(AdType::Rewarded, c.HelpReady);
         p.StartLevel(0);
-        p.F.Run(0.2);  // past the colour pass
-        p.G->ButtonHelpImage->Color = c.GlyphReady ? Core::ICO_color : Color{0.3f, 0.3f, 0.3f, 1};
+        p.F.Run(3.1);  // past the colour pass and the next look at the ads
         Core::Win = c.Win;
         Core::TroubleCounter = 0;
         auto* nudge = p.Scene("CanvasGameplay/ButtonHelp/Nudge")->GetComponent<Animation>();
@@ -440,7 +440,7 @@ TEST(GameplayColours, PaintThePlayScreenWithTheLevelColours) {
         {"ButtonZoom/ImagePlus", false, IcoGlyphOnIco},
         {"ButtonZoom/ImageMinus", false, IcoGlyphOnIco},
         {"ButtonHelp", false, Ico},
-        {"ButtonHelp/Image", false, Bkg},
+        {"ButtonHelp/Image", false, IcoGlyphOnIco},  // a rewarded ad is ready
         {"PanelWin", false, Dim},
         {"PanelGameWin", false, Clear},
         {"TextCongratulations", true, Ico},
@@ -499,11 +499,23 @@ TEST(GameplayColours, WithoutAdsTheHelpButtonLooksReadyAndLosesItsAdBadge) {
     for (const bool noAds : {true, false}) {
         PlayFixture p;
         Core::NoAds = noAds;
+        p.F.Ads.SetReady(AdType::Rewarded, false);
+        p.F.Run(3.1);  // the next look at the ads
         p.StartLevel(0);
         p.F.Run(0.2);
         const Object* badge = p.Scene("CanvasGameplay/ButtonHelp/ImageAds");
-        // The glyph is ButtonHelp's "Image": the pass paints it BKG_color, then ICO_color without ads.
-        EXPECT_EQ(p.G->ButtonHelpImage->Color, noAds ? Core::ICO_color : Core::BKG_color) << noAds;
+        // The glyph is ButtonHelp's "Image": without ads help is free, and it stands out at 3:1
+        // on its button, in the icon colour's hue; with them, and no rewarded ad ready, it is
+        // faint, yet there.
+        const Color glyph = p.G->ButtonHelpImage->Color;
+        const float contrast = ContrastRatio(glyph, Core::ICO_color);
+        EXPECT_NEAR(Hue(glyph), Hue(Core::ICO_color), 2.0f) << noAds;
+        if (noAds) {
+            EXPECT_GE(contrast, 3.0f);
+        } else {
+            EXPECT_LT(contrast, 2.0f);
+            EXPECT_GT(contrast, 1.1f);
+        }
         EXPECT_EQ(badge->GetComponent<Image>()->Enabled(), !noAds) << noAds;
     }
 }

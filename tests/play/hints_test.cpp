@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/contrast.h"
 #include "engine/resources.h"
 #include "engine/widgets/image.h"
 #include "play/gameplay.h"
@@ -103,18 +104,62 @@ TEST_F(Hints, NoHintWhenTheRewardedAdIsNotReadyOrClosedEarly) {
     EXPECT_EQ(Pointers().size(), 2u);
 }
 
-TEST_F(Hints, HelpGlyphShowsReadinessEveryThreeSeconds) {
+// A paid hint's pointers show for their whole 10 s after the ad closes: the reward comes while
+// the ad still covers the game (it has the focus), 5 s in; the player closes it at 15 s.
+TEST_F(Hints, APaidHintsPointersStartWhenTheAdCloses) {
     Object& ads = f.E->CreateRoot("AdsController");
     ads.AddComponent<AdsController>();
-    Core::ICO_color = {1, 1, 1, 1};
-    Core::BKG_color = {0, 0, 0, 1};
-    f.Frames(2);
+    f.Frames(1);  // Init
+    f.Ads.SetRewardedOutcome(RecordingAds::RewardedOutcome::Close);
+    g.ShowRewardAd();
+    f.E->GetInput().QueueFocus(false);  // the ad opens over the game
+    f.Run(5);
+    ASSERT_TRUE(AdsController::_lastAction);
+    AdsController::_lastAction();  // the reward
+    EXPECT_EQ(f.Settings.GetInt("RewardLover", 0), 0) << "counted with the pointers";
+    f.Run(10);
+    EXPECT_TRUE(Pointers().empty()) << "the ad still covers the pictures";
+    f.E->GetInput().QueueFocus(true);  // closed at 15 s
+    f.Frames(1);
+    EXPECT_EQ(Pointers().size(), 2u);
+    EXPECT_EQ(f.Settings.GetInt("RewardLover", 0), 1);
+    f.Run(9.8);
+    EXPECT_EQ(Pointers().size(), 2u);
+    f.Run(0.3);
+    EXPECT_TRUE(Pointers().empty());
+    // The next focus change brings no second hint.
+    f.E->GetInput().QueueFocus(false);
+    f.Frames(1);
+    f.E->GetInput().QueueFocus(true);
+    f.Frames(1);
+    EXPECT_TRUE(Pointers().empty());
+}
+
+// The help glyph on its button (the icon colour): at least 3:1 while a rewarded ad is ready or
+// ads are off, visibly fainter (yet there) while no help can be had; checked every 3 s.
+TEST_F(Hints, HelpGlyphStandsOutWhenHelpIsReadyAndFadesWhenNot) {
+    Object& ads = f.E->CreateRoot("AdsController");
+    ads.AddComponent<AdsController>();
     auto* glyph = g.ButtonHelp->FindChild("Image")->GetComponent<Image>();
-    f.Run(3.1);
-    EXPECT_EQ(glyph->Color, Core::ICO_color);
-    f.Ads.SetReady(AdType::Rewarded, false);
-    f.Run(3.0);
-    EXPECT_EQ(glyph->Color, Core::BKG_color);
+    const Color faces[] = {{1, 1, 1, 1}, {0.96f, 0.62f, 0.22f, 1}, {0.13f, 0.3f, 0.45f, 1}, {0, 0, 0, 1}};
+    for (const Color face : faces) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{face.R, face.G, face.B}));
+        Core::ICO_color = face;
+        Core::BKG_color = {0.5f, 0.5f, 0.5f, 1};
+        Core::NoAds = false;
+        f.Ads.SetReady(AdType::Rewarded, true);
+        f.Run(3.1);
+        const float ready = ContrastRatio(glyph->Color, face);
+        EXPECT_GE(ready, 3.0f);
+        f.Ads.SetReady(AdType::Rewarded, false);
+        f.Run(3.0);
+        const float dimmed = ContrastRatio(glyph->Color, face);
+        EXPECT_LE(dimmed, 1 + (ready - 1) / 2) << "faded to half the contrast or less";
+        EXPECT_GE(dimmed, 1.1f) << "still to be seen";
+        Core::NoAds = true;  // help is free: ready whatever the ads
+        f.Run(3.0);
+        EXPECT_FLOAT_EQ(ContrastRatio(glyph->Color, face), ready);
+    }
 }
 
 }  // namespace

@@ -158,9 +158,16 @@ TEST(DebugPanelRoad, AdsOffThroughThePanelTakeEffectAfterTheReload) {
     EXPECT_EQ(dump["core"]["NoAds"], true);
     EXPECT_EQ(AdTimes(dump, "banner").size(), 1U) << "the reload asks for no new banner";
 
-    // Reset: every key goes but the first-start values; the consent returns at the next start,
-    // and the A/B test takes the player for a new one.
+    // Reset: the first tap only asks, on the button and in the panel's message; the second
+    // wipes every key but the first-start values; the consent returns at the next start, and
+    // the A/B test takes the player for a new one.
     for (int i = 0; i < 7; ++i) ROAD(road, "tap DebugShowHiddenPanel");
+    ROAD(road, "tap DebugResetGame\nrun 3.5");
+    dump = road.Dump("DebugHiddenPanel DebugResetGame/Text DebugMessage");
+    EXPECT_EQ(dump["settings"]["na"], 1) << "nothing is wiped at the first tap";
+    EXPECT_TRUE(Active(dump, "DebugHiddenPanel"));
+    EXPECT_EQ(Obj(dump, "DebugResetGame/Text")["text"], "Tap again to wipe it all");
+    EXPECT_NE(Obj(dump, "DebugMessage")["text"], "");
     ROAD(road, "tap DebugResetGame\nrun 3.5");
     dump = road.Dump();
     Json settings = dump["settings"];

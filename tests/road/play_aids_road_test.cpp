@@ -1,5 +1,6 @@
 // The aids of a level through the real play screen: the zoom button and a pinch, hints with
 // and without a rewarded ad, misses and the penalty panel, and the first level's introduction.
+#include "engine/contrast.h"
 #include "road.h"
 
 namespace tandrel::road {
@@ -131,16 +132,26 @@ INSTANTIATE_TEST_SUITE_P(Road, HintRoad,
                                            HintCase{"NoRewardedAdReady", "ads ready rewarded no\n", false, true}),
                          CaseName<HintCase>);
 
-TEST(HintRoadGlyph, TheHelpGlyphTakesTheIconColourOnlyWhileARewardedAdIsReady) {
+// The help glyph on its button: faint while no rewarded ad is ready, standing out at 3:1 or
+// more once one is (the readiness is looked at every 3 s).
+TEST(HintRoadGlyph, TheHelpGlyphStandsOutOnlyWhileARewardedAdIsReady) {
+    const auto contrast = [](const Json& dump) {
+        const auto color = [](const Json& c) {
+            return tandrel::Color{c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+        };
+        return ContrastRatio(color(Obj(dump, "ButtonHelp/Image")["image"]["color"]),
+                             color(Obj(dump, "ButtonHelp")["image"]["color"]));
+    };
     Road road;
     ROAD(road, ToLevel(1, "ads ready rewarded no\n"));
     ROAD(road, "run 3.1");
-    auto dump = road.Dump("ButtonHelp/Image ButtonHelp/ImageAds");
-    EXPECT_TRUE(SameColor(Obj(dump, "ButtonHelp/Image")["image"]["color"], dump["core"]["BKG_color"]));
+    auto dump = road.Dump("ButtonHelp ButtonHelp/Image ButtonHelp/ImageAds");
+    const float faint = contrast(dump);
+    EXPECT_LT(faint, 2.0f);
+    EXPECT_GT(faint, 1.1f);
     EXPECT_EQ(Obj(dump, "ButtonHelp/ImageAds")["image"]["enabled"], true);
     ROAD(road, "ads ready rewarded yes\nrun 3.1");
-    dump = road.Dump("ButtonHelp/Image");
-    EXPECT_TRUE(SameColor(Obj(dump, "ButtonHelp/Image")["image"]["color"], dump["core"]["ICO_color"]));
+    EXPECT_GE(contrast(road.Dump("ButtonHelp ButtonHelp/Image")), 3.0f);
 }
 
 struct PenaltyCase {
