@@ -434,7 +434,7 @@ void Menu::DebugResetGame() {
     // All progress goes at once and for good: the first tap only asks.
     if (!debugResetArmed_) {
         ArmDebugReset(true);
-        DebugNote("All progress, settings and purchases go: tap again to reset");
+        DebugNote("All progress and settings go: tap again to reset");
         return;
     }
     GetEngine().Settings().Clear();

@@ -28,6 +28,10 @@ public:
     [[nodiscard]] virtual LocalDateTime LocalNow() const = 0;
 
     [[nodiscard]] virtual ScreenSize Screen() const = 0;
+    // The screen's pixels per point a person sees: the browser's device pixel ratio (a control's
+    // least size is counted in those points, CSS pixels); 1 where the screen is counted in
+    // pixels as the window has them.
+    [[nodiscard]] virtual float PixelRatio() const { return 1; }
     // The current culture's name as the platform reports it ("en_US", "ar_EG", "th").
     [[nodiscard]] virtual std::string CultureName() const = 0;
     [[nodiscard]] virtual std::string Version() const = 0;

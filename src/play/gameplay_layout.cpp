@@ -1,6 +1,7 @@
 // Gameplay: where the header, the bottom panel and the level's two pictures go on the screen.
 // The screen is the window, and it changes: every change lays the play screen out again, with
 // the level in play keeping all it holds (found zones, misses, zoom, hints, timers).
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -60,7 +61,9 @@ void Gameplay::LayOutScreen() {
     Object* label = TextLevelNumber ? &TextLevelNumber->GetObject() : nullptr;
     PlayLayoutInput in;
     in.Canvas = units;
-    in.PixelsPerUnit = unitsPerPixel > 0 ? 1 / unitsPerPixel : 1;
+    // The controls' least size is counted in the points a person sees (CSS pixels in a browser).
+    const float pixelRatio = std::max(GetEngine().Host().PixelRatio(), 1e-3f);
+    in.PixelsPerUnit = unitsPerPixel > 0 ? 1 / unitsPerPixel / pixelRatio : 1;
     // The banner, once shown, stays at the bottom of the screen: the play screen keeps clear of it.
     if (AdsController::_lastAdView) in.BannerHeight = BannerHeightPixels(screenHeight) * unitsPerPixel;
     if (header != nullptr) in.HeaderHeight = header->Size.Y;

@@ -28,7 +28,7 @@ struct BarButton {
 
 struct PlayLayoutInput {
     Vec2 Canvas;                    // the canvas's size, in its units
-    float PixelsPerUnit = 1;        // screen pixels per canvas unit
+    float PixelsPerUnit = 1;        // points a person sees (CSS pixels in a browser) per canvas unit
     float BannerHeight = 0;         // the bottom strip an ad banner may take, in canvas units
     Vec2 Picture{1024, 768};        // one picture, in template units
     float HeaderHeight = 120;       // the header's height in the scene

@@ -27,6 +27,7 @@ public:
     double AdvanceFrame(int targetFrameRate) override;
     [[nodiscard]] LocalDateTime LocalNow() const override;
     [[nodiscard]] ScreenSize Screen() const override { return screen_; }
+    [[nodiscard]] float PixelRatio() const override { return pixelRatio_; }
     [[nodiscard]] std::string CultureName() const override { return culture_; }
     [[nodiscard]] std::string Version() const override;
     void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
@@ -38,7 +39,10 @@ public:
     void Log(LogLevel level, std::string_view text) override { WebLog(level, text); }
 
     // Reads the canvas size; called before each frame.
-    void UpdateScreen() { screen_ = WebCanvasSize(); }
+    void UpdateScreen() {
+        screen_ = WebCanvasSize();
+        pixelRatio_ = WebPixelRatio();
+    }
     // Whether this animation frame is due at the game's frame rate.
     [[nodiscard]] bool FrameDue(double now) const { return pacer_.Due(now, targetFrameRate_); }
 
@@ -47,6 +51,7 @@ private:
     std::string culture_;
     std::mt19937_64 random_;
     ScreenSize screen_{};
+    float pixelRatio_ = 1;
     int targetFrameRate_ = 60;
     AnimationFramePacer pacer_;
     bool quit_ = false;
