@@ -339,12 +339,14 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     engine->SetAudioSink(&audio);
 
     SceneRenderer renderer(window->Renderer(), *text, LogLine);
+    HouseAdArt adArt(window->Renderer(), contentDir, LogLine);
     // A frame is drawn and presented only when its picture changed; a still screen is not.
     FramePresenter presenter(window->Renderer(), renderer,
                              {.Look = [&] { return LookOf(ads, window->DrawableSize()); },
                               .Draw =
                                   [&](const SDL_Rect* region) {
-                                      DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize(), region);
+                                      DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize(), region,
+                                                   &adArt);
                                   }},
                              window->Window());
     DesktopInput input(*engine,
