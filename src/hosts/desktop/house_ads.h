@@ -67,7 +67,7 @@ public:
     static constexpr const char* kPanelTitle = "Tandrel";
     static constexpr const char* kPanelPitch = "Two pictures. Three to five differences. 748 levels.";
     static constexpr const char* kCloseMark = "\xC3\x97";
-    static constexpr const char* kRewardPitch = "Watch to the end: a hint shows you where a difference hides.";
+    static constexpr const char* kRewardPitch = "Watch to the end for a hint: it shows where a difference hides.";
     static constexpr const char* kContinueText = "Continue";
     // The full-screen ad's countdown line: "Ad · 3", "Reward in 4 s", "Reward earned"; empty
     // when no full-screen ad is showing.

@@ -122,10 +122,12 @@ void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ad
     const int cx = card.x + card.w / 2;
     const auto at = [&card](double share) { return card.y + static_cast<int>(std::lround(card.h * share)); };
     Label(renderer, text, HouseAds::kPanelTitle, unit * 2, cx, at(0.13), kWhite);
-    Label(renderer, text, rewarded ? HouseAds::kRewardPitch : HouseAds::kPanelPitch, unit, cx, at(0.72), kPale,
+    // The words' well runs from 0.65 to 0.95 of the card: the pitch in up to three lines at its
+    // top, the countdown under it, and "Continue" at its foot.
+    Label(renderer, text, rewarded ? HouseAds::kRewardPitch : HouseAds::kPanelPitch, unit * 7 / 8, cx, at(0.71), kPale,
           card.w * 4 / 5);
     const bool next = ads.CanContinue();
-    Label(renderer, text, ads.StatusText(), unit, cx, at(next ? 0.8 : 0.86), kGold);
+    Label(renderer, text, ads.StatusText(), unit, cx, at(next ? 0.805 : 0.86), kGold);
     if (next) {
         const SDL_Rect button = ToSdl(layout.Continue, h);
         if (!Picture(renderer, art, "house_ad_button", button)) Fill(renderer, button, kGold);
