@@ -25,22 +25,21 @@ float EaseOut(float t) {
     return 1 - u * u * u;
 }
 
-void Collect(Object& o, auto& out) {
-    if (!o.ActiveSelf()) return;
-    using Entry = typename std::remove_reference_t<decltype(out)>::value_type;
-    if (auto* image = o.GetComponent<Image>()) out.push_back(Entry{image->HandleAs<Image>(), {}, image->Color.A});
-    if (auto* text = o.GetComponent<Text>()) out.push_back(Entry{{}, text->HandleAs<Text>(), text->Color.A});
-    for (const auto& child : o.Children()) Collect(*child, out);
-}
-
 }  // namespace
+
+void PanelEaseIn::Collect(Object& o) {
+    if (!o.ActiveSelf()) return;
+    if (auto* image = o.GetComponent<Image>()) faded_.push_back({image->HandleAs<Image>(), {}, image->Color.A});
+    if (auto* text = o.GetComponent<Text>()) faded_.push_back({{}, text->HandleAs<Text>(), text->Color.A});
+    for (const auto& child : o.Children()) Collect(*child);
+}
 
 float PanelEaseIn::Progress() const { return running_ && Seconds > 0 ? EaseOut(elapsed_ / Seconds) : 1.0f; }
 
 void PanelEaseIn::OnEnable() {
     if (running_) Finish();
     faded_.clear();
-    Collect(GetObject(), faded_);
+    Collect(GetObject());
     elapsed_ = 0;
     running_ = Seconds > 0;
     if (running_) Apply(0);

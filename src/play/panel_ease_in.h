@@ -32,6 +32,8 @@ private:
         Ref<Text> Label;
         float Alpha = 1;
     };
+    // Remembers the colours of `o` and of what is shown under it.
+    void Collect(Object& o);
     void Apply(float eased);
     void Finish();
     std::vector<Faded> faded_;

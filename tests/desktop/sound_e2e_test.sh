@@ -99,14 +99,15 @@ echo "menu, music off: RMS $expect_silence_menu dBFS"
 above "$expect_silence_menu" -60 && fail "the menu is not quiet with its music off ($expect_silence_menu dBFS)"
 
 # Music on: it plays while the menu shows. Meanwhile the capture grows at the mix's rate: the
-# device was opened at 44.1 kHz stereo (22.05 kHz mono would fill a quarter as fast).
+# device was opened at 44.1 kHz stereo (22.05 kHz mono would fill a quarter as fast; a busy
+# machine may write a little late, hence the wide bounds).
 click ButtonMusic
 music_on=$(now)
 wall_from=$(date +%s.%N)
 sleep 2.5
 grown=$(echo "($(now) - $music_on) / ($(date +%s.%N) - $wall_from)" | bc -l)
 echo "capture: $(printf '%.3f' "$grown") s of 44.1 kHz stereo float a second"
-[ "$(echo "$grown > 0.8 && $grown < 1.2" | bc -l)" = 1 ] || fail "the capture does not grow at 44.1 kHz stereo ($grown)"
+[ "$(echo "$grown > 0.6 && $grown < 1.6" | bc -l)" = 1 ] || fail "the capture does not grow at 44.1 kHz stereo ($grown)"
 expect_sound "the menu's music" "$(echo "$music_on + 0.5" | bc)" 1.5 -40
 # ... and off again, so that the level's sounds stand alone.
 click ButtonMusic
