@@ -242,7 +242,7 @@ int Bare(const fs::path& content) {
     auto window = DesktopWindow::Open({kSize.Width, kSize.Height, false, false});
     if (!window || TTF_Init() != 0) return 1;
     TTF_Font* font = TTF_OpenFont(TANDREL_BENCH_FONT, 32);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_F32SYS, 1, 512) != 0) return 1;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) return 1;
     std::vector<SDL_Texture*> textures;
     std::vector<Mix_Chunk*> chunks;
     const auto picture = [&](const fs::path& file) {

@@ -1,11 +1,18 @@
 #include "play/bubble_generator.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/resources.h"
 #include "play/bubble.h"
 #include "state/core.h"
 
 namespace tandrel {
+
+namespace {
+// Even a new player's first win gets a handful of bubbles; every 14 levels won add one.
+constexpr int kFewestBubbles = 6;
+}  // namespace
 
 const TypeInfo& BubbleGenerator::StaticType() {
     static const TypeInfo info = TypeBuilder<BubbleGenerator>("BubbleGenerator")
@@ -24,17 +31,20 @@ void BubbleGenerator::StartGenerate() {
     Core::BubblesCount = 0;
     // Read before the win being celebrated stores its progress.
     const int p = StoredProgress(GetEngine().Settings());
-    BubbleCount = p < 14 ? 1 : p / 14;
+    BubbleCount = kFewestBubbles + std::max(0, p) / 14;
     StartRoutine("BubbleSpawner");
 }
 
 void BubbleGenerator::StopGenerate() { StopRoutine("BubbleSpawner"); }
 
+// The first bubble rises as the win panel comes, a second after the last find; the rest follow
+// evenly over the next five seconds.
 Routine BubbleGenerator::BubbleSpawner() {
-    co_await Seconds(2);
-    for (int i = 0; i <= BubbleCount; ++i) {
-        co_await Seconds(5.0f / static_cast<float>(BubbleCount));
+    co_await Seconds(1);
+    const float gap = 5.0f / static_cast<float>(std::max(1, BubbleCount));
+    for (int i = 0; i < BubbleCount; ++i) {
         CreateBubble();
+        co_await Seconds(gap);
     }
 }
 

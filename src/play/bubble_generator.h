@@ -1,5 +1,5 @@
-// The celebration after a won level: bubbles rise from below the screen over the play view.
-// The further the player has progressed, the more bubbles come.
+// The celebration after a won level: bubbles rise from below the screen over the play view,
+// from the moment the win panel comes. The further the player has progressed, the more come.
 #pragma once
 
 #include <memory>

@@ -39,6 +39,9 @@ void Paint(Text* text, const Color& color) {
     if (text != nullptr) text->Color = color;
 }
 
+// The win panel comes this long after the last find.
+constexpr double kVictoryShowSeconds = 1.0;
+
 // How opaque the win panel's dim over the found pictures is.
 constexpr float kWinPanelDim = 0.85f;
 // The painted button faces shade from white at the top to this at the bottom edge.
@@ -268,7 +271,12 @@ void Gameplay::ExitGameplay() {
             b->SetActive(false);
         }
     }
+    earnedBadge_ = -1;
+    if (Text* caption = TextAchive.Get()) caption->GetObject().SetActive(false);
     SetActiveIfPresent(ButtonAchiveRate, false);
+    // The game-complete panel goes with the level it crowned; the next win is a level's again.
+    SetActiveIfPresent(PanelGameWin, false);
+    if (Object* title = ObjectAt(PanelWin, "TextLevelDone")) title->SetActive(true);
     if (Object* stamp = StampCompleted.Get()) {
         stamp->LocalRotation = 0;
         stamp->SetActive(false);
@@ -320,8 +328,7 @@ void Gameplay::BackToMenu() {
 
 void Gameplay::CloseCurtains(const std::string& NS) {
     // Leaving the level: its win panel, jingle and stamp, if still to come, stay behind.
-    CancelInvoke("VictoryShow");
-    CancelInvoke("ShowStamp");
+    for (const char* step : {"VictoryShow", "LandBadge", "ShowStamp", "ShowEmoji"}) CancelInvoke(step);
     Curtain* curtain = ComponentOf<Curtain>(Curtains);
     if (curtain == nullptr) {
         GetEngine().LogError("Gameplay: no Curtain on Curtains, cannot go to " + NS);
@@ -357,10 +364,9 @@ void Gameplay::DiffCountVizualizator() {
 
     StartRoutine("ZoomOff");
     if (auto* bubbles = ComponentOf<tandrel::BubbleGenerator>(BubbleGenerator)) bubbles->StartGenerate();
-    Invoke("VictoryShow", 1);
+    Invoke("VictoryShow", kVictoryShowSeconds);
 
     Core::CurrentPictureNumber += 1;
-    if (Core::CurrentPictureNumber > Core::AllLevelCount) ShowGameWinPanel();
     // The store may hold more than this run knows: another copy of the game on the same data
     // folder won further meanwhile. A win never stores less than is stored; only the debug
     // panel sets the progress lower.
@@ -417,6 +423,7 @@ void Gameplay::AdaptiveColorizer() {
     // keeps the colour, so that the badge, the stamp and the emoji stay in view.
     Paint(ComponentOf<Image>(PanelGameWin), bkg.WithAlpha(0));
     Paint(ComponentOf<Text>(TextCongratulations), onDim);
+    if (Text* caption = TextAchive.Get()) caption->Color = onDim;
     Paint(ComponentOf<Image>(ButtonNext), ico);
     // The win panel is hidden now, so its label is looked for among inactive objects too.
     if (Object* next = ButtonNext.Get()) {
@@ -450,6 +457,7 @@ const TypeInfo& Gameplay::StaticType() {
                                      .Field("BubbleGenerator", &Gameplay::BubbleGenerator)
                                      .Field("DiffIcon", &Gameplay::DiffIcon)
                                      .Field("Achives", &Gameplay::Achives)
+                                     .Field("TextAchive", &Gameplay::TextAchive)
                                      .Field("PictureScene", &Gameplay::PictureScene)
                                      .Field("PictureScenePanel", &Gameplay::PictureScenePanel)
                                      .Field("DiffZonePointerPref", &Gameplay::DiffZonePointerPref)
@@ -505,7 +513,9 @@ const TypeInfo& Gameplay::StaticType() {
                                      .Method("ButtonNextAnim", &Gameplay::ButtonNextAnim)
                                      .Method("ShowGameWinPanel", &Gameplay::ShowGameWinPanel)
                                      .Method("ShowAchive", &Gameplay::ShowAchive)
+                                     .Method("LandBadge", &Gameplay::LandBadge)
                                      .Method("ShowStamp", &Gameplay::ShowStamp)
+                                     .Method("ShowEmoji", &Gameplay::ShowEmoji)
                                      .Method("ButtonRateGame1", &Gameplay::ButtonRateGame1)
                                      .Method("ButtonRateGame2", &Gameplay::ButtonRateGame2)
                                      .Method("ButtonNotRateGame", &Gameplay::ButtonNotRateGame)

@@ -43,6 +43,7 @@ public:
     Ref<Object> BubbleGenerator;                          // carries the BubbleGenerator component
     std::vector<Ref<Object>> DiffIcon;                    // found counter, one icon per difference slot (5)
     std::vector<Ref<Object>> Achives;                     // achievement badges, slowest to fastest (5)
+    Ref<Text> TextAchive;                                 // the caption under the badge: its tier's name
     Ref<Object> PictureScene;                             // the current level's instance; set here, not in the scene
     Ref<Object> PictureScenePanel;                        // parent of the level instance
     std::shared_ptr<const Template> DiffZonePointerPref;  // hint pointer
@@ -118,7 +119,11 @@ public:
     void ButtonNextAnim();
     void ShowGameWinPanel();
     void ShowAchive();
+    void LandBadge();
     void ShowStamp();
+    void ShowEmoji();
+    // The caption of badge `tier` (0, the slowest, to 4), "" for any other.
+    static std::string AchiveCaption(int tier);
     void ButtonRateGame1();
     void ButtonRateGame2();
     void ButtonNotRateGame();
@@ -158,6 +163,8 @@ private:
     // Levels skipped one after another because their template was missing or broken; reset by
     // every level that loads.
     int skippedInARow_ = 0;
+    // The badge the last win earned, landing once the win panel shows (-1: none).
+    int earnedBadge_ = -1;
     // The prefabs the level in play makes its explosions and miss markers from, with their
     // pictures and sounds: every level names the same ones, so holding them here keeps them
     // loaded when the store releases the last level's photos, and the first find of the next

@@ -31,13 +31,14 @@ inline constexpr std::string_view kPinchZoom = "PinchZoom";
 inline constexpr std::string_view kTutorial = "Tutorial";
 
 // Below them.
-inline constexpr std::string_view kViewport = "Viewport";        // in each scroll view
-inline constexpr std::string_view kPictureA = "ImagePictureA";   // in ScrollViewA's viewport
-inline constexpr std::string_view kPictureB = "ImagePictureB";   // in ScrollViewB's viewport
-inline constexpr std::string_view kImageDiffs = "ImageDiffs";    // picture B's first child
-inline constexpr std::string_view kPanelMC = "PanelMC";          // in PanelMissClick
-inline constexpr std::string_view kTextTimerMC = "TextTimerMC";  // in PanelMissClick
-inline constexpr std::string_view kZonePrefix = "Zone";          // of Zone1a .. Zone5b
+inline constexpr std::string_view kViewport = "Viewport";          // in each scroll view
+inline constexpr std::string_view kPictureA = "ImagePictureA";     // in ScrollViewA's viewport
+inline constexpr std::string_view kPictureB = "ImagePictureB";     // in ScrollViewB's viewport
+inline constexpr std::string_view kImageDiffs = "ImageDiffs";      // picture B's first child
+inline constexpr std::string_view kPanelMC = "PanelMC";            // in PanelMissClick
+inline constexpr std::string_view kTextTimerMC = "TextTimerMC";    // in PanelMissClick
+inline constexpr std::string_view kTextReasonMC = "TextReasonMC";  // in PanelMissClick
+inline constexpr std::string_view kZonePrefix = "Zone";            // of Zone1a .. Zone5b
 
 // Paths from the root, and the references to the scroll views' ScrollRect components.
 inline constexpr std::string_view kPhotoA = "ScrollViewA/Viewport/ImagePictureA";
@@ -46,6 +47,7 @@ inline constexpr std::string_view kViewportA = "ScrollViewA/Viewport";
 inline constexpr std::string_view kViewportB = "ScrollViewB/Viewport";
 inline constexpr std::string_view kPanelMCPath = "PanelMissClick/PanelMC";
 inline constexpr std::string_view kTextTimerMCPath = "PanelMissClick/TextTimerMC";
+inline constexpr std::string_view kTextReasonMCPath = "PanelMissClick/TextReasonMC";
 inline constexpr std::string_view kScrollRectA = "ScrollViewA#ScrollRect";
 inline constexpr std::string_view kScrollRectB = "ScrollViewB#ScrollRect";
 
@@ -91,6 +93,7 @@ static_assert(detail::Joins(kViewportA, {kScrollViewA, kViewport}, '/'));
 static_assert(detail::Joins(kViewportB, {kScrollViewB, kViewport}, '/'));
 static_assert(detail::Joins(kPanelMCPath, {kPanelMissClick, kPanelMC}, '/'));
 static_assert(detail::Joins(kTextTimerMCPath, {kPanelMissClick, kTextTimerMC}, '/'));
+static_assert(detail::Joins(kTextReasonMCPath, {kPanelMissClick, kTextReasonMC}, '/'));
 static_assert(detail::Joins(kScrollRectA, {kScrollViewA, "ScrollRect"}, '#'));
 static_assert(detail::Joins(kScrollRectB, {kScrollViewB, "ScrollRect"}, '#'));
 

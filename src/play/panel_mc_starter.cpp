@@ -13,6 +13,7 @@ const TypeInfo& PanelMCStarter::StaticType() {
     static const TypeInfo info = TypeBuilder<PanelMCStarter>("PanelMCStarter")
                                      .Field("PanelMC", &PanelMCStarter::PanelMC)
                                      .Field("TextTimerMC", &PanelMCStarter::TextTimerMC)
+                                     .Field("TextReasonMC", &PanelMCStarter::TextReasonMC)
                                      .Field("BKGColor", &PanelMCStarter::BKGColor)
                                      .RoutineNamed("PMCTimer", &PanelMCStarter::PMCTimer)
                                      .Build();
@@ -33,6 +34,7 @@ void PanelMCStarter::OnEnable() {
         background->Color = BKGColor.WithAlpha(0);
     }
     SetLabel(TextTimerMC, "");
+    SetLabel(TextReasonMC, kReason);
     StartRoutine("PMCTimer");
 }
 

@@ -1,5 +1,6 @@
-// The miss-penalty panel of a level: each time it is shown it fades its background in, counts
-// 3-2-1-0 on its label, asks for an interstitial and hides itself.
+// The miss-penalty panel of a level: each time it is shown it fades its background in, says in
+// one line why the player waits, counts 3-2-1-0 on its label, asks for an interstitial and
+// hides itself.
 #pragma once
 
 #include "engine/component.h"
@@ -16,7 +17,11 @@ class PanelMCStarter : public Component {
 public:
     Ref<Object> PanelMC;         // the panel's background image
     Ref<Object> TextTimerMC;     // the countdown label
+    Ref<Object> TextReasonMC;    // the line that says why (optional)
     Color BKGColor{1, 1, 1, 1};  // the background's designed colour, remembered when shown
+
+    // What the line says.
+    static constexpr const char* kReason = "Three misses in a row: a short ad, then play on";
 
     Routine PMCTimer();
 

@@ -7,6 +7,7 @@
 #include "play/explosion_animation.h"
 #include "play/gameplay.h"
 #include "play/miss_click_pointer.h"
+#include "play/panel_ease_in.h"
 #include "play/panel_mc_starter.h"
 #include "play/pictures.h"
 #include "play/zone_diff.h"
@@ -21,6 +22,7 @@ void RegisterPlayComponents(TypeRegistry& registry) {
     registry.Register<MissClickPointer>();
     registry.Register<PanelMCStarter>();
     registry.Register<ClickBlocker>();
+    registry.Register<PanelEaseIn>();
 }
 
 }  // namespace tandrel

@@ -21,9 +21,10 @@ e2e_begin
 capture=$out/sound.f32
 e2e_display 1280x1024
 
-# The mixer asks for 32-bit float mono at 22.05 kHz; the disk driver writes just that.
-rate=22050
-bytes_per_second=$((rate * 4))
+# The mixer asks for 32-bit float stereo at 44.1 kHz; the disk driver writes just that.
+rate=44100
+channels=2
+bytes_per_second=$((rate * channels * 4))
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture" \
   "$tandrel" --content "$content" --data "$out/data" --size 540x960 --print-zones >"$zones" 2>"$log" &
 game=$!
@@ -65,7 +66,7 @@ quiet_spot() {
 now() { echo "scale=3; $(stat -c %s "$capture" 2>/dev/null || echo 0) / $bytes_per_second" | bc; }
 # sox's figure NAME ("Pk lev dB", "RMS lev dB") for LENGTH seconds of the capture from START.
 level() {
-  sox -t f32 -r "$rate" -c 1 "$capture" -n trim "$1" "$2" stats 2>&1 | sed -n "s/^$3 *\([-0-9.inf]*\).*/\1/p" | head -n 1
+  sox -t f32 -r "$rate" -c "$channels" "$capture" -n trim "$1" "$2" stats 2>&1 | sed -n "s/^$3 *\([-0-9.inf]*\).*/\1/p" | head -n 1
 }
 # True when A > B, for sox's figures (-inf is silence).
 above() { [ "$1" != "-inf" ] && { [ "$2" = "-inf" ] || [ "$(echo "$1 > $2" | bc)" = 1 ]; }; }
@@ -97,10 +98,16 @@ expect_silence_menu=$(level "$quiet_menu" 0.8 "RMS lev dB")
 echo "menu, music off: RMS $expect_silence_menu dBFS"
 above "$expect_silence_menu" -60 && fail "the menu is not quiet with its music off ($expect_silence_menu dBFS)"
 
-# Music on: it plays while the menu shows.
+# Music on: it plays while the menu shows. Meanwhile the capture grows at the mix's rate: the
+# device was opened at 44.1 kHz stereo (22.05 kHz mono would fill a quarter as fast; a busy
+# machine may write a little late, hence the wide bounds).
 click ButtonMusic
 music_on=$(now)
+wall_from=$(date +%s.%N)
 sleep 2.5
+grown=$(echo "($(now) - $music_on) / ($(date +%s.%N) - $wall_from)" | bc -l)
+echo "capture: $(printf '%.3f' "$grown") s of 44.1 kHz stereo float a second"
+[ "$(echo "$grown > 0.6 && $grown < 1.6" | bc -l)" = 1 ] || fail "the capture does not grow at 44.1 kHz stereo ($grown)"
 expect_sound "the menu's music" "$(echo "$music_on + 0.5" | bc)" 1.5 -40
 # ... and off again, so that the level's sounds stand alone.
 click ButtonMusic

@@ -43,8 +43,8 @@ TEST_F(Bubbles, SpawnCountAndTimingFollowTheStoredProgress) {
         double First;
         double Gap;
     };
-    for (const Case c :
-         {Case{-1, 2, 7.0, 5.0}, Case{27, 2, 7.0, 5.0}, Case{28, 3, 4.5, 2.5}, Case{747, 54, 2 + 5.0 / 53, 5.0 / 53}}) {
+    for (const Case c : {Case{-1, 6, 1.0, 5.0 / 6}, Case{13, 6, 1.0, 5.0 / 6}, Case{14, 7, 1.0, 5.0 / 7},
+                         Case{747, 59, 1.0, 5.0 / 59}}) {
         for (Object* b : f.E->FindAllWithTag("Bubble")) f.E->Destroy(*b);
         f.Frames(1);
         if (c.Progress < 0) {
@@ -67,7 +67,7 @@ TEST_F(Bubbles, SpawnCountAndTimingFollowTheStoredProgress) {
 
 TEST_F(Bubbles, StopGenerateEndsTheSpawning) {
     generator->StartGenerate();
-    f.Run(7.1);
+    f.Run(1.1);
     EXPECT_EQ(Count(), 1u);
     generator->StopGenerate();
     f.Run(6);
@@ -76,7 +76,7 @@ TEST_F(Bubbles, StopGenerateEndsTheSpawning) {
 
 TEST_F(Bubbles, BubblesRiseLookRandomAndPopWhenTapped) {
     generator->StartGenerate();
-    f.Run(7.1);
+    f.Run(1.1);
     Object* bubble = f.E->FindWithTag("Bubble");
     ASSERT_NE(bubble, nullptr);
     const auto* b = bubble->GetComponent<Bubble>();
@@ -92,18 +92,20 @@ TEST_F(Bubbles, BubblesRiseLookRandomAndPopWhenTapped) {
     f.Run(1);
     EXPECT_GT(bubble->LocalPosition.Y, y);
 
+    generator->StopGenerate();
+    const size_t before = Count();
     Core::SoundsEnable = false;
     bubble->GetComponent<Bubble>()->Click();
     EXPECT_EQ(Core::BubblesCount, 1);
     EXPECT_EQ(f.E->Find("TextBubblesCount")->GetComponent<Text>()->Value, "1");
     EXPECT_FALSE(bubble->FindChild("AudioSourceBurst")->GetComponent<AudioSource>()->IsPlaying());
     f.Run(0.15);
-    EXPECT_EQ(Count(), 0u);
+    EXPECT_EQ(Count(), before - 1);
 }
 
 TEST_F(Bubbles, ABubbleLivesTwelveSeconds) {
     generator->StartGenerate();
-    f.Run(7.05);
+    f.Run(1.05);
     ASSERT_EQ(Count(), 1u);
     generator->StopGenerate();
     f.Run(11.9);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ TEST_F(PlayAids, PaceGradesIntoBadgesEmojiRateOfferAndTheNextInterstitial) {
     Object& rate = f.E->CreateRoot("ButtonAchiveRate");
     rate.SetActive(false);
     g.ButtonAchiveRate = rate.Handle();
+    Object& caption = f.E->CreateRoot("TextAchive");
+    g.TextAchive = caption.AddComponent<Text>().HandleAs<Text>();
+    caption.SetActive(false);
     Core::CurrentPictureNumber = 16;
 
     struct Case {
@@ -53,10 +57,17 @@ TEST_F(PlayAids, PaceGradesIntoBadgesEmojiRateOfferAndTheNextInterstitial) {
         for (auto& b : g.Achives) b->SetActive(false);
         emoji.SetActive(false);
         rate.SetActive(false);
+        caption.SetActive(false);
         Core::AchivesTimerSumm = c.S;
         for (auto& b : g.Achives) b->LocalRotation = 0;
         g.ShowAchive();
+        EXPECT_EQ(rate.ActiveSelf(), c.RateShown) << c.S;
+        f.Run(2.2);  // the badge, the stamp and the emoji have come in turn
         for (int i = 0; i < 5; ++i) EXPECT_EQ(g.Achives[static_cast<size_t>(i)]->ActiveSelf(), i == c.Badge) << c.S;
+        EXPECT_EQ(caption.ActiveSelf(), c.Badge >= 0) << c.S;
+        if (c.Badge >= 0) {
+            EXPECT_EQ(caption.GetComponent<Text>()->Value, Gameplay::AchiveCaption(c.Badge)) << c.S;
+        }
         if (c.Badge >= 0) {
             const float tilt = g.Achives[static_cast<size_t>(c.Badge)]->LocalRotation;
             EXPECT_GE(tilt, -10) << c.S;
@@ -66,6 +77,13 @@ TEST_F(PlayAids, PaceGradesIntoBadgesEmojiRateOfferAndTheNextInterstitial) {
         EXPECT_EQ(rate.ActiveSelf(), c.RateShown) << c.S;
         EXPECT_EQ(Core::CurtainAdShow, c.Badge < 0) << c.S;
     }
+    // Each tier has a caption of its own.
+    std::set<std::string> captions;
+    for (int tier = 0; tier < 5; ++tier) captions.insert(Gameplay::AchiveCaption(tier));
+    EXPECT_EQ(captions.size(), 5u);
+    EXPECT_EQ(captions.count(""), 0u);
+    EXPECT_EQ(Gameplay::AchiveCaption(4), "Lightning!");
+    EXPECT_EQ(Gameplay::AchiveCaption(5), "");
     // The offer waits for level 16 and never comes once the player has rated.
     Core::AchivesTimerSumm = 0;
     rate.SetActive(false);
@@ -151,13 +169,13 @@ TEST_F(Victory, TheWinShowsThePanelAfterOneSecondAndTheNextLabelPulsesFromTwoSec
     EXPECT_GE(NextAnimation().Plays(), 3);
 }
 
-TEST_F(Victory, StampComesOneSecondAfterTheGradeTiltedByAWholeNumberOfDegrees) {
+TEST_F(Victory, StampComesAfterTheBadgeTiltedByAWholeNumberOfDegrees) {
     for (int i = 0; i < 20; ++i) {
         g.StampCompleted->LocalRotation = 0;
         g.StampCompleted->SetActive(false);
         Core::AchivesTimerSumm = 40;  // no badge: the stamp comes all the same
         g.ShowAchive();
-        f.Run(0.95);
+        f.Run(1.7);
         EXPECT_FALSE(g.StampCompleted->ActiveSelf());
         f.Run(0.1);
         ASSERT_TRUE(g.StampCompleted->ActiveSelf());
@@ -166,6 +184,78 @@ TEST_F(Victory, StampComesOneSecondAfterTheGradeTiltedByAWholeNumberOfDegrees) {
         EXPECT_GE(r, -30);
         EXPECT_LT(r, 30);
     }
+}
+
+// The win's pieces and their sounds, one after the other, each heard once a win: the jingle
+// with the panel, the badge's chime as it lands (a badge hidden with its panel would make no
+// sound), then the stamp's thud. A win without a badge has no chime.
+TEST_F(Victory, BadgeThenStampLandWithTheirSoundsOncePerWin) {
+    Core::SoundsEnable = true;
+    Object& panel = *g.PanelWin.Get();
+    auto& jingle = *panel.GetComponent<AudioSource>();
+    jingle.Clip = std::make_shared<AudioClip>("Sounds/win", "", 1.8);
+    for (int i = 0; i < 5; ++i) {
+        Object& badge = Child(panel, "Achives" + std::to_string(i));
+        badge.AddComponent<AudioSource>().Clip = std::make_shared<AudioClip>("Sounds/badge", "", 0.9);
+        badge.SetActive(false);
+        g.Achives.push_back(badge.Handle());
+    }
+    Object& stamp = Child(panel, "Stamp");
+    stamp.AddComponent<AudioSource>().Clip = std::make_shared<AudioClip>("Sounds/stamp", "", 0.35);
+    stamp.SetActive(false);
+    g.StampCompleted = stamp.Handle();
+    Object& caption = Child(panel, "TextAchive");
+    g.TextAchive = caption.AddComponent<Text>().HandleAs<Text>();
+    caption.SetActive(false);
+    auto plays = [&](const Ref<Object>& o) { return o->GetComponent<AudioSource>()->Plays(); };
+    auto chimes = [&] {
+        int n = 0;
+        for (const auto& badge : g.Achives) n += plays(badge);
+        return n;
+    };
+
+    struct Case {
+        int S;
+        int Badge;  // -1: none
+    };
+    int wins = 0;
+    for (const Case c : {Case{0, 4}, Case{12, 1}, Case{40, -1}, Case{2, 4}}) {
+        const int chimesBefore = chimes();
+        const int thudsBefore = plays(g.StampCompleted);
+        Core::StartDiffCount = 1;
+        Core::DiffCount = 1;
+        Core::AchivesTimerSumm = c.S;
+        g.DiffCountVizualizator();
+        ++wins;
+        f.Run(1.05);
+        EXPECT_TRUE(panel.ActiveSelf()) << c.S;
+        EXPECT_EQ(jingle.Plays(), wins) << c.S;
+        EXPECT_EQ(chimes(), chimesBefore) << c.S << ": the badge has not landed yet";
+        f.Run(0.4);  // 1.45 s
+        EXPECT_EQ(chimes(), chimesBefore + (c.Badge >= 0 ? 1 : 0)) << c.S;
+        if (c.Badge >= 0) {
+            EXPECT_EQ(plays(g.Achives[static_cast<size_t>(c.Badge)]), 1 + (c.S == 2 ? 1 : 0)) << c.S;
+            EXPECT_TRUE(caption.ActiveSelf()) << c.S;
+        }
+        EXPECT_EQ(plays(g.StampCompleted), thudsBefore) << c.S << ": the stamp comes after the badge";
+        f.Run(0.4);  // 1.85 s
+        EXPECT_EQ(plays(g.StampCompleted), thudsBefore + 1) << c.S;
+        f.Run(3);
+        EXPECT_EQ(chimes(), chimesBefore + (c.Badge >= 0 ? 1 : 0)) << c.S << ": one chime a win";
+        EXPECT_EQ(plays(g.StampCompleted), thudsBefore + 1) << c.S;
+        g.ExitGameplay();  // the next level clears the win
+        panel.SetActive(false);
+        EXPECT_FALSE(caption.ActiveSelf());
+    }
+    // With sound effects off the pieces come in silence.
+    Core::SoundsEnable = false;
+    const int chimesBefore = chimes();
+    Core::DiffCount = 1;
+    Core::AchivesTimerSumm = 0;
+    g.DiffCountVizualizator();
+    f.Run(3);
+    EXPECT_TRUE(g.Achives[4]->ActiveSelf());
+    EXPECT_EQ(chimes(), chimesBefore);
 }
 
 TEST_F(Victory, LeavingBeforeThePanelComesLeavesPanelJingleAndStampBehind) {
@@ -197,7 +287,7 @@ TEST_F(Victory, LeavingBeforeThePanelComesLeavesPanelJingleAndStampBehind) {
     // Staying, the panel, its jingle and the stamp come as before.
     Core::DiffCount = 1;
     g.DiffCountVizualizator();
-    f.Run(1.1);
+    f.Run(1.9);
     EXPECT_TRUE(g.PanelWin->ActiveSelf());
     EXPECT_TRUE(g.StampCompleted->ActiveSelf());
     EXPECT_TRUE(jingle.IsPlaying());

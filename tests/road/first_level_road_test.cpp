@@ -113,9 +113,9 @@ TEST_P(NewPlayerRoad, TheFirstLevelIsWonAndTheNextOneFollowsThroughTheCurtain) {
         }
     }
 
-    // A quick win: the best badge, the emoji, the stamp a second after the badge, and the
-    // bubbles (two of them for a new player, 7 s and 12 s after the win).
-    ROAD(road, "run 1.2");
+    // A quick win: the best badge, then the stamp, then the emoji, and the bubbles (six of
+    // them for a new player, from the first second on, each rising for twelve seconds).
+    ROAD(road, "run 2");
     dump = road.Dump("PanelWin Achives4 Emoji StampCompleted ButtonNext");
     EXPECT_TRUE(Active(dump, "PanelWin"));
     EXPECT_TRUE(Active(dump, "Achives4"));
@@ -125,7 +125,7 @@ TEST_P(NewPlayerRoad, TheFirstLevelIsWonAndTheNextOneFollowsThroughTheCurtain) {
     EXPECT_EQ(dump["core"]["CurtainAdShow"], false);
     ROAD(road, "run 6");
     dump = road.Dump("tag:Bubble");
-    EXPECT_EQ(Obj(dump, "tag:Bubble").size(), 1U);
+    EXPECT_EQ(Obj(dump, "tag:Bubble").size(), 6U);
 
     ROAD(road, "tap ButtonNext\nrun 2.5");
     dump =

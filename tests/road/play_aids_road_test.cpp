@@ -1,6 +1,7 @@
 // The aids of a level through the real play screen: the zoom button and a pinch, hints with
 // and without a rewarded ad, misses and the penalty panel, and the first level's introduction.
 #include "engine/contrast.h"
+#include "play/panel_mc_starter.h"
 #include "road.h"
 
 namespace tandrel::road {
@@ -175,10 +176,18 @@ TEST_P(MissPenaltyRoad, TheThirdMissSinceTheLastFindCountsDownToAnInterstitial) 
     const double shownAt = dump["t"].get<double>();
 
     ROAD(road, "run 0.6");
-    dump = road.Dump("PanelMissClick/TextTimerMC PanelMissClick/PanelMC");
+    dump = road.Dump("PanelMissClick/TextTimerMC PanelMissClick/PanelMC PanelMissClick/TextReasonMC");
     if (c.Penalised) {
         EXPECT_EQ(Obj(dump, "PanelMissClick/TextTimerMC")["text"], "3");
         EXPECT_NEAR(Obj(dump, "PanelMissClick/PanelMC")["image"]["color"][3].get<double>(), 0.4, 1e-5);
+        // One line says why the player waits, above the countdown and on the screen.
+        const Json& reason = Obj(dump, "PanelMissClick/TextReasonMC");
+        EXPECT_TRUE(Active(dump, "PanelMissClick/TextReasonMC"));
+        EXPECT_EQ(reason["text"], PanelMCStarter::kReason);
+        const Json& count = Obj(dump, "PanelMissClick/TextTimerMC");
+        EXPECT_GE(reason["rect"][1].get<double>(), count["rect"][3].get<double>());
+        EXPECT_GE(reason["rect"][0].get<double>(), 0);
+        EXPECT_LE(reason["rect"][2].get<double>(), dump["core"]["ScreenWidth"].get<double>());
     }
     ROAD(road, "run 1.2");
     dump = road.Dump("PanelMissClick");

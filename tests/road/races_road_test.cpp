@@ -80,8 +80,9 @@ class BubbleTapsRoad : public ::testing::TestWithParam<BubbleTapsCase> {};
 TEST_P(BubbleTapsRoad, TwoQuickTapsOnOneBubbleCountItOnce) {
     const BubbleTapsCase& c = GetParam();
     Road road;
-    // Level 1 for a player with one level won: the first bubble rises 7 s after the win.
-    ROAD(road, ToLevel1() + "solve\nrun 8");
+    // Level 1 for a player with one level won: the first bubble rises a second after the win,
+    // the next one a good half second later.
+    ROAD(road, ToLevel1() + "solve\nrun 1.2");
     auto dump = road.Dump("tag:Bubble");
     ASSERT_EQ(Obj(dump, "tag:Bubble").size(), 1U);
     const Json rect = Obj(dump, "tag:Bubble")[0]["rect"];

@@ -19,7 +19,7 @@ std::string SlowSolve(int n) {
 
 TEST(InterstitialRoad, ASlowWinWithoutABadgeShowsAnInterstitialBeforeTheNextLevelOpens) {
     Road road;
-    ROAD(road, ToLevel(5) + SlowSolve(1) + "run 1.5");
+    ROAD(road, ToLevel(5) + SlowSolve(1) + "run 2");
     auto dump = road.Dump("Achives0 Achives1 Achives2 Achives3 Achives4 StampCompleted");
     EXPECT_EQ(dump["core"]["Win"], true);
     EXPECT_GE(dump["core"]["AchivesTimerSumm"].get<int>(), 35);

@@ -68,8 +68,8 @@ TEST(StoredProgressRoad, AWinAfterAHugeProgressRaisesAFewBubbles) {
     ASSERT_EQ(road.Dump()["core"]["Win"], true);
     Object* holder = road.Sim().Runner().Game()->Find("BubbleGenerator");
     ASSERT_NE(holder, nullptr);
-    // As for any player who has won every level: 748 / 14.
-    EXPECT_EQ(holder->GetComponent<BubbleGenerator>()->BubbleCount, 53);
+    // As for any player who has won every level: the first win's six and 748 / 14.
+    EXPECT_EQ(holder->GetComponent<BubbleGenerator>()->BubbleCount, 6 + 53);
     EXPECT_EQ(road.Dump()["settings"]["Progress"], 748);
 }
 

@@ -61,17 +61,23 @@ TEST(WinLayersRoad, TheBubbleCounterIsDrawnAboveBothWinPanels) {
     EXPECT_TRUE(Covering(order, "/CanvasGameplay/TextBubblesCount").empty());
 }
 
+// The game-complete panel brings the one rate offer of the last win; the win panel's own stays
+// hidden, and so does its "Level complete!".
 TEST(WinLayersRoad, TheLastWinShowsBadgeStampEmojiAndRateOfferWithTheGameCompletePanel) {
     Road road;
     ROAD(road, "settings int CCPAStatus 1\nsettings int Progress 747\nlaunch\nrun 2.5\n" + std::string(kPlay) +
                    "solve\nrun 3");
-    const auto dump = road.Dump("PanelGameWin Achives4 StampCompleted Emoji ButtonAchiveRate");
-    for (const char* name : {"PanelGameWin", "Achives4", "StampCompleted", "Emoji", "ButtonAchiveRate"}) {
+    const auto dump =
+        road.Dump("PanelGameWin Achives4 StampCompleted Emoji ButtonRate ButtonAchiveRate TextLevelDone TextAchive");
+    for (const char* name : {"PanelGameWin", "Achives4", "StampCompleted", "Emoji", "ButtonRate", "TextAchive"}) {
         ASSERT_TRUE(Active(dump, name)) << name;
     }
+    EXPECT_FALSE(Active(dump, "ButtonAchiveRate")) << "one rate offer";
+    EXPECT_FALSE(Active(dump, "TextLevelDone")) << "the game, not a level, is complete";
     const auto order = testing::ObjectsInDrawOrder(*road.Sim().Runner().Game());
     for (const char* path : {"/CanvasGameplay/PanelWin/Achives4", "/CanvasGameplay/PanelWin/StampCompleted",
-                             "/CanvasGameplay/PanelWin/Emoji", "/CanvasGameplay/PanelWin/ButtonAchiveRate"}) {
+                             "/CanvasGameplay/PanelWin/Emoji", "/CanvasGameplay/PanelWin/TextAchive",
+                             "/CanvasGameplay/PanelGameWin/ButtonRate"}) {
         std::string over;
         for (const std::string& above : Covering(order, path)) over += " " + above;
         EXPECT_TRUE(over.empty()) << path << " is under" << over;

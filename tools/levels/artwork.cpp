@@ -7,6 +7,7 @@
 #include <map>
 #include <numbers>
 
+#include "house_ad_art.h"
 #include "rng.h"
 #include "shapes/paths.h"
 
@@ -586,6 +587,12 @@ const std::map<std::string, Plan>& Plans() {
                                White(cr);
                                cairo_fill(cr);
                            }};
+        // The house ads' cards, banner and buttons (house_ad_art.cpp).
+        m["house_ad_card"] = {kHouseAdCardW, kHouseAdCardH, PaintHouseAdCard};
+        m["house_ad_reward_card"] = {kHouseAdCardW, kHouseAdCardH, PaintHouseAdRewardCard};
+        m["house_ad_banner"] = {kHouseAdBannerW, kHouseAdBannerH, PaintHouseAdBanner};
+        m["house_ad_close"] = {kHouseAdCloseSize, kHouseAdCloseSize, PaintHouseAdClose};
+        m["house_ad_button"] = {kHouseAdButtonW, kHouseAdButtonH, PaintHouseAdButton};
         m["icon_play"] = {128, 128, IconPlay};
         m["icon_quit"] = {128, 128, IconQuit};
         m["icon_music_on"] = {128, 128, Note};

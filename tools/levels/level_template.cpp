@@ -310,6 +310,7 @@ std::string LevelTemplateJson(const LevelPlan& level) {
         {"components", Json::array({Json{{"type", "PanelMCStarter"},
                                          {"PanelMC", level_template::kPanelMCPath},
                                          {"TextTimerMC", level_template::kTextTimerMCPath},
+                                         {"TextReasonMC", level_template::kTextReasonMCPath},
                                          {"BKGColor", ColourJson(bkg, 0.4)}}})},
         {"children",
          Json::array({Json{{"name", level_template::kPanelMC},
@@ -321,7 +322,20 @@ std::string LevelTemplateJson(const LevelPlan& level) {
                                                             {"Text", ""},
                                                             {"Color", Json::array({1, 1, 1, 1})},
                                                             {"FontSize", 220},
-                                                            {"RaycastTarget", false}}})}}})}});
+                                                            {"RaycastTarget", false}}})}},
+                      // Above the countdown, the line that says why the player waits; its
+                      // outline keeps it readable over any photo.
+                      Json{{"name", level_template::kTextReasonMC},
+                           {"position", Json::array({0, 260})},
+                           {"size", Json::array({1000, 120})},
+                           {"components", Json::array({Json{{"type", "Text"},
+                                                            {"Text", ""},
+                                                            {"Color", Json::array({1, 1, 1, 1})},
+                                                            {"FontSize", 52},
+                                                            {"RaycastTarget", false}},
+                                                       Json{{"type", "Outline"},
+                                                            {"EffectColor", Json::array({0, 0, 0, 0.85})},
+                                                            {"EffectDistance", Json::array({3, -3})}}})}}})}});
     children.push_back(Json{{"name", level_template::kPinchZoom},
                             {"components", Json::array({Json{{"type", "PinchZoom"},
                                                              {"ZoomSpeed", kZoomSpeed},
@@ -526,6 +540,7 @@ void ReadMissPanel(const TemplateParts& t) {
     } else {
         t.Rd.Need(Reader::Str(starter, "PanelMC"), "Image");
         t.Rd.Need(Reader::Str(starter, "TextTimerMC"), "Text");
+        t.Rd.Need(Reader::Str(starter, "TextReasonMC"), "Text");
     }
 }
 

@@ -150,8 +150,9 @@ std::vector<float> Music() {
 }  // namespace
 
 const std::vector<std::string>& SoundNames() {
-    static const std::vector<std::string> names = {"click",   "find",       "miss",       "explosion", "badge", "win",
-                                                   "curtain", "bubble_pop", "bubble_pow", "countdown", "music"};
+    static const std::vector<std::string> names = {"click",      "find",       "miss",      "explosion",
+                                                   "badge",      "stamp",      "win",       "curtain",
+                                                   "bubble_pop", "bubble_pow", "countdown", "music"};
     return names;
 }
 
@@ -193,6 +194,13 @@ std::vector<float> SoundSamples(const std::string& name) {
         int i = 0;
         for (int n : {84, 88, 91, 96}) t.Tone(0.08 * i++, NoteHz(n), 0.6, 1, 0.25, kBell);
         s = t.Level(-21);
+    } else if (name == "stamp") {
+        // The seal pressed onto the win: a soft, low thump with a papery touch, after the
+        // badge's bright chime.
+        Track t(0.35);
+        t.Sweep(0, 150, 55, 0.3, 1, 0.07);
+        t.Noise(0, 0.08, 0.5, 0.5, 0.1, 0.001, 0.02, 5);
+        s = t.Level(-22);
     } else if (name == "win") {
         Track t(1.8);
         int i = 0;
@@ -227,7 +235,7 @@ std::vector<float> SoundSamples(const std::string& name) {
 
 NamedSound SynthesiseSound(const std::string& name) { return {name, WavFile(SoundSamples(name), kSampleRate)}; }
 
-std::string WavFile(const std::vector<float>& samples, int sampleRate) {
+std::string WavFile(const std::vector<float>& samples, int sampleRate, int channels) {
     std::string out;
     auto u32 = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -236,22 +244,24 @@ std::string WavFile(const std::vector<float>& samples, int sampleRate) {
         out.push_back(static_cast<char>(v & 0xFF));
         out.push_back(static_cast<char>((v >> 8) & 0xFF));
     };
-    const auto dataSize = static_cast<uint32_t>(samples.size() * 2);
+    const auto ch = static_cast<uint32_t>(std::max(1, channels));
+    const auto dataSize = static_cast<uint32_t>(samples.size() * 2 * ch);
+    out.reserve(44 + dataSize);
     out += "RIFF";
     u32(36 + dataSize);
     out += "WAVEfmt ";
     u32(16);
     u16(1);  // PCM
-    u16(1);  // mono
+    u16(ch);
     u32(static_cast<uint32_t>(sampleRate));
-    u32(static_cast<uint32_t>(sampleRate) * 2);
-    u16(2);
+    u32(static_cast<uint32_t>(sampleRate) * 2 * ch);
+    u16(2 * ch);
     u16(16);
     out += "data";
     u32(dataSize);
     for (float s : samples) {
         const auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        u16(static_cast<uint16_t>(v));
+        for (uint32_t c = 0; c < ch; ++c) u16(static_cast<uint16_t>(v));
     }
     return out;
 }

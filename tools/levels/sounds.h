@@ -1,4 +1,5 @@
-// The game's sounds and its music, synthesised: 16-bit PCM WAV, mono.
+// The game's sounds and its music, synthesised: 16-bit PCM WAV, stereo at 44,100 Hz. Each is
+// made as one voice and written to both channels alike, so it sits in the middle.
 #pragma once
 
 #include <string>
@@ -6,7 +7,8 @@
 
 namespace tandrel::levels {
 
-inline constexpr int kSampleRate = 22050;
+inline constexpr int kSampleRate = 44100;
+inline constexpr int kChannels = 2;
 // The music loops seamlessly and runs at least this long before it repeats.
 inline constexpr double kMinMusicSeconds = 60.0;
 
@@ -34,7 +36,7 @@ NamedSound SynthesiseSound(const std::string& name);
 // The samples of one sound, -1 .. 1, before they are written as a WAV file.
 std::vector<float> SoundSamples(const std::string& name);
 
-// A WAV file of 16-bit mono samples.
-std::string WavFile(const std::vector<float>& samples, int sampleRate);
+// A WAV file of 16-bit samples: each of `samples` written to all `channels` of its frame.
+std::string WavFile(const std::vector<float>& samples, int sampleRate, int channels = kChannels);
 
 }  // namespace tandrel::levels

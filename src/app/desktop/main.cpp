@@ -340,12 +340,14 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     engine->SetAudioSink(&audio);
 
     SceneRenderer renderer(window->Renderer(), *text, LogLine);
+    HouseAdArt adArt(window->Renderer(), contentDir, LogLine);
     // A frame is drawn and presented only when its picture changed; a still screen is not.
     FramePresenter presenter(window->Renderer(), renderer,
                              {.Look = [&] { return LookOf(ads, window->DrawableSize()); },
                               .Draw =
                                   [&](std::span<const SDL_Rect> regions) {
-                                      DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize(), regions);
+                                      DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize(), regions,
+                                                   &adArt);
                                   }},
                              window->Window());
     DesktopInput input(*engine,

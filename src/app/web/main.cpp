@@ -57,7 +57,15 @@ void DrawHouseAds(WebRenderer& renderer, const HouseAds& ads, ScreenSize screen)
     renderer.Label(HouseAds::kPanelTitle, unit * 3, cx, top(p) + p.Height() / 4 + p.Height() / 6, {1, 1, 1, 1});
     renderer.Label(HouseAds::kPanelPitch, unit, cx, top(p) + p.Height() * 2 / 3, {0.86f, 0.92f, 0.96f, 1},
                    p.Width() * 7 / 8);
-    renderer.Label(ads.StatusText(), unit, cx, top(p) + p.Height() * 5 / 6, {1, 0.77f, 0.25f, 1});
+    const float statusY = ads.CanContinue() ? top(layout.Continue) - unit : top(p) + p.Height() * 5 / 6;
+    renderer.Label(ads.StatusText(), unit, cx, statusY, {1, 0.77f, 0.25f, 1});
+    if (ads.CanContinue()) {
+        // The paid rewarded ad's way on, where the desktop's card has it.
+        const Rect& n = layout.Continue;
+        renderer.Fill(n.Left, top(n), n.Width(), n.Height(), {1, 0.77f, 0.25f, 1});
+        renderer.Label(HouseAds::kContinueText, std::max(12, static_cast<int>(n.Height() * 2 / 5)),
+                       (n.Left + n.Right) / 2, top(n) + n.Height() / 2, {0.24f, 0.14f, 0.02f, 1});
+    }
     if (ads.CanClose()) {
         const Rect& c = layout.Close;
         renderer.Fill(c.Left, top(c), c.Width(), c.Height(), {0, 0, 0, 0.63f});

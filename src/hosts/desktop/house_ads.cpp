@@ -133,14 +133,36 @@ HouseAds::Layout HouseAds::LayoutFor(ScreenSize screen) {
     const float button = std::max(48.0f, std::round(std::min(w, h) * 0.12f));
     const float margin = std::round(button * 0.3f);
     const float banner = std::round(BannerHeightPixels(h));
+    // The card fills what the close button leaves: below it on a portrait screen, beside it on
+    // a landscape one.
+    const bool landscape = w > h;
+    const float roomW = landscape ? w - 2 * (margin + button) : w - 2 * margin;
+    const float roomH = landscape ? h - 2 * margin : h - 2 * (margin + button);
+    const float cardW = std::max(1.0f, std::floor(std::min(roomW, roomH * 2 / 3)));
+    const float cardH = std::floor(cardW * 3 / 2);
+    const float cardLeft = std::round((w - cardW) / 2);
+    const float cardBottom = std::round((h - cardH) / 2);
+    const Rect card{cardLeft, cardBottom, cardLeft + cardW, cardBottom + cardH};
+    // "Continue" sits in the card's lower tenth: as wide as two thirds of the card, never
+    // shorter than a finger.
+    const float continueW = std::round(cardW * 0.62f);
+    const float continueH = std::max(48.0f, std::round(cardH * 0.085f));
+    const float continueBottom = cardBottom + std::round(cardH * 0.07f);
+    const Rect next{cardLeft + std::round((cardW - continueW) / 2), continueBottom,
+                    cardLeft + std::round((cardW - continueW) / 2) + continueW, continueBottom + continueH};
     return {Rect{0, 0, w, h}, Rect{w - margin - button, h - margin - button, w - margin, h - margin},
-            Rect{0, 0, w, banner}};
+            Rect{0, 0, w, banner}, card, next};
+}
+
+bool HouseAds::CanContinue() const {
+    return showing_ && showing_->Kind == AdType::Rewarded && (showing_->Rewarded || SecondsLeft() == 0);
 }
 
 bool HouseAds::HandlePointer(const PointerEvent& event, ScreenSize screen) {
     const Layout layout = LayoutFor(screen);
     if (showing_) {
-        const bool onClose = layout.Close.Contains(event.Position);
+        const bool onClose =
+            layout.Close.Contains(event.Position) || (CanContinue() && layout.Continue.Contains(event.Position));
         if (event.What == PointerEvent::Kind::Down && onClose) pressedClose_ = event.PointerId;
         if (event.What == PointerEvent::Kind::Up) {
             const bool click = onClose && pressedClose_ == event.PointerId;

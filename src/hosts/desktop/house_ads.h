@@ -6,7 +6,8 @@
 //
 // Interstitial: the close button appears when its countdown ends. Rewarded: the close button
 // is there from the start, and the reward is given only when the countdown has run out;
-// closing it earlier gives nothing. Every shown ad reports its impression (network "House",
+// closing it earlier gives nothing; once it is given, a "Continue" button on the card closes
+// the ad too. Every shown ad reports its impression (network "House",
 // the configured price per thousand and price accuracy).
 #pragma once
 
@@ -66,6 +67,8 @@ public:
     static constexpr const char* kPanelTitle = "Tandrel";
     static constexpr const char* kPanelPitch = "Two pictures. Three to five differences. 748 levels.";
     static constexpr const char* kCloseMark = "\xC3\x97";
+    static constexpr const char* kRewardPitch = "Watch to the end for a hint: it shows where a difference hides.";
+    static constexpr const char* kContinueText = "Continue";
     // The full-screen ad's countdown line: "Ad · 3", "Reward in 4 s", "Reward earned"; empty
     // when no full-screen ad is showing.
     [[nodiscard]] std::string StatusText() const;
@@ -75,7 +78,11 @@ public:
         Rect Panel;
         Rect Close;
         Rect Banner;
+        Rect Card;      // the full-screen ad's card, 2 : 3, centred on the panel
+        Rect Continue;  // on the card, under its words
     };
+    // Whether the "Continue" button shows: a rewarded ad that has paid.
+    [[nodiscard]] bool CanContinue() const;
     [[nodiscard]] static Layout LayoutFor(ScreenSize screen);
 
     // Call once a frame: ends countdowns and gives the reward when it is due.

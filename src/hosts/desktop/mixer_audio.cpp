@@ -19,11 +19,12 @@ namespace tandrel {
 namespace {
 
 constexpr int kMixerChannels = 32;
-// The game's sounds are mono at 22050 Hz: the mix is made so, and SDL converts it for the
-// device. Decoded clips keep the mix's format (the music alone is two minutes of floats).
-constexpr int kMixRate = 22050;
-constexpr int kMixSpeakers = 1;
-constexpr int kMixBufferFrames = 512;  // 23 ms
+// The game's sounds are stereo at 44,100 Hz: the mix is made so, and SDL converts it for a
+// device that wants another rate. Decoded clips keep the mix's format (the music alone is two
+// and a half minutes of floats, about 50 MB).
+constexpr int kMixRate = 44100;
+constexpr int kMixSpeakers = 2;
+constexpr int kMixBufferFrames = 1024;  // 23 ms
 
 // Sound libraries below SDL (ALSA's) write their own complaints to standard error while SDL
 // looks for a device; the one line that matters is ours.

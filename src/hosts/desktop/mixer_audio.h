@@ -106,8 +106,8 @@ private:
     LogFn log_;
     bool open_ = false;
     bool tried_ = false;
-    int frequency_ = 22050;
-    int channels_ = 1;
+    int frequency_ = 44100;
+    int channels_ = 2;
     std::map<const AudioSource*, Voice> voices_;
     // Sources told to play before the device was open.
     std::map<const AudioSource*, Ref<Component>> waiting_;

@@ -22,6 +22,21 @@ EM_JS(void, tandrel_js_sound_play, (int id, const char* file, float volume, floa
         }
     const wanted = {};
     page.voices.set(id, {wanted : wanted, source : null, gain : null});
+    // The mix's last stage, as on the desktop: the sum of the voices 3 dB down, then a limiter
+    // that holds it under -1 dBFS (a hard knee, a steep ratio, a tenth of a second's release),
+    // made once for the page's audio context.
+    if (!page.mix || page.mix.context !== page.audio) {
+        const headroom = page.audio.createGain();
+        headroom.gain.value = 0.7;
+        const limiter = page.audio.createDynamicsCompressor();
+        limiter.threshold.value = -1;
+        limiter.knee.value = 0;
+        limiter.ratio.value = 20;
+        limiter.attack.value = 0.001;
+        limiter.release.value = 0.1;
+        headroom.connect(limiter).connect(page.audio.destination);
+        page.mix = {context : page.audio, input : headroom};
+    }
     const start = buffer => {
         const now = page.voices.get(id);
         if (!now || now.wanted !== wanted) return;  // stopped, or played again, meanwhile
@@ -31,7 +46,7 @@ EM_JS(void, tandrel_js_sound_play, (int id, const char* file, float volume, floa
         source.playbackRate.value = pitch;
         const gain = page.audio.createGain();
         gain.gain.value = volume;
-        source.connect(gain).connect(page.audio.destination);
+        source.connect(gain).connect(page.mix.input);
         source.start(0, Math.max(0, at));
         const voice = {wanted : wanted, source : source, gain : gain};
         source.onended = () => {

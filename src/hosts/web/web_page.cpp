@@ -58,7 +58,12 @@ EM_JS(void, tandrel_js_init, (), {
     const startAudio = () => {
         if (!page.audio) {
             try {
-                page.audio = new AudioContext();
+                // The game's clips are 44.1 kHz: the page mixes at their rate where it can.
+                try {
+                    page.audio = new AudioContext({sampleRate : 44100});
+                } catch (e) {
+                    page.audio = new AudioContext();
+                }
             } catch (e) {
                 console.warn("no Web Audio: " + e);
                 return;

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
+#include "desktop_test_support.h"
 #include "engine/engine.h"
+#include "hosts/desktop/house_ads_view.h"
+#include "hosts/desktop/text_renderer.h"
 #include "hosts/headless/recording_services.h"
 #include "services/ads_controller.h"
 #include "support/engine_fixture.h"
@@ -95,6 +100,108 @@ TEST_F(HouseAdsTest, FullScreenAdTakesEveryPointerEventAndOnlyAClickOnCloseClose
     EXPECT_TRUE(ads.FullScreen().has_value()) << "a press elsewhere that ends on the button is no click";
     Click(CloseButton());
     EXPECT_FALSE(ads.FullScreen().has_value());
+}
+
+// Once a rewarded ad has paid, "Continue" on its card closes it as the close button does;
+// before, and on an interstitial, the spot is the ad's like any other.
+TEST_F(HouseAdsTest, ContinueAfterTheRewardClosesTheAd) {
+    const Rect r = HouseAds::LayoutFor(kScreen).Continue;
+    const Vec2 next{(r.Left + r.Right) / 2, (r.Bottom + r.Top) / 2};
+    int rewards = 0;
+    manager->SubscribeRewardedCompleted([&rewards] { ++rewards; });
+    manager->Show(AdType::Rewarded);
+    EXPECT_FALSE(ads.CanContinue());
+    Click(next);
+    EXPECT_TRUE(ads.FullScreen().has_value()) << "no Continue before the reward";
+    now += 5;
+    ads.Update();
+    EXPECT_EQ(ads.StatusText(), "Reward earned");
+    EXPECT_TRUE(ads.CanContinue());
+    Click(next);
+    EXPECT_FALSE(ads.FullScreen().has_value());
+    EXPECT_EQ(rewards, 1);
+
+    manager->Show(AdType::Interstitial);
+    now += 10;
+    EXPECT_FALSE(ads.CanContinue());
+    Click(next);
+    EXPECT_TRUE(ads.FullScreen().has_value()) << "an interstitial closes by its close button only";
+    Click(CloseButton());
+    EXPECT_FALSE(ads.FullScreen().has_value());
+}
+
+// On every shape of screen the card keeps its 2 : 3, lies inside the screen and off the close
+// button, and Continue lies on the card, a finger's size at least.
+TEST(HouseAdsLayout, TheCardFitsBesideTheCloseButtonOnEveryScreen) {
+    for (const ScreenSize s :
+         {ScreenSize{540, 960}, ScreenSize{768, 1024}, ScreenSize{1080, 1920}, ScreenSize{1920, 1080},
+          ScreenSize{2560, 1080}, ScreenSize{320, 320}, ScreenSize{200, 4000}, ScreenSize{4000, 200}}) {
+        const HouseAds::Layout l = HouseAds::LayoutFor(s);
+        const std::string name = std::to_string(s.Width) + "x" + std::to_string(s.Height);
+        EXPECT_NEAR(l.Card.Height() / l.Card.Width(), 1.5, 0.01) << name;
+        EXPECT_GE(l.Card.Left, 0) << name;
+        EXPECT_GE(l.Card.Bottom, 0) << name;
+        EXPECT_LE(l.Card.Right, static_cast<float>(s.Width)) << name;
+        EXPECT_LE(l.Card.Top, static_cast<float>(s.Height)) << name;
+        const bool apart = l.Card.Right <= l.Close.Left || l.Card.Top <= l.Close.Bottom;
+        EXPECT_TRUE(apart) << name << ": the close button lies on the card";
+        EXPECT_GE(l.Continue.Left, l.Card.Left) << name;
+        EXPECT_LE(l.Continue.Right, l.Card.Right) << name;
+        EXPECT_GE(l.Continue.Bottom, l.Card.Bottom) << name;
+        EXPECT_GE(l.Continue.Height(), 48) << name;
+        EXPECT_GE(l.Close.Width(), 48) << name;
+    }
+}
+
+// The ad drawn with its art: the card's picture where the card is, the dark backdrop around it,
+// the close button's picture; with a folder that lacks the art, one error line a picture and
+// the flat look instead.
+TEST(HouseAdsView, DrawsTheCardArtAndSaysOnceWhatIsMissing) {
+    testing::SdlDummy sdl;
+    constexpr ScreenSize screen{540, 960};
+    testing::RenderSurface surface(screen.Width, screen.Height);
+    auto opened = TextRenderer::Open(surface.Renderer(), TANDREL_TEST_FONT);
+    ASSERT_TRUE(opened) << opened.error();
+    testing::TempDir content;
+    const SDL_Color cardColour{200, 40, 160, 255};
+    const SDL_Color closeColour{30, 220, 90, 255};
+    testing::WritePng(content.Path() / "UI" / "house_ad_card.png", 8, 12, cardColour);
+    testing::WritePng(content.Path() / "UI" / "house_ad_close.png", 4, 4, closeColour);
+    std::vector<std::string> errors;
+    HouseAdArt art(surface.Renderer(), content.Path(), [&errors](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    double now = 0;
+    HouseAds ads(
+        {}, [&now] { return now; }, nullptr);
+    auto manager = ads.BuildManager(HouseAds::kManagerId);
+    manager->Show(AdType::Interstitial);
+    now = 10;
+    const HouseAds::Layout l = HouseAds::LayoutFor(screen);
+    auto same = [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    for (int round = 0; round < 2; ++round) {
+        DrawHouseAds(surface.Renderer(), **opened, ads, screen, nullptr, &art);
+        // A spot of the card between its words (the picture's band) and a corner of the screen.
+        const int x = static_cast<int>(l.Card.Left + l.Card.Width() * 0.1f);
+        const int y = static_cast<int>(l.Card.Bottom + l.Card.Height() * 0.5f);
+        EXPECT_TRUE(same(surface.AtEngine(x, y), cardColour));
+        EXPECT_FALSE(same(surface.AtEngine(2, 2), cardColour)) << "the backdrop around the card";
+        const int cx = static_cast<int>((l.Close.Left + l.Close.Right) / 2);
+        const int cy = static_cast<int>((l.Close.Bottom + l.Close.Top) / 2);
+        EXPECT_TRUE(same(surface.AtEngine(cx, cy), closeColour));
+    }
+    EXPECT_TRUE(errors.empty());
+
+    // A rewarded ad that has paid, without its card or button art: drawn flat, each missing
+    // picture said once however often it is drawn.
+    ads.Close();
+    manager->Show(AdType::Rewarded);
+    now = 20;
+    ads.Update();
+    for (int round = 0; round < 3; ++round) DrawHouseAds(surface.Renderer(), **opened, ads, screen, nullptr, &art);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("house_ad_reward_card.png"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("house_ad_button.png"), std::string::npos) << errors[1];
 }
 
 TEST_F(HouseAdsTest, SecondRequestWhileOneShowsIsIgnored) {
