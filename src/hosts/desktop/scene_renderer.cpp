@@ -425,8 +425,10 @@ void SceneRenderer::Render(std::span<const SDL_Rect> regions) {
                     ++counters_.Hidden;
                     continue;
                 }
-                // Unhidden, a whole frame's quad keeps its own clip, as it was drawn before.
-                if (!whole || !SDL_RectEquals(&shown, &within)) clip = shown;
+                // A quad keeps the clip it was drawn with before (its own, or the region's):
+                // where SDL starts scaling a picture depends on the clip. Only one drawn pixel
+                // for pixel is cut to its unhidden pieces.
+                if (!whole) clip = within;
                 // Partly hidden, it may be drawn in its unhidden pieces alone.
                 if (pieces_.size() > 1 && pieces_.size() <= kMostPieces) {
                     DrawOne(op, clip, pieces_);
