@@ -20,8 +20,9 @@ namespace tandrel {
 
 // What a picture keeps in its HostData: the texture, freed with the picture while the
 // renderer that made it is still there (SDL frees the rest with the renderer), and the copies
-// of it scaled to its sizes on screen, if any are kept: two, for a picture drawn at two sizes
-// in one frame (a panel's picture behind the photos and under the bottom bar).
+// of it scaled to its sizes on screen, if any are kept: a few, for a picture drawn at several
+// sizes in one frame (a panel's picture behind the photos, under the bottom bar, in the menu's
+// bands).
 struct PictureTexture {
     struct Copy {
         SDL_Texture* Texture = nullptr;
@@ -29,14 +30,19 @@ struct PictureTexture {
         int H = 0;
         uint64_t Used = 0;  // when it was last drawn, by the renderer's count of copy draws
     };
-    static constexpr size_t kCopies = 2;
+    // A size it was drawn at, and in which of the renderer's renders.
+    struct Size {
+        int W = 0;
+        int H = 0;
+        uint64_t Render = 0;
+    };
+    static constexpr size_t kCopies = 4;
 
     SDL_Texture* Texture = nullptr;  // null: the file could not be decoded
     std::weak_ptr<int> Alive;
     uint64_t Serial = 0;
     std::array<Copy, kCopies> Copies{};
-    // The last two sizes it was drawn at, the latest first.
-    std::array<std::pair<int, int>, 2> Seen{};
+    std::array<Size, kCopies> Seen{};
     PictureTexture(SDL_Texture* texture, std::weak_ptr<int> alive, uint64_t serial)
         : Texture(texture), Alive(std::move(alive)), Serial(serial) {}
     PictureTexture(const PictureTexture&) = delete;
@@ -254,12 +260,17 @@ SDL_Texture* SceneRenderer::ScaledCopy(PictureTexture& picture, int w, int h) {
             return copy.Texture;
         }
     }
-    const std::pair<int, int> size{w, h};
-    const bool again = picture.Seen[0] == size || picture.Seen[1] == size;
-    if (picture.Seen[0] != size) {
-        picture.Seen[1] = picture.Seen[0];
-        picture.Seen[0] = size;
+    // Drawn at this size in this render or the one before: the size stays. A zoom's sizes,
+    // each drawn once, never do, though a zoom back passes them again.
+    auto seen = std::find_if(picture.Seen.begin(), picture.Seen.end(),
+                             [&](const PictureTexture::Size& z) { return z.W == w && z.H == h; });
+    const bool again = seen != picture.Seen.end() && seen->Render + 1 >= renders_;
+    if (seen == picture.Seen.end()) {
+        seen = std::min_element(
+            picture.Seen.begin(), picture.Seen.end(),
+            [](const PictureTexture::Size& a, const PictureTexture::Size& b) { return a.Render < b.Render; });
     }
+    *seen = {w, h, renders_};
     int sourceW = 0;
     int sourceH = 0;
     Uint32 format = 0;
@@ -267,11 +278,22 @@ SDL_Texture* SceneRenderer::ScaledCopy(PictureTexture& picture, int w, int h) {
     const int64_t area = int64_t{w} * h;
     if ((sourceW == w && sourceH == h) || area < kSmallestScaledCopy || area > kLargestScaledCopy) return nullptr;
     if (!again) return nullptr;  // a size that changes every frame (a zoom) is not kept
-    // In place of the copy drawn longest ago.
-    PictureTexture::Copy& slot =
-        *std::min_element(picture.Copies.begin(), picture.Copies.end(),
-                          [](const PictureTexture::Copy& a, const PictureTexture::Copy& b) { return a.Used < b.Used; });
+    // In place of the copy drawn longest ago, and of others while the copies would hold more
+    // pixels than the largest one kept.
+    const auto byUse = [](const PictureTexture::Copy& a, const PictureTexture::Copy& b) { return a.Used < b.Used; };
+    PictureTexture::Copy& slot = *std::min_element(picture.Copies.begin(), picture.Copies.end(), byUse);
     PictureTexture::Drop(slot);
+    for (;;) {
+        int64_t held = area;
+        PictureTexture::Copy* next = nullptr;
+        for (PictureTexture::Copy& copy : picture.Copies) {
+            if (copy.Texture == nullptr) continue;
+            held += int64_t{copy.W} * copy.H;
+            if (next == nullptr || copy.Used < next->Used) next = &copy;
+        }
+        if (held <= kLargestScaledCopy || next == nullptr) break;
+        PictureTexture::Drop(*next);
+    }
     SDL_Texture* scaled = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (scaled == nullptr) return nullptr;
     SDL_Texture* const target = SDL_GetRenderTarget(renderer_);
@@ -371,6 +393,7 @@ void SceneRenderer::Render(const SDL_Rect* region) {
 }
 
 void SceneRenderer::Render(std::span<const SDL_Rect> regions) {
+    ++renders_;
     const bool whole = regions.empty();
     const SDL_Rect screen{0, 0, list_.Width, list_.Height};
     const std::span<const SDL_Rect> areas = whole ? std::span<const SDL_Rect>(&screen, 1) : regions;
@@ -425,8 +448,10 @@ void SceneRenderer::Render(std::span<const SDL_Rect> regions) {
                     ++counters_.Hidden;
                     continue;
                 }
-                // Unhidden, a whole frame's quad keeps its own clip, as it was drawn before.
-                if (!whole || !SDL_RectEquals(&shown, &within)) clip = shown;
+                // A quad keeps the clip it was drawn with before (its own, or the region's):
+                // where SDL starts scaling a picture depends on the clip. Only one drawn pixel
+                // for pixel is cut to its unhidden pieces.
+                if (!whole) clip = within;
                 // Partly hidden, it may be drawn in its unhidden pieces alone.
                 if (pieces_.size() > 1 && pieces_.size() <= kMostPieces) {
                     DrawOne(op, clip, pieces_);

@@ -128,9 +128,9 @@ private:
         PictureTexture* Record = nullptr;
     };
     Made TextureAndSerial(Picture& picture);
-    // The copy of a picture scaled to `w` x `h`, made when it is drawn at that size again
-    // after at most one other size (a zoom that changes it every frame draws from the picture
-    // itself); nullptr when it is not worth keeping or cannot be made.
+    // The copy of a picture scaled to `w` x `h`, made when it is drawn at that size in two
+    // renders in a row (a zoom that changes it every frame draws from the picture itself);
+    // nullptr when it is not worth keeping or cannot be made.
     SDL_Texture* ScaledCopy(PictureTexture& picture, int w, int h);
 
     SDL_Renderer* renderer_;
@@ -148,6 +148,7 @@ private:
     bool keepScaled_ = false;
     uint64_t scaledCopies_ = 0;
     uint64_t copyDraws_ = 0;
+    uint64_t renders_ = 0;
     bool skipHidden_ = true;
     // Render's working lists, kept for their storage: the quads that paint a rectangle solidly
     // (by their index in the list) and the parts of a quad not yet found hidden.

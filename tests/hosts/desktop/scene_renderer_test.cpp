@@ -311,6 +311,11 @@ TEST_F(SceneRendererTest, ALargePictureKeptScaledDrawsTheSamePixelsAndIsRemadeOn
     const std::vector<Uint32> twoSizes = pixels();
     for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(pixels(), twoSizes);
     EXPECT_EQ(renderer->ScaledCopies(), 3u) << "one more copy, for the second size, kept beside the first";
+    // And at a third: the three copies are kept side by side.
+    Box(canvas, {99.6f, 49.2f}, {180.5f, 95.3f}, {1, 1, 1, 1}).GetComponent<Image>()->Picture = image->Picture;
+    const std::vector<Uint32> threeSizes = pixels();
+    for (int frame = 0; frame < 4; ++frame) EXPECT_EQ(pixels(), threeSizes);
+    EXPECT_EQ(renderer->ScaledCopies(), 4u);
     EXPECT_TRUE(errors.empty());
 }
 
