@@ -21,6 +21,7 @@ Engine::Engine(Platform platform, std::filesystem::path contentDir)
       resources_(std::make_unique<ResourceStore>(*this, std::move(contentDir))),
       router_(std::make_unique<InputRouter>(*this)) {
     RegisterEngineComponents(types_);
+    ChooseFirstLanguage();
 }
 
 Engine::~Engine() {

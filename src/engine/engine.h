@@ -12,12 +12,14 @@
 #include <vector>
 #include "engine/coroutine.h"
 
+#include "engine/catalogue.h"
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/input.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "engine/type_info.h"
+#include "platform/language.h"
 #include "platform/platform.h"
 
 namespace tandrel {
@@ -49,6 +51,17 @@ public:
     [[nodiscard]] Input& GetInput() { return input_; }
     void LogInfo(std::string_view text);
     void LogError(std::string_view text);
+
+    // The language texts are shown in: the player's stored choice, else the first of the
+    // host's preferred languages that the game has, else English. A text keeps its English
+    // string; the catalogue's translation is looked up where the text is laid out.
+    [[nodiscard]] const LanguageInfo& Language() const { return *language_; }
+    // Shows every text in that language from the next drawing on and keeps the choice; an
+    // unknown tag or a broken catalogue is an error line, and the language stays as it was.
+    bool SetLanguage(std::string_view tag);
+    // The text as the player reads it in the current language (`english` itself when the
+    // catalogue has nothing for it). Valid until the language changes.
+    [[nodiscard]] const std::string& Shown(const std::string& english) const;
 
     // Time: game seconds since launch, advanced once per frame.
     [[nodiscard]] double Time() const { return time_; }
@@ -180,12 +193,17 @@ private:
     // Step 2: a screen of a new size refits the canvases, then tells every component.
     void DeliverScreenChange();
     void CompactTasks();
+    // At construction: the stored choice, else the host's preferences.
+    void ChooseFirstLanguage();
+    bool LoadLanguage(const LanguageInfo& language);
 
     Platform platform_;
     HandleTable handles_;
     TypeRegistry types_;
     std::unique_ptr<ResourceStore> resources_;
     std::unique_ptr<InputRouter> router_;
+    const LanguageInfo* language_ = &English();
+    Catalogue catalogue_;
     Input input_;
     std::vector<std::unique_ptr<Object>> roots_;
 

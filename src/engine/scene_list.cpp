@@ -31,7 +31,7 @@ bool Usable(const Component* c) { return c != nullptr && c->Enabled(); }
 
 class Walk {
 public:
-    Walk(SceneList& out, float height) : out_(out), height_(height) {}
+    Walk(const Engine& engine, SceneList& out, float height) : engine_(engine), out_(out), height_(height) {}
 
     void Tree(const Object& object, const PixelRect& clip) {
         if (!object.ActiveSelf()) return;
@@ -89,7 +89,7 @@ private:
                 int calls = 0;
                 DrawWithEffects(object, text->Color, [&](Vec2 offset, Color tint) {
                     SceneItem& item = Push(object, SceneItem::Kind::Text, PassOf(object, calls++), offset, tint);
-                    item.Value = &text->Value;
+                    item.Value = &engine_.Shown(text->Value);
                     item.FontSize = text->FontSize;
                     item.Px = px;
                     item.Align = text->AlignmentSide();
@@ -132,6 +132,7 @@ private:
         return item;
     }
 
+    const Engine& engine_;
     SceneList& out_;
     float height_;
     PixelRect clip_;
@@ -148,7 +149,7 @@ void WriteSceneList(const Engine& engine, int width, int height, SceneList& out)
     out.Images = 0;
     out.Texts = 0;
     out.Culled = 0;
-    Walk walk(out, static_cast<float>(height));
+    Walk walk(engine, out, static_cast<float>(height));
     const PixelRect screen{0, 0, width, height};
     for (const Object* root : CanvasesInDrawOrder(engine)) walk.Tree(*root, screen);
 }

@@ -66,7 +66,8 @@ struct SceneItem {
     Rect Drawn;
     Rect Whole;
 
-    // Text: the string (the Text's own), its pixel size on screen (its FontSize times Scale,
+    // Text: the string as the player reads it (the Text's own, or its translation in the
+    // engine's language), its pixel size on screen (its FontSize times Scale,
     // rounded; at least 1), its side (-1 left, 0 centre, 1 right), and the object's rectangle
     // by its bottom-left corner and size, in local units. Scale is the screen pixels per local
     // unit (the square root of the transform's area factor).

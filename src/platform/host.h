@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/date_time.h"
 
@@ -34,6 +35,9 @@ public:
     [[nodiscard]] virtual float PixelRatio() const { return 1; }
     // The current culture's name as the platform reports it ("en_US", "ar_EG", "th").
     [[nodiscard]] virtual std::string CultureName() const = 0;
+    // The languages the player's system asks for, most wanted first (locale values or language
+    // tags: "pt_PT.UTF-8", "pt-PT"); by default the culture's.
+    [[nodiscard]] virtual std::vector<std::string> PreferredLanguages() const { return {CultureName()}; }
     [[nodiscard]] virtual std::string Version() const = 0;
 
     virtual void SetTargetFrameRate(int framesPerSecond) = 0;

@@ -79,7 +79,7 @@ void Notifications::SendNot(int Days) {
     if (GetFocusAppTime.AddDays(Days).SecondsSinceEpoch() < now.SecondsSinceEpoch()) GetFocusAppTime = now;
     Notification note;
     note.Title = PushTitle;
-    note.Text = PushText;
+    note.Text = GetEngine().Shown(PushText);  // in the player's language
     note.SmallIcon = kSmallIcon;
     note.LargeIcon = kLargeIcon;
     note.FireTime = GetFocusAppTime.AddDays(Days);

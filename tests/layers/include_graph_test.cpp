@@ -73,6 +73,8 @@ std::optional<std::string> LibraryOf(const std::string& header) {
     if (header.starts_with("SDL")) return "SDL2";
     if (header == "sqlite3.h") return "SQLite";
     if (header.starts_with("X11/")) return "Xlib";
+    if (header.starts_with("fribidi")) return "FriBiDi";
+    if (header.starts_with("hb.h") || header.starts_with("hb-")) return "HarfBuzz";
     if (header.starts_with("cairo")) return "cairo";
     if (header == "png.h") return "libpng";
     if (header == "jpeglib.h") return "libjpeg";

@@ -59,6 +59,16 @@ TEST(NotificationsSchedule, EightWeeklyRemindersCountedFromTheLastFocusGain) {
     }
 }
 
+TEST(NotificationsSchedule, TheReminderIsInThePlayersLanguage) {
+    ServicesFixture f;
+    Core::OS = "Android";
+    Launch(f);
+    ASSERT_TRUE(f.E->SetLanguage("de"));
+    Focus(f, false);
+    ASSERT_EQ(f.Notifications.ScheduledNotes().size(), 8U);
+    for (const auto& s : f.Notifications.ScheduledNotes()) EXPECT_EQ(s.Note.Text, "Neue Level warten auf dich!");
+}
+
 TEST(NotificationsSchedule, ChannelIsRegisteredOnceAtStartWithHighImportance) {
     ServicesFixture f;
     Launch(f);

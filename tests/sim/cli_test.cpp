@@ -24,7 +24,9 @@ using nlohmann::json;
 // A running tandrel-sim with its standard streams on pipes.
 class SimProcess {
 public:
-    explicit SimProcess(const std::vector<std::string>& args) {
+    // `env`: variables set (an empty value unsets) for the program alone.
+    explicit SimProcess(const std::vector<std::string>& args,
+                        const std::vector<std::pair<std::string, std::string>>& env = {}) {
         int in[2];
         int out[2];
         int err[2];
@@ -35,6 +37,13 @@ public:
             dup2(out[1], 1);
             dup2(err[1], 2);
             for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+            for (const auto& [name, value] : env) {
+                if (value.empty()) {
+                    unsetenv(name.c_str());
+                } else {
+                    setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
             std::vector<char*> argv;
             std::string program = TANDREL_SIM_BINARY;
             argv.push_back(program.data());
@@ -128,8 +137,9 @@ struct Result {
     std::string Err;
 };
 
-Result RunSim(const std::vector<std::string>& args, const std::string& input = {}) {
-    SimProcess sim(args);
+Result RunSim(const std::vector<std::string>& args, const std::string& input = {},
+              const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    SimProcess sim(args, env);
     sim.Write(input);
     Result r{};
     r.Status = sim.Finish(r.Out, r.Err);
@@ -246,5 +256,40 @@ TEST(SimProgram, TheDemoScriptRunsOnTheBuiltContent) {
     EXPECT_FALSE(r.Out.empty());
 }
 
+// The system's language as LC_ALL, LC_MESSAGES and LANG give it, the first set one winning.
+TEST(SimProgram, TheEnvironmentsLanguageIsTheGamesOnItsFirstStart) {
+    const std::filesystem::path content =
+        std::filesystem::path(TANDREL_SIM_BINARY).parent_path().parent_path() / "content";
+    if (!std::filesystem::exists(content / "scenes" / "Loader.json") ||
+        !std::filesystem::exists(content / "Languages" / "de.po")) {
+        GTEST_SKIP() << "no built content with the game's scenes and catalogues in " << content;
+    }
+    struct Case {
+        const char* LcAll;
+        const char* LcMessages;
+        const char* Lang;
+        const char* Shown;  // the consent panel's title; nullptr: the English, as it is
+    };
+    const Case cases[] = {
+        {"", "", "de_DE.UTF-8", "Willkommen bei Tandrel"},
+        {"", "ja_JP.UTF-8", "de_DE.UTF-8", "Tandrelへようこそ"},
+        {"pt_PT.UTF-8", "ja_JP.UTF-8", "de_DE.UTF-8", "Boas-vindas ao Tandrel"},
+        {"", "", "C.UTF-8", nullptr},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunSim({"--content", content.string(), "-"}, "launch\nrun 1\ndump PanelGDPR/Title\n",
+                                {{"LC_ALL", c.LcAll}, {"LC_MESSAGES", c.LcMessages}, {"LANG", c.Lang}});
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        const json title = json::parse(r.Out)["objects"]["PanelGDPR/Title"];
+        EXPECT_EQ(title["text"], "Welcome to Tandrel") << "the label keeps its English text";
+        if (c.Shown == nullptr) {
+            EXPECT_FALSE(title.contains("shown")) << title.dump();
+        } else {
+            EXPECT_EQ(title["shown"], c.Shown) << c.Lang;
+        }
+    }
+}
+
 }  // namespace
+
 }  // namespace tandrel::testing

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "font_subset.h"
 #include "level_maker.h"
 
 #ifndef TANDREL_CONTENT_SOURCE_DIR
@@ -54,6 +55,7 @@ struct Invocation {
     BuildOptions Build;
     CheckOptions Check;
     SheetOptions Sheet;
+    FontsOptions Fonts;
 };
 
 // Takes an option's value; false when the value is wrong. `why` holds the option's complaint,
@@ -273,8 +275,34 @@ Command SheetCommand() {
     };
 }
 
+Command FontsCommand() {
+    return {
+        "fonts",
+        "cuts each language's font down to the characters of its catalogue, for the browser",
+        nullptr,
+        nullptr,
+        nullptr,
+        {
+            {"--catalogues", "DIR", true, "the languages' catalogues (the repository's po/ folder)",
+             "--catalogues needs a folder", "",
+             [](Invocation& o, const std::string& v, std::string&) {
+                 o.Fonts.Catalogues = v;
+                 return true;
+             }},
+            {"--out", "DIR", true, "the content folder: the fonts go to its Fonts/ folder", "--out needs a folder", "",
+             [](Invocation& o, const std::string& v, std::string&) {
+                 o.Fonts.Out = v;
+                 return true;
+             }},
+        },
+        "--catalogues and --out are required",
+        [](const Invocation& o, std::ostream& out, std::ostream& err) { return Fonts(o.Fonts, out, err); },
+    };
+}
+
 const std::vector<Command>& Commands() {
-    static const std::vector<Command> commands = {GenerateCommand(), BuildCommand(), CheckCommand(), SheetCommand()};
+    static const std::vector<Command> commands = {GenerateCommand(), BuildCommand(), CheckCommand(), SheetCommand(),
+                                                  FontsCommand()};
     return commands;
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/sim/sim_runner.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     tandrel::SimOptions options;
     options.ContentDir = *content;
     options.DataDir = data;
+    options.PreferredLanguages = tandrel::PreferredFromEnvironment();
     tandrel::SimRunner runner(std::move(options));
 
     if (!script || *script == "-") return runner.RunScript(std::cin, std::cout, std::cerr);

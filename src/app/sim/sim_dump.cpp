@@ -208,6 +208,8 @@ DumpJson ObjectJson(const Object& o) {
     }
     if (const auto* text = o.GetComponent<Text>()) {
         out["text"] = text->Value;
+        // What the player reads, where the language's catalogue changes it.
+        if (const std::string& shown = o.GetEngine().Shown(text->Value); &shown != &text->Value) out["shown"] = shown;
         out["textColor"] = ColorJson(text->Color);
     }
     if (const auto* button = o.GetComponent<Button>()) {

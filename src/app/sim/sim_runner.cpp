@@ -117,6 +117,7 @@ SimRunner::SimRunner(SimOptions options)
     : options_(std::move(options)), ads_([this] { return engine_ ? engine_->Time() : 0.0; }) {
     Core::ResetForNewRun();
     AdsController::ResetForNewRun();
+    host_.SetPreferredLanguages(options_.PreferredLanguages);
 }
 
 SimRunner::~SimRunner() {
@@ -197,6 +198,7 @@ void SimRunner::Execute(const Line& line, std::ostream& out) {
     const std::string_view command = line[0];
     if (command == "screen") return Screen(line);
     if (command == "culture") return Culture(line);
+    if (command == "language") return LanguageCommand(line);
     if (command == "clock") return Clock(line);
     if (command == "seed") return Seed(line);
     if (command == "settings") return Settings(line);
@@ -234,6 +236,16 @@ void SimRunner::Screen(const Line& line) {
 void SimRunner::Culture(const Line& line) {
     line.Expect(2, 2, "culture NAME");
     host_.SetCulture(std::string(line[1]));
+}
+
+void SimRunner::LanguageCommand(const Line& line) {
+    line.Expect(2, 2, "language TAG");
+    if (FindLanguage(line[1]) == nullptr) throw BadLine("no language " + std::string(line[1]) + " in the game");
+    if (!engine_) {
+        host_.SetPreferredLanguages({std::string(line[1])});
+        return;
+    }
+    if (!engine_->SetLanguage(line[1])) throw BadLine("the language " + std::string(line[1]) + " could not be loaded");
 }
 
 void SimRunner::Clock(const Line& line) {

@@ -7,8 +7,8 @@
 // separated by blanks; the last argument of `settings string` and `call` is the rest of the
 // line, blanks included.
 //
-// Before `launch` only the set-up commands can run: screen, culture, clock, seed, settings,
-// ads ready, ads rewarded, and dump. Every other command needs a launched game.
+// Before `launch` only the set-up commands can run: screen, culture, language, clock, seed,
+// settings, ads ready, ads rewarded, and dump. Every other command needs a launched game.
 //
 // Frame semantics. The engine only moves in whole frames (1 / target frame rate of game time,
 // 30 per second unless the game sets another rate). Commands that run frames:
@@ -40,7 +40,9 @@
 //   towards the top), focus lost, focus gained.
 // Commands that act at once, between frames, and run no frame:
 //   call, settings, ads, screen, culture, clock (after launch it sets the local date-time of
-//   the present moment), seed, dump. After launch `screen W H` is a resize, as a window's:
+//   the present moment), seed, dump, language TAG (before launch the system's preferred
+//   language, as LC_ALL, LC_MESSAGES or LANG give it to tandrel-sim; after launch the player's
+//   choice, stored and shown from the next frame's drawing on). After launch `screen W H` is a resize, as a window's:
 //   the game is told of it at the start of the next frame.
 // After every frame the recording analytics service completes the dependency checks asked
 // for so far, so an answer that the real service gives later arrives between two frames.
@@ -93,6 +95,8 @@ struct SimOptions {
     std::optional<std::filesystem::path> DataDir;
     // More component types for the scenes, after the engine's and the game's (test probes).
     std::function<void(TypeRegistry&)> RegisterExtraComponents;
+    // The languages the system asks for (tandrel-sim: from LC_ALL, LC_MESSAGES or LANG).
+    std::vector<std::string> PreferredLanguages;
 };
 
 class SimRunner {
@@ -133,6 +137,7 @@ private:
     // Commands.
     void Screen(const Line& line);
     void Culture(const Line& line);
+    void LanguageCommand(const Line& line);
     void Clock(const Line& line);
     void Seed(const Line& line);
     void Settings(const Line& line);

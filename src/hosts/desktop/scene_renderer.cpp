@@ -351,6 +351,7 @@ void SceneRenderer::Draw(const Engine& engine) {
 }
 
 const DrawList& SceneRenderer::Prepare(const Engine& engine) {
+    text_.SetLanguage(engine.Language());  // its fonts and its direction
     int width = 0;
     int height = 0;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {
@@ -539,7 +540,8 @@ void SceneRenderer::DrawImage(const SceneItem& item) {
 
 void SceneRenderer::DrawText(const SceneItem& item) {
     const float scale = item.Scale;
-    const auto label = text_.Get(*item.Value, item.Px, static_cast<int>(std::lround(item.Size.X * scale)), item.Align);
+    const auto label = text_.Get(*item.Value, item.Px, static_cast<int>(std::lround(item.Size.X * scale)), item.Align,
+                                 static_cast<int>(std::lround(item.Size.Y * scale)));
     if (!label) return;
     const Vec2 labelSize{static_cast<float>(label->Width) / scale, static_cast<float>(label->Height) / scale};
     const Vec2 lo = item.Lo;

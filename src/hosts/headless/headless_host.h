@@ -35,6 +35,8 @@ public:
     // Scenario settings.
     void SetScreen(int width, int height) { screen_ = {width, height}; }
     void SetCulture(std::string name) { culture_ = std::move(name); }
+    // The languages the system asks for ahead of the culture's (tandrel-sim: its environment's).
+    void SetPreferredLanguages(std::vector<std::string> languages) { preferred_ = std::move(languages); }
     void SetLaunchTime(LocalDateTime t) { launch_ = t; }
     // Moves the local clock by `seconds` at once, as a player who changes the system time
     // does; the game's own frame clock goes on as it was.
@@ -57,6 +59,11 @@ public:
     [[nodiscard]] LocalDateTime LocalNow() const override;
     [[nodiscard]] ScreenSize Screen() const override { return screen_; }
     [[nodiscard]] std::string CultureName() const override { return culture_; }
+    [[nodiscard]] std::vector<std::string> PreferredLanguages() const override {
+        std::vector<std::string> languages = preferred_;
+        languages.push_back(culture_);
+        return languages;
+    }
     [[nodiscard]] std::string Version() const override;
     void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
     void SetVSyncCount(int count) override { vsync_ = count; }
@@ -69,6 +76,7 @@ public:
 private:
     ScreenSize screen_{1080, 1920};
     std::string culture_ = "en_US";
+    std::vector<std::string> preferred_;
     LocalDateTime launch_{2026, 1, 1, 12, 0, 0};
     Pcg32 random_;
     double elapsed_ = 0;

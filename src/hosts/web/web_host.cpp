@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <string_view>
 
 #include "hosts/web/web_page.h"
 
@@ -15,6 +16,11 @@
 EM_JS(void, tandrel_js_culture, (char* out, int size), {
     const name = (navigator.language || "en-US").replace("-", "_");
     stringToUTF8(name, out, size);
+});
+// The page's preferred languages, most wanted first, with commas between them.
+EM_JS(void, tandrel_js_languages, (char* out, int size), {
+    const list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    stringToUTF8(list.join(","), out, size);
 });
 // clang-format on
 // NOLINTEND
@@ -28,6 +34,13 @@ WebHost::WebHost()
     tandrel_js_culture(culture, sizeof culture);
     culture_ = culture;
     if (culture_.empty()) culture_ = "en_US";
+    char languages[512] = {};
+    tandrel_js_languages(languages, sizeof languages);
+    for (std::string_view rest = languages; !rest.empty();) {
+        const size_t comma = std::min(rest.find(','), rest.size());
+        if (comma > 0) languages_.emplace_back(rest.substr(0, comma));
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
     UpdateScreen();
 }
 

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "hosts/web/animation_frame_pacer.h"
 #include "hosts/web/web_page.h"
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] ScreenSize Screen() const override { return screen_; }
     [[nodiscard]] float PixelRatio() const override { return pixelRatio_; }
     [[nodiscard]] std::string CultureName() const override { return culture_; }
+    // navigator.languages, in the browser's order.
+    [[nodiscard]] std::vector<std::string> PreferredLanguages() const override { return languages_; }
     [[nodiscard]] std::string Version() const override;
     void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
     void SetVSyncCount(int /*count*/) override {}        // the browser paces frames to the display
@@ -49,6 +52,7 @@ public:
 private:
     std::function<void()> pump_;
     std::string culture_;
+    std::vector<std::string> languages_;
     std::mt19937_64 random_;
     ScreenSize screen_{};
     float pixelRatio_ = 1;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/engine.h"
 #include "engine/resources.h"
 
 // The page's side: the canvas, the pictures the browser decoded, Web Audio, localStorage.
@@ -132,6 +133,26 @@ EM_JS(void, tandrel_js_quad,
           ctx.drawImage(source, x0, -y1, x1 - x0, y1 - y0);
       });
 
+// The language's direction and font: a language with a script of its own gets its font cut
+// down to its catalogue (content/Fonts/<file>.otf, made by tandrel-levels fonts), fetched the
+// first time the language is chosen; until it is in, the page's own fonts draw.
+EM_JS(void, tandrel_js_language, (const char* file, int rtl), {
+    const page = globalThis.tandrelPage;
+    const name = UTF8ToString(file);
+    page.direction = rtl ? "rtl" : "ltr";
+    page.fontFamily = "DejaVu Sans, Verdana, sans-serif";
+    const script = ["ar", "he", "hi", "ja", "ko", "zh_CN"];
+    if (!script.includes(name) || typeof FontFace === "undefined") return;
+    page.languageFonts = page.languageFonts || {};
+    const family = "Tandrel " + name;
+    if (!page.languageFonts[name]) {
+        page.languageFonts[name] = new FontFace(family, "url(content/Fonts/" + name + ".otf)");
+        page.languageFonts[name].load().then(face => document.fonts.add(face)).catch(() => {});
+    }
+    const quote = String.fromCharCode(34);
+    page.fontFamily = quote + family + quote + ", " + page.fontFamily;
+});
+
 // A text in a box of (x0..x1, y0..y1) canvas pixels relative to the transform, wrapped at the
 // box"s width, aligned -1 left, 0 centre, 1 right, centred vertically.
 EM_JS(void, tandrel_js_text,
@@ -143,15 +164,37 @@ EM_JS(void, tandrel_js_text,
           const text = UTF8ToString(value);
           ctx.setTransform(a, b, c, d, e, f);
           ctx.globalAlpha = alpha;
-          ctx.font = px + "px DejaVu Sans, Verdana, sans-serif";
+          ctx.font = px + "px " + (page.fontFamily || "DejaVu Sans, Verdana, sans-serif");
+          ctx.direction = page.direction || "ltr";
           ctx.fillStyle = "rgb(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(bl * 255) + ")";
           ctx.textBaseline = "middle";
           const width = x1 - x0;
           const lines = [];
           for (const paragraph of text.split("\n")) {
               let line = "";
+              // A word wider than the box (CJK text has no spaces) is cut between characters.
+              const words = [];
               for (const word of paragraph.split(" ")) {
-                  const next = line ? line + " " + word : word;
+                  if (width <= 0 || ctx.measureText(word).width <= width) {
+                      words.push(word);
+                      continue;
+                  }
+                  let piece = "";
+                  for (const ch of word) {
+                      if (piece && ctx.measureText(piece + ch).width > width) {
+                          words.push(piece);
+                          piece = "";
+                      }
+                      piece += ch;
+                  }
+                  if (piece) words.push(piece);
+              }
+              for (const word of words) {
+                  const cjk = [...word].some(ch => {
+                      const c = ch.codePointAt(0);
+                      return (c >= 0x3000 && c <= 0x9fff) || (c >= 0xff00 && c <= 0xffef);
+                  });
+                  const next = line ? line + (cjk ? "" : " ") + word : word;
                   if (line && width > 0 && ctx.measureText(next).width > width) {
                       lines.push(line);
                       line = word;
@@ -201,6 +244,10 @@ void WebRenderer::Begin(ScreenSize screen) {
 }
 
 void WebRenderer::Draw(const Engine& engine) {
+    if (&engine.Language() != language_) {
+        language_ = &engine.Language();
+        tandrel_js_language(std::string(language_->File).c_str(), language_->RightToLeft ? 1 : 0);
+    }
     WriteSceneList(engine, screen_.Width, screen_.Height, scene_);
     // Each item of the engine's list becomes a drawing call; a clip other than the whole canvas
     // is pushed until the next clip.

@@ -10,6 +10,7 @@
 #include "engine/math.h"
 #include "engine/scene_list.h"
 #include "platform/host.h"
+#include "platform/language.h"
 
 namespace tandrel {
 
@@ -46,6 +47,7 @@ public:
     [[nodiscard]] uint64_t Presents() const { return presents_; }
 
 private:
+    const LanguageInfo* language_ = nullptr;  // the one the page was last told of
     void DrawImage(const SceneItem& item);
     void DrawText(const SceneItem& item);
     ScreenSize screen_{};
