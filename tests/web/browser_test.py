@@ -31,13 +31,12 @@ import time
 import subprocess
 import threading
 import importlib.machinery
-import importlib.util
+import types
 
 # The server the site is served with (precompressed copies, cache lifetimes).
 _loader = importlib.machinery.SourceFileLoader(
     "serve_web", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "serve-web"))
-_spec = importlib.util.spec_from_loader("serve_web", _loader)
-serve_web = importlib.util.module_from_spec(_spec)
+serve_web = types.ModuleType("serve_web")
 _loader.exec_module(serve_web)
 
 try:

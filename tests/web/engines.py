@@ -25,12 +25,11 @@ import threading
 import time
 
 import importlib.machinery
-import importlib.util
+import types
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 _loader = importlib.machinery.SourceFileLoader("serve_web", os.path.join(HERE, "..", "..", "scripts", "serve-web"))
-_spec = importlib.util.spec_from_loader("serve_web", _loader)
-serve_web = importlib.util.module_from_spec(_spec)
+serve_web = types.ModuleType("serve_web")
 _loader.exec_module(serve_web)
 
 SITE = sys.argv[1] if len(sys.argv) > 1 else "build/web/site"
