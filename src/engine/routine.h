@@ -30,15 +30,21 @@ public:
         RoutineTask* Task = nullptr;          // the top-level task this frame runs for
         co::coroutine_handle<> Continuation;  // the routine that awaits this one, if any
         std::exception_ptr Error;
+        bool Inline = false;  // being run inside the awaiting routine's co_await, up to its first wait
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }
 
+        // At its end a routine that waited hands back to the one awaiting it (an ordinary call,
+        // not a tail call: the browser build runs on engines without WebAssembly tail calls). The
+        // awaiting routine may destroy this one's frame meanwhile: nothing is touched after.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept {
-                auto next = h.promise().Continuation;
-                return next ? next : co::noop_coroutine();
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept {
+                const promise_type& promise = h.promise();
+                if (promise.Inline || !promise.Continuation) return;
+                co::coroutine_handle<> next = promise.Continuation;
+                next.resume();
             }
             void await_resume() noexcept {}
         };
@@ -65,12 +71,18 @@ public:
     [[nodiscard]] Handle GetHandle() const { return handle_; }
     [[nodiscard]] bool Done() const { return !handle_ || handle_.done(); }
 
-    // Awaiting a routine runs it inside the awaiting one; it shares the awaiting routine's task.
+    // Awaiting a routine runs it inside the awaiting one, which shares its task: at once, up to
+    // its first wait (then the awaiting routine waits with it) or its end (then the awaiting
+    // routine goes straight on).
     bool await_ready() const noexcept { return Done(); }
-    co::coroutine_handle<> await_suspend(Handle awaiting) noexcept {
-        handle_.promise().Continuation = awaiting;
-        handle_.promise().Task = awaiting.promise().Task;
-        return handle_;
+    bool await_suspend(Handle awaiting) noexcept {
+        promise_type& promise = handle_.promise();
+        promise.Continuation = awaiting;
+        promise.Task = awaiting.promise().Task;
+        promise.Inline = true;
+        handle_.resume();
+        promise.Inline = false;
+        return !handle_.done();
     }
     void await_resume() const {
         if (handle_ && handle_.promise().Error) std::rethrow_exception(handle_.promise().Error);

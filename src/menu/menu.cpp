@@ -122,7 +122,7 @@ void Menu::OnStart() {
     Engine& engine = GetEngine();
     ISettingsStore& settings = engine.Settings();
 
-    if (Core::OS == "IOS") SetActiveIfPresent(ButtonQuit, false);
+    if (Core::OS == "IOS" || !engine.Host().CanQuit()) SetActiveIfPresent(ButtonQuit, false);
     Core::NoAds = settings.Has(keys::NoAdsFlag);
     SetActiveIfPresent(CanvasGameplay, false);
     SetActiveIfPresent(CanvasMenu, true);

@@ -44,6 +44,9 @@ public:
     virtual void SetVSyncCount(int count) = 0;
     virtual void SetNeverSleep(bool neverSleep) = 0;
     virtual void Quit() = 0;
+    // Whether the game may end itself: a browser page cannot (the player closes the tab), so its
+    // menu shows no Quit button, as on the platforms without one.
+    [[nodiscard]] virtual bool CanQuit() const { return true; }
 
     // A float from the closed range [a, b]; an integer from the half-open range [a, b).
     virtual float RandomFloat(float a, float b) = 0;

@@ -176,7 +176,6 @@ void Gameplay::SceneLoader() {
     // Only one level lives at a time, even when a start comes without an exit before it.
     if (Object* previous = PictureScene.Get()) engine.Destroy(*previous);
     PictureScene = {};
-    engine.Resources().UnloadUnused();
 
     if (Text* label = TextLevelNumber.Get()) {
         std::string text =
@@ -187,6 +186,17 @@ void Gameplay::SceneLoader() {
 
     const std::string path = paths::LevelTemplate(Core::CurrentPictureNumber);
     const std::shared_ptr<const Template> level = engine.Resources().LoadTemplate(path);
+    // What no level holds any more is released once the new level's template and photos are
+    // taken: a level opened again (Exit, then Play) finds them still loaded, and nothing is read
+    // twice (a browser page drops the files it fetched for a picture released).
+    levelPhotos_.clear();
+    if (level != nullptr) {
+        for (const std::string& photo :
+             {paths::PhotoA(Core::CurrentPictureNumber), paths::PhotoB(Core::CurrentPictureNumber)}) {
+            if (auto picture = engine.Resources().LoadPicture(photo)) levelPhotos_.push_back(std::move(picture));
+        }
+    }
+    engine.Resources().UnloadUnused();
     if (level == nullptr) {
         SkipMissingLevel(path);
         return;

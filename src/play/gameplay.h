@@ -170,6 +170,7 @@ private:
     // loaded when the store releases the last level's photos, and the first find of the next
     // level plays a sound that is decoded already.
     std::vector<std::shared_ptr<const Template>> levelPrefabs_;
+    std::vector<std::shared_ptr<Picture>> levelPhotos_;  // the last level's, kept until the next one
     // The scene's places of the buttons that landscape moves to the pictures' sides.
     std::optional<float> sceneExitX_;
     std::optional<float> sceneZoomX_;

@@ -69,7 +69,7 @@ void Pictures::OnStart() {
             image->SetEnabled(true);
         }
     } else {
-        engine.LogInfo("Ошибка при загрузке картинки " + pathA);
+        engine.LogError("Ошибка при загрузке картинки " + pathA);
     }
 
     const std::string pathB = paths::PhotoB(PictureNumber);
@@ -79,7 +79,7 @@ void Pictures::OnStart() {
         if (Image* image = ComponentOf<Image>(PhotoB)) image->Picture = photoA;
         if (Image* diffs = ComponentAt<Image>(PhotoB, level_template::kImageDiffs)) diffs->Picture = photoB;
     } else {
-        engine.LogInfo("Ошибка при загрузке картинки " + pathB);
+        engine.LogError("Ошибка при загрузке картинки " + pathB);
     }
 
     const Image* background = ComponentOf<Image>(BKG_color);

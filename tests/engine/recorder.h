@@ -125,6 +125,19 @@ public:
         co_await NextFrame();
         Note("inner-end");
     }
+    // Awaits, many times over, a routine that ends without a wait: each goes straight back, and
+    // the calls do not pile up on the stack.
+    Routine ManyQuick() {
+        for (int i = 0; i < 100000; ++i) co_await Quick();
+        Note("quick-done " + std::to_string(QuickRuns));
+        co_await NextFrame();
+        Note("quick-end");
+    }
+    Routine Quick() {
+        ++QuickRuns;
+        co_return;
+    }
+    int QuickRuns = 0;
     Routine Throws() {
         co_await NextFrame();
         throw std::runtime_error("boom");
@@ -156,6 +169,7 @@ inline const TypeInfo& Recorder::StaticType() {
                                      .RoutineNamed("Late", &Recorder::Late)
                                      .RoutineNamed("HideSelf", &Recorder::HideSelf)
                                      .RoutineNamed("Outer", &Recorder::Outer)
+                                     .RoutineNamed("ManyQuick", &Recorder::ManyQuick)
                                      .RoutineNamed("Throws", &Recorder::Throws)
                                      .Build();
     return info;

@@ -158,6 +158,18 @@ TEST(Routines, ANestedRoutineRunsInsideItsCallerAndReturnsToIt) {
     EXPECT_FALSE(r.IsRoutineRunning("Outer"));
 }
 
+TEST(Routines, ANestedRoutineThatEndsWithoutWaitingReturnsAtOnceEveryTime) {
+    testing::EngineFixture f;
+    Journal journal;
+    Recorder& r = AddRecorder(f.E->CreateRoot("o"), "r");
+    f.Frames(1);
+    journal.Clear();
+    ASSERT_TRUE(r.StartRoutine("ManyQuick"));
+    f.Frames(2);
+    EXPECT_EQ(journal.Lines(), (Lines{"r:quick-done 100000@1", "r:quick-end@2"}));
+    EXPECT_FALSE(r.IsRoutineRunning("ManyQuick"));
+}
+
 TEST(Routines, StoppingTheCallerEndsTheNestedRoutineAndFreesItsFrame) {
     testing::EngineFixture f;
     Journal journal;

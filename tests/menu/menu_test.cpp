@@ -46,13 +46,22 @@ TEST(MenuStart, AFreshInstallWritesTheFirstStartKeysAndStartsSilent) {
     EXPECT_FALSE(w.Get<AudioSource>("Music")->IsPlaying());
 }
 
-TEST(MenuStart, IOSHasNoQuitButton) {
-    for (const char* os : {"IOS", "Android"}) {
+// No Quit button where the game cannot end itself: on iOS, and on a host that cannot quit (a
+// browser page, where quitting left the curtain closed for good).
+TEST(MenuStart, IOSAndAHostThatCannotQuitHaveNoQuitButton) {
+    struct Case {
+        const char* Os;
+        bool HostCanQuit;
+        bool Shown;
+    };
+    const Case cases[] = {{"IOS", true, false}, {"Android", true, true}, {"Android", false, false}};
+    for (const Case& c : cases) {
         MenuWorld w;
-        Core::OS = os;
+        Core::OS = c.Os;
+        w.F->Host.SetCanQuit(c.HostCanQuit);
         w.LaunchMenu();
         w.F->Frames(1);
-        EXPECT_EQ(w.Obj("CanvasMenu/ButtonQuit")->ActiveSelf(), std::string(os) != "IOS") << os;
+        EXPECT_EQ(w.Obj("CanvasMenu/ButtonQuit")->ActiveSelf(), c.Shown) << c.Os << (c.HostCanQuit ? "" : ", no quit");
     }
 }
 

@@ -298,6 +298,33 @@ TEST(GameplayNextLevel, KeepsThePrefabsEveryLevelUsesAndReleasesTheLastLevelsPho
     }
 }
 
+// A level opened again (Exit, then Play, which goes on with the same level) takes the template
+// and photos it held before: they are not released between the two, so nothing is read again
+// (a browser page drops a fetched file with its picture).
+TEST(GameplayReplay, ALevelOpenedAgainKeepsItsTemplateAndPhotosLoaded) {
+    PlayFixture p;
+    p.StartLevel(0);
+    const std::weak_ptr<Picture> photoA =
+        p.InLevel(std::string(level_template::kPhotoA))->GetComponent<Image>()->Picture;
+    const std::weak_ptr<Picture> photoB =
+        p.InLevel(std::string(level_template::kPhotoB) + "/" + std::string(level_template::kImageDiffs))
+            ->GetComponent<Image>()
+            ->Picture;
+    ASSERT_FALSE(photoA.expired());
+    ASSERT_FALSE(photoB.expired());
+    p.G->ExitGameplay();
+    p.F.Frames(1);
+
+    p.StartLevel(0);
+    ASSERT_NE(p.Level(), nullptr);
+    EXPECT_EQ(p.InLevel(std::string(level_template::kPhotoA))->GetComponent<Image>()->Picture, photoA.lock());
+    EXPECT_EQ(p.InLevel(std::string(level_template::kPhotoB) + "/" + std::string(level_template::kImageDiffs))
+                  ->GetComponent<Image>()
+                  ->Picture,
+              photoB.lock());
+    EXPECT_EQ(p.CountLog("Ошибка при загрузке картинки"), 0);
+}
+
 TEST(GameplayExit, WithoutABubbleGeneratorStillTearsDown) {
     PlayFixture p;
     p.StartLevel(0);

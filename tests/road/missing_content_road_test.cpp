@@ -82,8 +82,8 @@ TEST(MissingContentRoad, ALevelWithoutPhotoBIsPlayedOnPhotoAAlone) {
     Road road;
     ROAD(road, ToMenuAt(2) + kPlay);
     auto dump = road.Dump("ImagePictureA ImagePictureB ImageDiffs");
-    EXPECT_EQ(LogCount(dump, "info", "Ошибка при загрузке картинки Photos/p_0002b"), 1);
-    EXPECT_EQ(LogCount(dump, "info", "Ошибка при загрузке картинки Photos/p_0002a"), 0);
+    EXPECT_EQ(LogCount(dump, "error", "Ошибка при загрузке картинки Photos/p_0002b"), 1);
+    EXPECT_EQ(LogCount(dump, "error", "Ошибка при загрузке картинки Photos/p_0002a"), 0);
     EXPECT_EQ(Obj(dump, "ImagePictureA")["image"]["picture"], "Photos/p_0002a");
     EXPECT_EQ(Obj(dump, "ImagePictureA")["image"]["enabled"], true);
     EXPECT_TRUE(Obj(dump, "ImagePictureB")["image"]["picture"].is_null());

@@ -30,8 +30,14 @@ import tempfile
 import time
 import subprocess
 import threading
-from functools import partial
-from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
+import importlib.machinery
+import types
+
+# The server the site is served with (precompressed copies, cache lifetimes).
+_loader = importlib.machinery.SourceFileLoader(
+    "serve_web", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "serve-web"))
+serve_web = types.ModuleType("serve_web")
+_loader.exec_module(serve_web)
 
 try:
     from selenium import webdriver
@@ -78,7 +84,7 @@ for (const e of performance.getEntriesByType('navigation').concat(performance.ge
   if (e.startTime <= first) bytes += e.transferSize || e.encodedBodySize || 0;
 return bytes;
 """
-MENU_BYTES_LIMIT = 5 * 1000 * 1000
+MENU_BYTES_LIMIT = 600 * 1000  # compressed, the wasm included
 
 
 class Page:
@@ -226,6 +232,9 @@ def play(viewport):
         page.wait_for("a still menu", page.settled)
         menu = page.shot("02-menu")
         page.check(menu, "not-blank", "varied", page.region(full), "changed", consent, page.region(full))
+        # A page cannot end itself: no Quit button (it used to leave the curtain closed for good).
+        if page.button("ButtonQuit"):
+            raise Failed("the menu shows a Quit button in the browser")
 
         # 3. Play: the level's two pictures.
         page.press("ButtonPlay")
@@ -303,6 +312,28 @@ def play(viewport):
         if not page.driver.current_url.startswith(URL):
             raise Failed("the browser's back left the page for " + page.driver.current_url)
 
+        # 6b. Play again: the same level, opened a second time, shows its two pictures (its
+        # files were once dropped just before they were read again: two blank pictures).
+        page.wait_for("a still menu after the back", page.settled)
+        page.press("ButtonPlay")
+        page.wait_for("the level opened again", lambda: page.zones_left() and page.button("ButtonExit"), seconds=40)
+        page.wait_for("a still level opened again", page.settled)
+        again = page.shot("06b-level-again")
+        rects = page.report()["rects"]
+        a, b = page.region(rects["ImagePictureA"]), page.region(rects["ImagePictureB"])
+        page.check(again, "not-blank", "varied", a, "varied", b)
+        print("%s: the level opened a second time shows its pictures" % name)
+
+        # 6c. A hidden tab is silent: its Web Audio stops, and goes on when the tab is shown.
+        audio = lambda: page.driver.execute_script(
+            "const p = globalThis.tandrelPage; return p.audio ? p.audio.state : null")
+        page.wait_for("Web Audio running", lambda: audio() == "running", seconds=5)
+        set_visibility(page, "hidden")
+        page.wait_for("Web Audio stopped in the hidden tab", lambda: audio() == "suspended", seconds=5)
+        set_visibility(page, "visible")
+        page.wait_for("Web Audio going on in the shown tab", lambda: audio() == "running", seconds=5)
+        print("%s: sound stops while the tab is hidden and goes on when it is shown" % name)
+
         # 7. A reload: no consent panel again, and the progress kept.
         page.driver.refresh()
         page.wait_for("the first frame after the reload",
@@ -321,6 +352,95 @@ def play(viewport):
         page.drain_console()
     finally:
         page.close()
+
+
+def set_visibility(page, state):
+    """The page told it is hidden or shown, as when its tab is left or taken again."""
+    page.driver.execute_script(
+        "Object.defineProperty(document, 'visibilityState', {configurable: true, get: () => arguments[0]});"
+        "Object.defineProperty(document, 'hidden', {configurable: true, get: () => arguments[0] === 'hidden'});"
+        "document.dispatchEvent(new Event('visibilitychange'));", state)
+
+
+# Phones with a notch or rounded corners, emulated: the canvas sits inside the safe areas, and
+# every button, zone and picture the game reports lies inside it.
+NOTCHES = [
+    ("portrait", 390, 844, {"top": 47, "topMax": 47, "left": 0, "leftMax": 0, "bottom": 34, "bottomMax": 34,
+                            "right": 0, "rightMax": 0}),
+    ("landscape", 844, 390, {"top": 0, "topMax": 0, "left": 47, "leftMax": 47, "bottom": 21, "bottomMax": 21,
+                             "right": 47, "rightMax": 47}),
+]
+
+
+def safe_areas(viewport):
+    for name, width, height, insets in NOTCHES:
+        phone = dict(viewport, name="notch-" + name, width=width, height=height, ratio=3.0, touch=True)
+        page = Page(phone, OUT)
+        try:
+            try:
+                page.cdp("Emulation.setSafeAreaInsetsOverride", insets=insets)
+            except Exception as e:  # an older Chromium
+                print("skip: safe areas: this Chromium cannot emulate them (%s)" % str(e).splitlines()[0])
+                return
+            page.driver.get(URL)
+            page.accept_consent()
+            page.wait_for("a still menu", page.settled)
+            safe = [insets["left"], insets["top"], width - insets["right"], height - insets["bottom"]]
+            box = page.driver.execute_script(
+                "const r = document.getElementById('canvas').getBoundingClientRect();"
+                "return [r.left, r.top, r.right, r.bottom];")
+            if [round(v) for v in box] != safe:
+                raise Failed("%s: the canvas is at %r, not inside the safe areas %r" % (name, box, safe))
+
+            def inside(screen):
+                report = page.report()
+                for group in ("buttons", "zones"):
+                    for key, (x, y) in report.get(group, {}).items():
+                        if not (safe[0] <= x <= safe[2] and safe[1] <= y <= safe[3]):
+                            raise Failed("%s, %s: %s at (%d, %d) is outside the safe areas %r" %
+                                         (name, screen, key, x, y, safe))
+                for key in ("ImagePictureA", "ImagePictureB"):
+                    if key in report.get("rects", {}):
+                        l, t, r, b = report["rects"][key]
+                        if l < safe[0] - 1 or t < safe[1] - 1 or r > safe[2] + 1 or b > safe[3] + 1:
+                            raise Failed("%s, %s: %s %r reaches outside the safe areas %r" %
+                                         (name, screen, key, report["rects"][key], safe))
+            inside("the menu")
+            page.press("ButtonPlay")
+            page.wait_for("the level", lambda: page.zones_left() and page.button("ButtonExit"), seconds=40)
+            page.wait_for("a still level", page.settled)
+            page.shot("10-level")
+            inside("the level")
+            print("%s: every control and picture inside the safe areas" % phone["name"])
+        finally:
+            page.close()
+
+
+def cannot_run(viewport):
+    """A browser that cannot compile the wasm (as engines without a feature it needs), or has no
+    WebAssembly at all: a sentence in words in place of the loading line, never a frozen loader."""
+    cases = [
+        ("the wasm does not compile",
+         "WebAssembly.instantiateStreaming = undefined;"
+         "WebAssembly.instantiate = () => Promise.reject(new WebAssembly.CompileError('unknown opcode'));"),
+        ("no WebAssembly", "delete window.WebAssembly;"),
+    ]
+    for what, breaking in cases:
+        page = Page(viewport, OUT)
+        try:
+            page.cdp("Page.addScriptToEvaluateOnNewDocument", source=breaking)
+            page.expected_errors = ["unknown opcode", "Aborted", "WebAssembly", "wasm"]
+            page.driver.get(URL)
+            told = lambda: page.driver.execute_script(
+                "const s = document.getElementById('status');"
+                "return s && s.className === 'stopped' && s.offsetHeight > 0 ? s.textContent : null")
+            page.wait_for("the page to say it cannot run (%s)" % what, told, seconds=20)
+            text = told()
+            if "cannot run in this browser" not in text or "Safari 16" not in text:
+                raise Failed("%s: the page says %r" % (what, text))
+            print("%s: %s: the page says so in words" % (viewport["name"], what))
+        finally:
+            page.close()
 
 
 def fresh_settings(value):
@@ -581,21 +701,115 @@ def two_tabs(viewport):
         page.close()
 
 
+class ServerWithNextBuild:
+    """SITE_DIR served on a free localhost port; once `next` is set, its service worker is that of
+    a new build (another build name, the same shell)."""
+
+    def __init__(self):
+        owner = self
+        self.next = False
+
+        class Handler(serve_web.Handler):
+            def do_GET(self):
+                if owner.next and self.path.split("?")[0] == "/sw.js":
+                    with open(os.path.join(SITE, "sw.js"), encoding="utf-8") as f:
+                        text = f.read()
+                    body = text.replace('const BUILD = "', 'const BUILD = "next-', 1).encode()
+                    self.send_response(200)
+                    self.send_header("Content-Type", "text/javascript")
+                    self.send_header("Cache-Control", "no-cache")
+                    self.send_header("Content-Length", str(len(body)))
+                    self.end_headers()
+                    self.wfile.write(body)
+                else:
+                    super().do_GET()
+
+        self.server = serve_web.server(SITE, 0, Handler)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
+def cache_names(page):
+    return json.loads(page.driver.execute_async_script(
+        "const done = arguments[0]; caches.keys().then((names) => done(JSON.stringify(names.sort())));"))
+
+
+def offline(viewport):
+    """Installable, and after a first visit the menu and the level played work with the network
+    off (DevTools' offline emulation); a new build's service worker replaces the old caches."""
+    server = ServerWithNextBuild()
+    page = Page(viewport, OUT)
+    try:
+        page.driver.get(server.url)
+        page.accept_consent()
+        page.wait_for("a still menu", page.settled)
+        page.wait_for("the service worker in control",
+                      lambda: page.driver.execute_script("return !!navigator.serviceWorker.controller"), seconds=30)
+        errors = page.cdp("Page.getInstallabilityErrors").get("installabilityErrors")
+        if errors:
+            raise Failed("not installable: %r" % errors)
+        page.press("ButtonPlay")
+        page.wait_for("the level", lambda: page.zones_left() and page.button("ButtonExit"), seconds=40)
+        page.wait_for("a still level", page.settled)
+        played = page.report()["rects"]
+        page.press("ButtonExit")
+        page.wait_for("the menu again", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"),
+                      seconds=20)
+
+        page.cdp("Network.enable")
+        page.cdp("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+        page.expected_errors = ["Failed to load resource", "ERR_INTERNET_DISCONNECTED", "cannot fetch"]
+        page.driver.refresh()
+        page.wait_for("the first frame offline",
+                      lambda: page.driver.execute_script("return window.tandrel.firstFrameAt"), seconds=30)
+        page.wait_for("the menu offline", lambda: page.report().get("scene") == "Menu" and page.button("ButtonPlay"),
+                      seconds=30)
+        page.wait_for("a still menu offline", page.settled)
+        page.press("ButtonPlay")
+        page.wait_for("the level offline", lambda: page.zones_left() and page.button("ButtonExit"), seconds=40)
+        page.wait_for("a still level offline", page.settled)
+        shot = page.shot("11-offline-level")
+        rects = page.report()["rects"]
+        page.check(shot, "not-blank", "varied", page.region(rects["ImagePictureA"]), "varied",
+                   page.region(rects["ImagePictureB"]))
+        if rects.get("ImagePictureA") != played.get("ImagePictureA"):
+            print("%s: offline level laid out at %r (online %r)" % (viewport["name"], rects.get("ImagePictureA"),
+                                                                   played.get("ImagePictureA")))
+        page.cdp("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                 uploadThroughput=-1)
+
+        before = cache_names(page)
+        server.next = True
+        page.driver.execute_async_script(
+            "const done = arguments[0]; navigator.serviceWorker.getRegistration().then((r) => r.update())"
+            ".then(() => done(), (e) => done(String(e)));")
+        page.wait_for("the new build's caches alone",
+                      lambda: cache_names(page) and all("-next-" in n for n in cache_names(page)), seconds=30)
+        after = cache_names(page)
+        print("%s: installable; offline after a first visit: the menu and the level played; a new build's "
+              "caches %r replaced %r" % (viewport["name"], after, before))
+    finally:
+        page.close()
+        server.close()
+
+
 class ServerWithout:
     """SITE_DIR served on a free localhost port, but for one file, which answers 404."""
 
     def __init__(self, missing):
-        class Handler(SimpleHTTPRequestHandler):
+        class Handler(serve_web.Handler):
             def do_GET(self):
                 if self.path.split("?")[0] == "/" + missing:
                     self.send_error(404, "left out on purpose")
                 else:
                     super().do_GET()
 
-            def log_message(self, *args):
-                pass
-
-        self.server = ThreadingHTTPServer(("127.0.0.1", 0), partial(Handler, directory=SITE))
+        self.server = serve_web.server(SITE, 0, Handler)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
@@ -617,7 +831,7 @@ def missing_content(viewport):
         page = Page(viewport, OUT)
         try:
             page.expected_errors = ["cannot fetch " + missing + ": HTTP 404", missing + " - Failed to load resource",
-                                    "Ошибко загрузки игровой сценки"]
+                                    "Ошибко загрузки игровой сценки", "Ошибка при загрузке картинки"]
             page.driver.get(server.url)
             page.accept_consent()
             page.wait_for("a still menu", page.settled)
@@ -626,9 +840,12 @@ def missing_content(viewport):
             page.wait_for("a still level", page.settled)
             page.drain_console()
             said = [e["message"] for e in page.console]
+            # Each an error line (an info line escapes the console rule above).
+            errors = [e["message"] for e in page.console if e["level"] == "SEVERE"]
             for line in ["cannot fetch " + missing + ": HTTP 404"] + lines:
-                if not any(line in m for m in said):
-                    raise Failed("no line %r with %s missing; the console said:\n%s" % (line, missing, "\n".join(said)))
+                if not any(line in m for m in errors):
+                    raise Failed("no error line %r with %s missing; the console said:\n%s" %
+                                 (line, missing, "\n".join(said)))
             page.shot("08-missing-" + os.path.basename(missing))
             # Still running: the level's buttons answer.
             page.press("ButtonExit")
@@ -651,7 +868,7 @@ def main():
             print("%s: FAIL: %s" % (viewport["name"], e))
             failed = True
     # The cases after a new player's game, each on the desktop viewport.
-    for name, case in (("damaged values", damaged_values), ("odd settings value", odd_settings_value),
+    for name, case in (("safe areas", safe_areas), ("offline", offline), ("cannot run", cannot_run), ("damaged values", damaged_values), ("odd settings value", odd_settings_value),
                        ("two tabs", two_tabs), ("full storage", full_storage), ("typing", typing),
                        ("missing content", missing_content)):
         try:

@@ -6,6 +6,7 @@
 #   CONTENT     the content folder
 #   INDEX       the content-index.js to write
 #   STAMP       written with the time of the last painting, and touched only when that changes
+#   LATER_UI    the interface pictures fetched after the first frame (comma-separated)
 # A file is written only when its text changes, so that the page is linked again only when the
 # content is painted again.
 cmake_minimum_required(VERSION 3.25)
@@ -49,6 +50,17 @@ endif()
 
 set(index "// The content fetched when the game first reads it: folder, then its files.\nvar tandrelLazyContent = {")
 foreach(dir Pictures Photos Thumbs_128 Sounds)
+  file(GLOB found RELATIVE ${CONTENT}/${dir} ${CONTENT}/${dir}/*)
+  list(SORT found)
+  list(JOIN found "\",\"" names)
+  string(APPEND index "\n  \"${dir}\": [\"${names}\"],")
+endforeach()
+string(APPEND index "\n};\n")
+# The folders fetched whole just after the first frame.
+string(APPEND index "// The content fetched just after the first frame: folder, then its files.\nvar tandrelLaterContent = {")
+string(REPLACE "," "\",\"" later_ui "${LATER_UI}")
+string(APPEND index "\n  \"UI\": [\"${later_ui}\"],")
+foreach(dir Emoji)
   file(GLOB found RELATIVE ${CONTENT}/${dir} ${CONTENT}/${dir}/*)
   list(SORT found)
   list(JOIN found "\",\"" names)

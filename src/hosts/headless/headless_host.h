@@ -46,6 +46,8 @@ public:
     // target frame rate; 0 goes back to one target frame per frame.
     void SetFrameSeconds(double seconds) { frameSeconds_ = seconds > 0 ? seconds : 0; }
     void SetEchoLog(bool echo) { echo_ = echo; }
+    // As a host that cannot end the game (a browser page).
+    void SetCanQuit(bool canQuit) { canQuit_ = canQuit; }
 
     // What the game did.
     [[nodiscard]] double Elapsed() const { return elapsed_; }
@@ -69,6 +71,7 @@ public:
     void SetVSyncCount(int count) override { vsync_ = count; }
     void SetNeverSleep(bool neverSleep) override { neverSleep_ = neverSleep; }
     void Quit() override { quit_ = true; }
+    [[nodiscard]] bool CanQuit() const override { return canQuit_; }
     float RandomFloat(float a, float b) override;
     int RandomInt(int a, int b) override;
     void Log(LogLevel level, std::string_view text) override;
@@ -81,6 +84,7 @@ private:
     Pcg32 random_;
     double elapsed_ = 0;
     double frameSeconds_ = 0;
+    bool canQuit_ = true;
     uint64_t frames_ = 0;
     int targetFrameRate_ = 0;
     int vsync_ = 1;

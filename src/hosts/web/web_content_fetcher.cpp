@@ -18,6 +18,21 @@ EM_JS(int, tandrel_js_content_settled, (const char* resource), {
         if (!names) return 1;
         state = {settled : false};
         page.content.set(path, state);
+        // A level asked for: with the service worker keeping what is fetched, the next few
+        // levels are fetched ahead too, to be played offline.
+        const digits = path.startsWith("Pictures/Picture_") ? path.substring(17) : "";
+        if (digits && String(parseInt(digits, 10)).padStart(digits.length, "0") === digits &&
+            navigator.serviceWorker && navigator.serviceWorker.controller) {
+            const n = parseInt(digits, 10);
+            const pad = k => String(k).padStart(digits.length, "0");
+            for (let k = n + 1; k <= n + 3; ++k) {
+                for (const ahead of["Pictures/Picture_" + pad(k), "Photos/p_" + pad(k) + "a", "Photos/p_" + pad(k) + "b"]) {
+                    const dot = ahead.lastIndexOf("/");
+                    for (const name of page.lazy.get(ahead) || [])
+                        fetch("content/" + ahead.substring(0, dot) + "/" + encodeURIComponent(name)).catch(() => {});
+                }
+            }
+        }
         const dir = path.substring(0, path.lastIndexOf("/"));
         let left = names.length;
         for (const name of names) {

@@ -37,6 +37,8 @@ public:
     void SetVSyncCount(int /*count*/) override {}        // the browser paces frames to the display
     void SetNeverSleep(bool /*neverSleep*/) override {}  // a page cannot keep the screen on
     void Quit() override { quit_ = true; }
+    // Closing the page is the player's: the menu has no Quit button here.
+    [[nodiscard]] bool CanQuit() const override { return false; }
     float RandomFloat(float a, float b) override;
     int RandomInt(int a, int b) override;
     void Log(LogLevel level, std::string_view text) override { WebLog(level, text); }

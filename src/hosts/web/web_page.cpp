@@ -73,6 +73,46 @@ EM_JS(void, tandrel_js_init, (), {
     };
     for (const type of["touchstart", "touchend", "mousedown", "keydown"])
         window.addEventListener(type, startAudio, {capture : true, passive : true});
+    // A file that arrived in the page's file system after its picture was decoded (a blank
+    // packed in its place until the true one came): the picture is decoded again.
+    page.fileArrived = path => {
+        for (const id of page.pictures.keys()) {
+            const entry = page.pictures.get(id);
+            if (entry.file !== path) continue;
+            let bytes;
+            try {
+                bytes = FS.readFile(path);
+            } catch (e) {
+                continue;
+            }
+            const type = path.endsWith(".png") ? "image/png" : "image/jpeg";
+            createImageBitmap(new Blob([bytes], {type : type}))
+                .then(bitmap => {
+                    if (page.pictures.get(id) !== entry) return bitmap.close();
+                    if (entry.bitmap) entry.bitmap.close();
+                    entry.bitmap = bitmap;
+                    entry.failed = false;
+                    for (const key of page.tinted.keys())
+                        if (key.startsWith(id + ":")) page.tinted.delete(key);
+                    ++page.generation;
+                })
+                .catch(e => console.error("broken picture " + path + ": " + e));
+        }
+    };
+    // A hidden tab is silent: sound and music stop where they are and go on when it is shown.
+    page.audioHeld = false;
+    document.addEventListener("visibilitychange", () => {
+        if (!page.audio) return;
+        if (document.visibilityState === "hidden") {
+            if (page.audio.state === "running") {
+                page.audioHeld = true;
+                page.audio.suspend();
+            }
+        } else if (page.audioHeld) {
+            page.audioHeld = false;
+            page.audio.resume();
+        }
+    });
 });
 
 EM_JS(int, tandrel_js_canvas_size, (int* width, int* height, float* ratio), {
