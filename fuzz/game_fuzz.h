@@ -65,17 +65,12 @@ inline int LastLevelOf(const std::filesystem::path& content) {
     return last;
 }
 
-// A frame of a tenth of a second, as on a slow phone: the targets that write their own script
-// play the same screens and waits in a third of the frames of a run at 30 frames a second
-// (`frames N` is then N tenths of a second of game time).
-inline constexpr double kSlowFrameSeconds = 0.1;
-
 // Runs one script on a fresh game. An exception out of the game is a fault; a line the
-// runner refuses is not. frameSeconds: each frame's step of game time (0: the game's own rate).
+// runner refuses is not.
 //
 // The game runs in a world as small as the content: as many levels as the folder holds (the
 // menu builds five tiles instead of 748), which makes a run short enough for many a second.
-inline void RunGame(const std::string& script, SimOptions options = {}, double frameSeconds = 0) {
+inline void RunGame(const std::string& script, SimOptions options = {}) {
     if (options.ContentDir.empty()) options.ContentDir = GameContent();
     static const int lastLevel = LastLevelOf(GameContent());
     if (lastLevel >= 0) {
@@ -86,7 +81,6 @@ inline void RunGame(const std::string& script, SimOptions options = {}, double f
         };
     }
     SimRunner runner(std::move(options));
-    runner.Host().SetFrameSeconds(frameSeconds);
     std::ostringstream out;
     std::ostringstream err;
     if (runner.RunText(script, out, err) == SimRunner::kExitFailed) {

@@ -74,14 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     // The menu (consent given before), the level: its start, taps on its zones, a miss, zoom,
-    // a hint, the win, and the way back to the menu; each wait as short as the game allows, in
-    // frames of a tenth of a second.
+    // a hint, the win, and the way back to the menu; each wait as short as the game allows.
     tandrel::SimOptions options;
     options.ContentDir = content;
     tandrel::fuzzing::RunGame(
-        "settings int na 1\nsettings int CCPAStatus 1\nlaunch\nframes 25\ntap ButtonPlay\nframes 20\n"
-        "tap-at 300 900\nframes 5\nsolve 2\nframes 5\ntap ButtonZoom\nframes 5\ntap ButtonHelp\nframes 10\n"
-        "solve\nframes 15\nkey back\nframes 20\n",
-        options, tandrel::fuzzing::kSlowFrameSeconds);
+        "settings int na 1\nsettings int CCPAStatus 1\nlaunch\nrun 2.5\ntap ButtonPlay\nrun 2\n"
+        "tap-at 300 900\nrun 0.5\nsolve 2\nrun 0.5\ntap ButtonZoom\nrun 0.5\ntap ButtonHelp\nrun 1\nsolve\n"
+        "run 1.5\nkey back\nrun 2\n",
+        options);
     return 0;
 }

@@ -39,11 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             script += "settings string " + key + " " + OneLine(input.ConsumeRandomLengthString(1 << 16)) + "\n";
         }
     }
-    // Start-up, the consent panel, the menu, a level to its win, and back, in frames of a tenth
-    // of a second (the waits of 2, 4 and 3 s of game time as ever).
+    // Start-up, the consent panel, the menu, a level to its win, and back.
     script +=
-        "launch\nframes 20\ntap ButtonAccepted\nframes 40\ntap ButtonPlay\nframes 30\nsolve\nframes 30\nkey back\n"
-        "frames 30\nfocus lost\nframes 1\n";
-    tandrel::fuzzing::RunGame(script, {}, tandrel::fuzzing::kSlowFrameSeconds);
+        "launch\nrun 2\ntap ButtonAccepted\nrun 4\ntap ButtonPlay\nrun 3\nsolve\nrun 3\nkey back\nrun 3\n"
+        "focus lost\nframes 1\n";
+    tandrel::fuzzing::RunGame(script);
     return 0;
 }

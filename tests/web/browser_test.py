@@ -506,18 +506,7 @@ def typing(viewport):
         page.driver.get(URL)
         page.accept_consent()
         page.wait_for("a still menu", page.settled)
-        for _ in range(7):
-            page.press("DebugShowHiddenPanel")
-            time.sleep(0.15)
-        page.wait_for("the debug panel", lambda: page.button("DebugLevelsWin") and
-                      "DebugLevelTextIF" in page.report().get("rects", {}))
-        left, top, right, bottom = page.report()["rects"]["DebugLevelTextIF"]
-        page.tap((left + right) / 2, (top + bottom) / 2)
-        time.sleep(0.2)
-        ActionChains(page.driver).send_keys(Keys.BACKSPACE * 3 + "12").perform()
-        time.sleep(0.2)
-        page.shot("09-typed")
-        page.press("DebugLevelsWin")
+        debug_level(page, 12, shot="09-typed")
         page.wait_for("the level typed to be stored", lambda: page.settings().get("Progress") == 11)
         print("%s: typed into the level entry, and level 12 stored" % viewport["name"])
     finally:
@@ -624,8 +613,9 @@ def odd_settings_value(viewport):
         page.close()
 
 
-def debug_level(page, level):
-    """Opens the debug panel and sets the level to `level` (as the player sees it)."""
+def debug_level(page, level, shot=None):
+    """Opens the debug panel and sets the level to `level` (as the player sees it), typed into
+    its level entry; `shot` names a screenshot of the typed entry."""
     for _ in range(7):
         page.press("DebugShowHiddenPanel")
         time.sleep(0.15)
@@ -636,6 +626,8 @@ def debug_level(page, level):
     time.sleep(0.2)
     ActionChains(page.driver).send_keys(Keys.BACKSPACE * 3 + str(level)).perform()
     time.sleep(0.2)
+    if shot:
+        page.shot(shot)
     page.press("DebugLevelsWin")
 
 
