@@ -188,9 +188,9 @@ Command BuildCommand() {
              "--only wants numbers from 1, like 1,3,4", "",
              [](Invocation& o, const std::string& v, std::string&) { return ParseNumberList(v, o.Build.Only); }},
             {"--crop", "centre|top|bottom|X,Y", false,
-             "where the view's 4:3 window lies on a photo of another shape: the middle, the top (or left) "
-             "edge, the bottom (or right) edge, or its top-left corner at X,Y on the original photo; "
-             "by default where it keeps the most changes",
+             "where the view's 4:3 window lies on a photo of another shape: the middle,\n"
+             "the top (or left) edge, the bottom (or right) edge, or its top-left corner\n"
+             "at X,Y on the original photo; by default where it keeps the most changes",
              "--crop wants centre, top, bottom or two numbers like 120,0", "",
              [](Invocation& o, const std::string& v, std::string&) {
                  CropChoice& c = o.Build.Crop;
@@ -208,8 +208,8 @@ Command BuildCommand() {
                  return ParseInt(v.substr(0, comma), c.X) && ParseInt(v.substr(comma + 1), c.Y);
              }},
             {"--keep-faint", "1,2", false,
-             "keeps these changes the colour-blind rule drops, numbered as the build lists them "
-             "(\"faint N\"): check will list them as too faint",
+             "keeps these changes the colour-blind rule drops, numbered as the build\n"
+             "lists them (\"faint N\"): check will list them as too faint",
              "--keep-faint wants numbers from 1, like 1,2", "",
              [](Invocation& o, const std::string& v, std::string&) {
                  return ParseNumberList(v, o.Build.Detect.KeepFaint);
