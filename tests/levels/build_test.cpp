@@ -228,6 +228,68 @@ TEST_F(BuildCommand, ALargePhotoIsFittedToTheView) {
     EXPECT_TRUE(t.Level.Zones[1].Contains(620, 530));
 }
 
+TEST_F(BuildCommand, APreviewNamedBareIsWrittenWhereTheToolRunsAndTheLevelToo) {
+    const PhotoPair p(Edits{{100, 100, 150, 140}, {600, 500, 640, 560}});
+    const std::string a = Put("a.png", EncodePng(p.Original, true)), b = Put("b.png", EncodePng(p.Edited, true));
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.Path());
+    const auto run = RunLevelsTool(
+        {"build", "--original", a, "--edited", b, "--number", "12", "--out", Out().string(), "--preview", "shot.png"});
+    std::filesystem::current_path(was);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(DecodePicture(ReadFile(dir_.Path() / "shot.png")));
+    EXPECT_TRUE(std::filesystem::exists(Out() / "Pictures/Picture_0012.json"));
+}
+
+TEST_F(BuildCommand, SaysWhyNothingIsLeftFirstAndListsEveryDropOnStderr) {
+    // A frame round most of the picture, too large for a difference, and fourteen specks.
+    Raster a = testing::Flat(1024, 768, 0xFFF0F0F0u);
+    Raster b = a;
+    FillRect(b, 80, 80, 940, 110, 0xFF101820u);
+    FillRect(b, 80, 650, 940, 680, 0xFF101820u);
+    FillRect(b, 80, 80, 110, 680, 0xFF101820u);
+    FillRect(b, 910, 80, 940, 680, 0xFF101820u);
+    for (int i = 0; i < 14; ++i) FillRect(b, 200 + 40 * i, 400, 202 + 40 * i, 402, 0xFF101820u);
+    const auto run = Build(Put("a.png", EncodePng(a, true)), Put("b.png", EncodePng(b, true)));
+    EXPECT_EQ(run.Status, 1);
+    const std::string first = run.Err.substr(0, run.Err.find('\n'));
+    EXPECT_NE(first.find("no differences from"), std::string::npos) << run.Err;
+    EXPECT_NE(first.find("the largest change, at (72, 72) on picture A"), std::string::npos) << first;
+    EXPECT_NE(first.find("too large, 73 % of the picture"), std::string::npos) << first;
+    size_t listed = 0;
+    for (size_t at = run.Err.find(": dropped: "); at != std::string::npos; at = run.Err.find(": dropped: ", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, 15u) << run.Err;
+    EXPECT_NE(run.Err.find("dropped 15 changes in all"), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out.find("dropped"), std::string::npos) << run.Out;
+    EXPECT_TRUE(ListFiles(Out()).empty());
+}
+
+TEST_F(BuildCommand, AFaintChangeIsKeptWhenAskedAndTheLevelIsWritten) {
+    Raster a = testing::Flat(1024, 768, 0xFFF0F0F0u);
+    FillRect(a, 600, 200, 660, 260, Pack(255, 200, 60, 60));
+    Raster b = a;
+    FillRect(b, 600, 200, 660, 260, Pack(255, 60, 110, 60));
+    FillRect(b, 100, 100, 150, 140, 0xFF101820u);
+    const std::string pa = Put("a.png", EncodePng(a, true)), pb = Put("b.png", EncodePng(b, true));
+    const auto plain = Build(pa, pb);
+    ASSERT_EQ(plain.Status, 0) << plain.Err;
+    EXPECT_NE(plain.Err.find("dropped: faint 1, "), std::string::npos) << plain.Err;
+    EXPECT_EQ(ReadLevelTemplate(ReadFile(Out() / "Pictures/Picture_0012.json"), 12).Level.Zones.size(), 1u);
+
+    const auto kept = RunLevelsTool(
+        {"build", "--original", pa, "--edited", pb, "--number", "12", "--out", Out().string(), "--keep-faint", "1"});
+    ASSERT_EQ(kept.Status, 0) << kept.Err;
+    EXPECT_NE(kept.Out.find("kept: faint 1, "), std::string::npos) << kept.Out;
+    EXPECT_NE(kept.Err.find("warning: kept as --keep-faint asks"), std::string::npos) << kept.Err;
+    EXPECT_EQ(ReadLevelTemplate(ReadFile(Out() / "Pictures/Picture_0012.json"), 12).Level.Zones.size(), 2u);
+
+    const auto beyond = RunLevelsTool(
+        {"build", "--original", pa, "--edited", pb, "--number", "13", "--out", Out().string(), "--keep-faint", "2"});
+    EXPECT_EQ(beyond.Status, 1);
+    EXPECT_NE(beyond.Err.find("--keep-faint names faint change 2, but 1 were found"), std::string::npos) << beyond.Err;
+}
+
 TEST(BuildCommandLine, WrongArgumentsAreAUsageError) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {},
@@ -245,6 +307,9 @@ TEST(BuildCommandLine, WrongArgumentsAreAUsageError) {
              {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--noise-factor", "x"},
              {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--cell-share", "0"},
              {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--preview"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--crop", "middle"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--crop", "12,"},
+             {"build", "--original", "a", "--edited", "b", "--number", "1", "--out", "o", "--keep-faint", "0"},
          }) {
         const auto run = RunLevelsTool(args);
         EXPECT_EQ(run.Status, 2) << (args.empty() ? "" : args[0]);

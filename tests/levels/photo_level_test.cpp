@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include "codecs.h"
@@ -153,6 +155,62 @@ TEST(PhotoLevel, FindsEachEditOnceWhateverWasDoneToThePair) {
         // The offset found is the one made.
         EXPECT_EQ(level->Aligned.X, c.EditedCut[0] - c.OriginalCut[0]) << c.Name;
         EXPECT_EQ(level->Aligned.Y, c.EditedCut[1] - c.OriginalCut[1]) << c.Name;
+    }
+}
+
+// Where each edit of the original lies on the level's picture.
+Zone OnPicture(const PhotoLevel& level, const Rect& e) {
+    auto px = [&](double v) { return level.Fit.ToPictureX(v - level.Aligned.CommonX); };
+    auto py = [&](double v) { return level.Fit.ToPictureY(v - level.Aligned.CommonY); };
+    const int x0 = static_cast<int>(std::floor(px(e[0]))), y0 = static_cast<int>(std::floor(py(e[1])));
+    return {x0, y0, static_cast<int>(std::ceil(px(e[2]))) - x0, static_cast<int>(std::ceil(py(e[3]))) - y0};
+}
+
+TEST(PhotoLevel, LinesUpCopiesShiftedByFractionsOfAPixelOrExportedAtAnotherScale) {
+    struct Case {
+        const char* Name;
+        double Scale;   // copy pixels per original pixel
+        double ShiftX;  // where the copy's top-left corner lies on the original
+        double ShiftY;
+        int Quality;  // the copy saved as JPEG at this quality (0: not at all)
+    };
+    const Case cases[] = {
+        {"half a pixel to the right", 1, 0.5, 0, 0},
+        {"a quarter pixel down, three quarters to the left", 1, -0.75, 0.25, 85},
+        {"resized by 0.2 %", 1.002, 0, 0, 0},
+        {"exported at 1.5 times, cut by 7.3 and 4.6 pixels", 1.5, 7.3, 4.6, 80},
+        {"exported at half the size", 0.5, 2.5, 1.25, 90},
+        {"exported at 3.2 times, a crop of 2 %", 3.2, 20.4, 15.1, 75},
+    };
+    const std::vector<Rect> edits{{100, 100, 150, 140}, {600, 500, 640, 560}, {820, 120, 880, 170}};
+    const Raster& original = Scene(7);
+    Raster edited = original;
+    for (const Rect& e : edits) FillRect(edited, e[0], e[1], e[2], e[3], 0xFF101820u);
+    for (const Case& c : cases) {
+        // The copy: point (x, y) of it shows the edited original's point (ShiftX + x / Scale, ...).
+        const int w = static_cast<int>((original.Width - std::max(0.0, c.ShiftX)) * c.Scale) - 1;
+        const int h = static_cast<int>((original.Height - std::max(0.0, c.ShiftY)) * c.Scale) - 1;
+        Raster copy = ResampleRegion(edited, w, h, c.ShiftX, c.ShiftY, c.Scale);
+        if (c.Quality > 0) copy = Jpeg(copy, c.Quality);
+        const Result<PhotoLevel> level = MakePhotoLevel(original, copy, {});
+        ASSERT_TRUE(level) << c.Name << ": " << level.error();
+        EXPECT_NEAR(level->Aligned.ShiftX, c.ShiftX, 0.25) << c.Name;
+        EXPECT_NEAR(level->Aligned.ShiftY, c.ShiftY, 0.25) << c.Name;
+        // The scale to a quarter of a pixel across the picture.
+        EXPECT_NEAR(level->Aligned.Scale, c.Scale, 0.25 * c.Scale / original.Width) << c.Name;
+        const std::vector<Zone>& zones = level->Found.Zones;
+        EXPECT_EQ(zones.size(), edits.size()) << c.Name;
+        for (const Rect& e : edits) {
+            const Zone z = OnPicture(*level, e);
+            EXPECT_EQ(std::count_if(zones.begin(), zones.end(), [&](const Zone& o) { return o.Overlaps(z); }), 1)
+                << c.Name << ": the edit at " << e[0] << ", " << e[1];
+        }
+        const Raster shown = Composite(level->A, level->Found.Layer);
+        const auto problems = ProveLevel(level->A, level->Found.Layer, zones, &shown);
+        EXPECT_TRUE(problems.empty()) << c.Name << ": " << problems.front();
+        // The report gives the scale and shift found.
+        ASSERT_FALSE(level->Notes.empty());
+        EXPECT_NE(level->Notes[0].find("scaled by "), std::string::npos) << level->Notes[0];
     }
 }
 
@@ -311,6 +369,178 @@ TEST(FindDifferences, ReportsWhatItJoinedAndWhatItDroppedByPosition) {
         const Raster shown = Composite(a, found.Layer);
         const auto problems = ProveLevel(a, found.Layer, found.Zones, &shown);
         EXPECT_TRUE(problems.empty()) << c.Name << ": " << problems.front();
+    }
+}
+
+// Lines holding `text`, for the report's lists.
+size_t CountHaving(const std::vector<std::string>& lines, const std::string& text) {
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(),
+                                             [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+TEST(FindDifferences, EveryZoneItDrawsPassesTheChecksOwnRules) {
+    constexpr uint32_t kLight = 0xFFF0F0F0u, kInk = 0xFF101820u;
+    struct Case {
+        const char* Name;
+        std::vector<Rect> Edits;
+        size_t Zones;
+        const char* Dropped;  // a line the drops must hold, or nullptr for none
+    };
+    const Case cases[] = {
+        {"an edit 30 pixels from the top keeps its zone off the edge", {{300, 30, 360, 80}}, 1, nullptr},
+        {"an edit 30 pixels from the right keeps its zone off the edge", {{932, 400, 994, 450}}, 1, nullptr},
+        {"an edit 4 pixels from the left edge is too close to it",
+         {{4, 300, 60, 350}, {500, 300, 560, 350}},
+         1,
+         "too close to the picture's edge"},
+        {"a strip the picture's height is too large, though a small share of it",
+         {{500, 40, 600, 730}},
+         0,
+         "(a difference spans at most 50 % of the picture's width and of its height)"},
+        {"two edits whose zones would touch stay two", {{300, 300, 310, 360}, {368, 300, 378, 360}}, 2, nullptr},
+        {"two edits 42 pixels apart on a diagonal stay two", {{300, 300, 330, 330}, {372, 372, 402, 402}}, 2, nullptr},
+        {"three thin edits in a row", {{300, 300, 306, 420}, {350, 300, 356, 420}, {400, 300, 406, 420}}, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Raster a = testing::Flat(1024, 768, kLight);
+        Raster b = a;
+        for (const Rect& e : c.Edits) FillRect(b, e[0], e[1], e[2], e[3], kInk);
+        const FoundDifferences found = FindDifferences(a, b);
+        EXPECT_EQ(found.Zones.size(), c.Zones) << c.Name << (found.Dropped.empty() ? "" : ": " + found.Dropped[0]);
+        if (c.Dropped != nullptr) {
+            EXPECT_EQ(CountHaving(found.Dropped, c.Dropped), 1u) << c.Name;
+        }
+        const Raster shown = Composite(a, found.Layer);
+        for (const std::string& p : ProveLevel(a, found.Layer, found.Zones, &shown)) {
+            if (!p.starts_with("a level needs")) ADD_FAILURE() << c.Name << ": " << p;  // the count is the designer's
+        }
+        for (const std::string& p : ZonesNearEdge(a.Width, a.Height, found.Zones)) ADD_FAILURE() << c.Name << ": " << p;
+        for (const Zone& z : found.Zones) EXPECT_EQ(ZoneTooLarge(z, a.Width, a.Height), "") << c.Name;
+    }
+}
+
+TEST(FindDifferences, AChangeTooLargeForOneDifferenceIsSplitIntoItsParts) {
+    // Seven squares 40 pixels apart: closer than the gaps closed inside one edit, so they make
+    // one change, 520 pixels wide: too wide for one difference.
+    Raster a = testing::Flat(1024, 768, 0xFFF0F0F0u);
+    Raster b = a;
+    for (int i = 0; i < 7; ++i) FillRect(b, 100 + 80 * i, 300, 140 + 80 * i, 340, 0xFF101820u);
+    const FoundDifferences found = FindDifferences(a, b);
+    ASSERT_EQ(found.Zones.size(), 7u) << (found.Dropped.empty() ? "" : found.Dropped[0]);
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(found.Zones[static_cast<size_t>(i)].Contains(120 + 80 * i, 320)) << i;
+    ASSERT_EQ(found.Split.size(), 1u);
+    EXPECT_NE(found.Split[0].find("taken as its 7 separate changes"), std::string::npos) << found.Split[0];
+    const Raster shown = Composite(a, found.Layer);
+    for (const std::string& p : ProveLevel(a, found.Layer, found.Zones, &shown)) {
+        if (!p.starts_with("a level needs")) ADD_FAILURE() << p;  // seven: the designer picks five with --only
+    }
+}
+
+TEST(FindDifferences, ListsEveryDropLargestFirstWithItsReason) {
+    // A frame round most of the picture (one change, its zone 73 % of it) and specks of three sizes.
+    Raster a = testing::Flat(1024, 768, 0xFFF0F0F0u);
+    Raster b = a;
+    FillRect(b, 80, 80, 940, 110, 0xFF101820u);
+    FillRect(b, 80, 650, 940, 680, 0xFF101820u);
+    FillRect(b, 80, 80, 110, 680, 0xFF101820u);
+    FillRect(b, 910, 80, 940, 680, 0xFF101820u);
+    FillRect(b, 300, 300, 301, 301, 0xFF101820u);
+    FillRect(b, 500, 300, 510, 310, 0xFF101820u);
+    FillRect(b, 700, 300, 705, 305, 0xFF101820u);
+    const FoundDifferences found = FindDifferences(a, b);
+    EXPECT_TRUE(found.Zones.empty());
+    ASSERT_EQ(found.Dropped.size(), 4u);
+    EXPECT_NE(found.Dropped[0].find("too large, 73 % of the picture"), std::string::npos) << found.Dropped[0];
+    int previous = std::numeric_limits<int>::max();
+    for (const std::string& d : found.Dropped) {
+        const size_t at = d.find(" changed pixel");
+        ASSERT_NE(at, std::string::npos) << d;
+        const int changed = std::stoi(d.substr(d.rfind(", ", at) + 2));
+        EXPECT_LE(changed, previous) << d;
+        previous = changed;
+    }
+}
+
+TEST(FindDifferences, KeepsAFaintChangeOnlyWhenTheDesignerAsks) {
+    Raster a = testing::Flat(1024, 768, 0xFFF0F0F0u);
+    FillRect(a, 600, 200, 660, 260, Pack(255, 200, 60, 60));
+    Raster b = a;
+    FillRect(b, 600, 200, 660, 260, Pack(255, 60, 110, 60));  // red to green: too faint
+    FillRect(b, 100, 100, 150, 140, 0xFF101820u);
+    const FoundDifferences dropped = FindDifferences(a, b);
+    ASSERT_EQ(dropped.Zones.size(), 1u);
+    ASSERT_EQ(dropped.Faint.size(), 1u);
+    EXPECT_TRUE(dropped.Faint[0].Contains(630, 230));
+    EXPECT_EQ(CountHaving(dropped.Dropped, "faint 1, "), 1u);
+    EXPECT_EQ(CountHaving(dropped.Dropped, "(--keep-faint 1 keeps it)"), 1u);
+    EXPECT_TRUE(dropped.KeptFaint.empty());
+
+    DetectOptions keep;
+    keep.KeepFaint = {1};
+    const FoundDifferences kept = FindDifferences(a, b, keep);
+    ASSERT_EQ(kept.Zones.size(), 2u);
+    EXPECT_TRUE(kept.Faint.empty());
+    ASSERT_EQ(kept.KeptFaint.size(), 1u);
+    EXPECT_NE(kept.KeptFaint[0].find("kept as --keep-faint asks"), std::string::npos) << kept.KeptFaint[0];
+    EXPECT_EQ(CountHaving(kept.Dropped, "faint"), 0u);
+}
+
+TEST(DrawPreview, OutlinesWhatTheColourBlindRuleDroppedInItsOwnColour) {
+    const Raster a = testing::Flat(1024, 768, 0xFF808080u);
+    const Zone kept{100, 100, 120, 100}, faint{500, 400, 120, 100};
+    const Raster drawn = DrawPreview(a, {kept}, {faint});
+    const uint32_t yellow = drawn.At(kept.X + 2, kept.Y + kept.H / 2);
+    EXPECT_TRUE(Red(yellow) > 230 && Green(yellow) > 190 && Blue(yellow) < 60) << std::hex << yellow;
+    const uint32_t magenta = drawn.At(faint.X + 8, faint.Y + 2);
+    EXPECT_TRUE(Red(magenta) > 230 && Green(magenta) < 90 && Blue(magenta) > 200) << std::hex << magenta;
+}
+
+TEST(PhotoLevel, TheViewsWindowKeepsTheMostChangesOrGoesWhereTheDesignerSays) {
+    // A wide photo (1600 x 900: the window is 1200 photo pixels wide, 400 to spare) with an edit
+    // near its left edge and one in the middle.
+    const Raster wide = Resize(Scene(7), 1600, 900);
+    Raster edited = wide;
+    FillRect(edited, 150, 400, 210, 450, 0xFF101820u);
+    FillRect(edited, 780, 420, 840, 470, 0xFF101820u);
+    struct Case {
+        const char* Name;
+        CropChoice Crop;
+        double CropX;  // where the window starts on the photo
+        size_t Zones;
+        const char* Refusal = nullptr;
+    };
+    const double middle = (1600 - 1024 * 900 / 768.0) / 2;
+    const Case cases[] = {
+        {"the builder's choice keeps both", {}, -1, 2},
+        {"the middle, as asked, cuts the left one off", {CropChoice::Kind::Centre}, middle, 1},
+        {"the left edge", {CropChoice::Kind::Top}, 0, 2},
+        {"the right edge", {CropChoice::Kind::Bottom}, 2 * middle, 1},
+        {"at a point", {CropChoice::Kind::At, 100, 0}, 100, 2},
+        {"at a point past the photo's end",
+         {CropChoice::Kind::At, 500, 0},
+         0,
+         0,
+         "--crop 500,0 puts the view's window"},
+    };
+    for (const Case& c : cases) {
+        const Result<PhotoLevel> level = MakePhotoLevel(wide, edited, {}, c.Crop);
+        if (c.Refusal != nullptr) {
+            ASSERT_FALSE(level) << c.Name;
+            EXPECT_NE(level.error().find(c.Refusal), std::string::npos) << c.Name << ": " << level.error();
+            continue;
+        }
+        ASSERT_TRUE(level) << c.Name << ": " << level.error();
+        if (c.CropX >= 0) {
+            EXPECT_NEAR(level->Fit.CropX, c.CropX, 0.5) << c.Name;
+        }
+        EXPECT_EQ(level->Found.Zones.size(), c.Zones)
+            << c.Name << (level->Found.Dropped.empty() ? "" : ": " + level->Found.Dropped[0]);
+        EXPECT_TRUE(CheckLevelPictures(level->A, level->Found.Layer, level->Found.Zones).empty()) << c.Name;
+        // What the window leaves out is named.
+        if (c.Zones == 1) {
+            EXPECT_EQ(CountHaving(level->Notes, "change of the photo fall outside the view"), 1u) << c.Name;
+            EXPECT_EQ(CountHaving(level->Found.Dropped, "crop to the view's shape"), 1u) << c.Name;
+        }
     }
 }
 

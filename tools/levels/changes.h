@@ -15,10 +15,6 @@
 
 namespace tandrel::levels {
 
-// Every zone of a generated level keeps this far from the picture's edges, so that none is cut
-// by them and a finger can tap all of it.
-inline constexpr int kZoneEdgeMargin = 12;
-
 // How many differences a level has: three large ones at first, five smaller ones later.
 int DifferenceCount(int level);
 

@@ -260,15 +260,8 @@ private:
             const auto layerFile = Resolve("Photos/p_" + nnnn + "b", {".png", ".jpg"});
             for (auto& p : ProveLevel(*a, *layer, reading.Level.Zones, nullptr))
                 out.push_back({layerFile->string(), p});
-            for (size_t i = 0; i < reading.Level.Zones.size(); ++i) {
-                const Zone& z = reading.Level.Zones[i];
-                if (z.X < kZoneEdgeMargin || z.Y < kZoneEdgeMargin || z.X + z.W > a->Width - kZoneEdgeMargin ||
-                    z.Y + z.H > a->Height - kZoneEdgeMargin) {
-                    out.push_back({templateFile->string(), "zone " + std::to_string(i + 1) + " lies closer than " +
-                                                               std::to_string(kZoneEdgeMargin) +
-                                                               " pixels to the picture's edge"});
-                }
-            }
+            for (auto& p : ZonesNearEdge(a->Width, a->Height, reading.Level.Zones))
+                out.push_back({templateFile->string(), p});
             if (layer->Width == a->Width && layer->Height == a->Height) {
                 hashes_[static_cast<size_t>(n - o_.Levels.First)] = Hashes{HashOf(*a), HashOf(Composite(*a, *layer))};
             }

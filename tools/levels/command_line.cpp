@@ -189,6 +189,33 @@ Command BuildCommand() {
             {"--only", "1,3,4", false, "keeps only these differences, numbered as the build lists them",
              "--only wants numbers from 1, like 1,3,4", "",
              [](Invocation& o, const std::string& v, std::string&) { return ParseNumberList(v, o.Build.Only); }},
+            {"--crop", "centre|top|bottom|X,Y", false,
+             "where the view's 4:3 window lies on a photo of another shape: the middle,\n"
+             "the top (or left) edge, the bottom (or right) edge, or its top-left corner\n"
+             "at X,Y on the original photo; by default where it keeps the most changes",
+             "--crop wants centre, top, bottom or two numbers like 120,0", "",
+             [](Invocation& o, const std::string& v, std::string&) {
+                 CropChoice& c = o.Build.Crop;
+                 if (v == "centre" || v == "center") {
+                     c.How = CropChoice::Kind::Centre;
+                     return true;
+                 }
+                 if (v == "top" || v == "bottom") {
+                     c.How = v == "top" ? CropChoice::Kind::Top : CropChoice::Kind::Bottom;
+                     return true;
+                 }
+                 const size_t comma = v.find(',');
+                 if (comma == std::string::npos) return false;
+                 c.How = CropChoice::Kind::At;
+                 return ParseInt(v.substr(0, comma), c.X) && ParseInt(v.substr(comma + 1), c.Y);
+             }},
+            {"--keep-faint", "1,2", false,
+             "keeps these changes the colour-blind rule drops, numbered as the build\n"
+             "lists them (\"faint N\"): check will list them as too faint",
+             "--keep-faint wants numbers from 1, like 1,2", "",
+             [](Invocation& o, const std::string& v, std::string&) {
+                 return ParseNumberList(v, o.Build.Detect.KeepFaint);
+             }},
             {"--min-change", "N", false,
              "a pixel's least move (of 255) that counts as a change" + Default(DetectOptions{}.MinChange),
              "--min-change wants a number from 1 to 255", "",

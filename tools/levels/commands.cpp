@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -92,6 +93,38 @@ Result<std::vector<std::string>> CopyHandWritten(const std::filesystem::path& fr
 // one PNG: the whole game at a glance.
 constexpr int kSheetColumns = 24;
 constexpr int kSheetGap = 4;
+
+// The zone number a line of ProveLevel or ZonesNearEdge names ("zone 3 ..."), 0 for none.
+int ZoneNamed(const std::string& problem) {
+    int zone = 0;
+    return std::sscanf(problem.c_str(), "zone %d ", &zone) == 1 ? zone : 0;
+}
+
+// A fault `check` finds in a level's files as written, and the zone it names (0 for none).
+struct WrittenProblem {
+    int Zone = 0;
+    std::string What;
+};
+
+// The faults `check` finds in a level's picture A, layer and zones, read back from the files
+// about to be written (picture A through its JPEG), as check reads them.
+std::vector<WrittenProblem> CheckAsWritten(const std::vector<OutputFile>& files, const std::vector<Zone>& zones) {
+    const OutputFile* a = nullptr;
+    const OutputFile* layer = nullptr;
+    for (const OutputFile& f : files) {
+        if (f.Path.parent_path().filename() != "Photos") continue;
+        (f.Path.extension() == ".jpg" ? a : layer) = &f;
+    }
+    if (a == nullptr || layer == nullptr) return {{0, "the level's pictures were not encoded"}};
+    const Result<Raster> pa = DecodePicture(a->Bytes), pl = DecodePicture(layer->Bytes);
+    if (!pa || !pl) return {{0, "the level's pictures do not read back: " + (pa ? pl.error() : pa.error())}};
+    std::vector<WrittenProblem> problems;
+    for (std::string& p : CheckLevelPictures(*pa, *pl, zones)) {
+        const int zone = ZoneNamed(p);
+        problems.push_back({zone, std::move(p)});
+    }
+    return problems;
+}
 
 }  // namespace
 
@@ -190,30 +223,124 @@ int Generate(const GenerateOptions& o, std::ostream& out, std::ostream& err) {
     return errors.empty() ? 0 : 1;
 }
 
-int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
-    Raster pictures[2];
+namespace {
+
+// The photo and its copy, opaque, or false (said why, naming the file).
+bool ReadPair(const BuildOptions& o, Raster (&pictures)[2], std::ostream& err) {
     const std::filesystem::path* files[2] = {&o.Original, &o.Edited};
     for (int i = 0; i < 2; ++i) {
         Result<std::string> bytes = ReadWholeFile(*files[i], kMaxInputBytes);
         if (!bytes) {
             err << files[i]->string() << ": " << bytes.error() << "\n";
-            return 1;
+            return false;
         }
         Result<Raster> picture = DecodePicture(*bytes);
         if (!picture) {
             err << files[i]->string() << ": " << picture.error() << "\n";
-            return 1;
+            return false;
         }
         pictures[i] = std::move(*picture);
+        for (uint32_t& p : pictures[i].Px) p |= 0xFF000000u;  // the photo is shown without transparency
     }
-    for (uint32_t& p : pictures[0].Px) p |= 0xFF000000u;  // the photo is shown without transparency
-    for (uint32_t& p : pictures[1].Px) p |= 0xFF000000u;
+    return true;
+}
+
+// What was left out, largest first, each with its reason: on stderr, all of them, and their count.
+void ListDrops(const FoundDifferences& found, const std::string& edited, std::ostream& err) {
+    for (const std::string& d : found.Dropped) err << edited << ": dropped: " << d << "\n";
+    if (!found.Dropped.empty()) {
+        err << edited << ": dropped " << found.Dropped.size() << " change" << (found.Dropped.size() == 1 ? "" : "s")
+            << " in all\n";
+    }
+}
+
+// Whether a problem is the faintness of a change the designer kept with --keep-faint.
+bool FaintOnPurpose(const FoundDifferences& found, int zone, const std::string& problem) {
+    return zone >= 1 && zone <= static_cast<int>(found.Details.size()) &&
+           found.Details[static_cast<size_t>(zone - 1)].Seen < kMinVisiblePixels &&
+           problem.find("too faint for a colour-blind player") != std::string::npos;
+}
+
+// The differences --only and --keep-faint name, or false (said why).
+bool PickDifferences(const BuildOptions& o, FoundDifferences& found, const std::string& edited, std::ostream& out,
+                     std::ostream& err) {
+    const size_t faint = found.Faint.size() + found.KeptFaint.size();
+    for (const int n : o.Detect.KeepFaint) {
+        if (n > static_cast<int>(faint)) {
+            err << edited << ": --keep-faint names faint change " << n << ", but " << faint << " were found\n";
+            return false;
+        }
+    }
+    if (o.Only.empty()) return true;
+    for (size_t i = 0; i < o.Only.size(); ++i) {
+        const int n = o.Only[i];
+        if (n > static_cast<int>(found.Details.size())) {
+            err << edited << ": --only names difference " << n << ", but " << found.Details.size() << " were found\n";
+            return false;
+        }
+        if (std::find(o.Only.begin(), o.Only.begin() + static_cast<std::ptrdiff_t>(i), n) !=
+            o.Only.begin() + static_cast<std::ptrdiff_t>(i)) {
+            err << edited << ": --only names difference " << n << " twice\n";
+            return false;
+        }
+    }
+    KeepOnly(found, o.Only);
+    out << "kept: " << found.Zones.size() << " of them, as --only asks\n";
+    return true;
+}
+
+// The level's files as `check` will read them back, picture A through JPEG: a zone it would
+// refuse is left out (said why), and a level it would refuse is not made (false). A faint change
+// kept with --keep-faint is the designer's choice: reported, not refused.
+bool EncodeChecked(const BuildOptions& o, const PhotoLevel& level, FoundDifferences& found, const std::string& edited,
+                   std::vector<OutputFile>& files, std::ostream& err) {
+    LevelPlan plan;
+    plan.Number = o.Number;
+    plan.PictureWidth = level.A.Width;
+    plan.PictureHeight = level.A.Height;
+    plan.Colours = DeriveColours(level.A);
+    for (int round = 0;; ++round) {
+        plan.Zones = found.Zones;
+        files = EncodeLevel(o.Out, plan, level.A, found.Layer);
+        std::vector<std::string> problems;
+        std::vector<int> failing;
+        for (const WrittenProblem& p : CheckAsWritten(files, plan.Zones)) {
+            if (FaintOnPurpose(found, p.Zone, p.What)) {
+                if (round == 0)
+                    err << edited << ": warning: kept as --keep-faint asks, check will say: " << p.What << "\n";
+                continue;
+            }
+            problems.push_back(p.What);
+            if (p.Zone >= 1 && std::find(failing.begin(), failing.end(), p.Zone) == failing.end())
+                failing.push_back(p.Zone);
+        }
+        if (problems.empty()) return true;
+        const bool unplaced = failing.empty() || problems.size() > failing.size() * 4;
+        if (unplaced || round >= 3 || failing.size() == found.Zones.size()) {
+            err << edited << ": the level would not pass check once written:\n";
+            for (const auto& p : problems) err << edited << ": " << p << "\n";
+            return false;
+        }
+        std::vector<int> keep;
+        for (int n = 1; n <= static_cast<int>(found.Zones.size()); ++n) {
+            if (std::find(failing.begin(), failing.end(), n) == failing.end()) keep.push_back(n);
+        }
+        for (const auto& p : problems) err << edited << ": dropped, once picture A is stored as JPEG: " << p << "\n";
+        KeepOnly(found, keep);
+    }
+}
+
+}  // namespace
+
+int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
+    Raster pictures[2];
+    if (!ReadPair(o, pictures, err)) return 1;
     const std::string edited = o.Edited.string();
     if (Result<FitPlan> fits = PlanFit(pictures[0].Width, pictures[0].Height); !fits) {
         err << o.Original.string() << ": " << fits.error() << "\n";
         return 1;
     }
-    Result<PhotoLevel> made = MakePhotoLevel(pictures[0], pictures[1], o.Detect);
+    Result<PhotoLevel> made = MakePhotoLevel(pictures[0], pictures[1], o.Detect, o.Crop);
     if (!made) {
         err << edited << ": " << made.error() << "\n";
         return 1;
@@ -222,6 +349,14 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
     FoundDifferences& found = level.Found;
     for (const std::string& note : level.Notes) out << note << "\n";
     for (const std::string& warning : level.Warnings) err << edited << ": warning: " << warning << "\n";
+    for (const std::string& s : found.Split) out << "split: " << s << "\n";
+    if (found.Zones.empty()) {
+        // The reason first: the largest change left out says why nothing is left.
+        err << edited << ": no differences from " << o.Original.string() << " found"
+            << (found.Dropped.empty() ? "" : ": the largest change, " + found.Dropped.front()) << "\n";
+        ListDrops(found, edited, err);
+        return 1;
+    }
     out << "differences found: " << found.Details.size() << " (positions on picture A, " << kPictureWidth << "x"
         << kPictureHeight << ")\n";
     for (size_t i = 0; i < found.Details.size(); ++i) {
@@ -230,59 +365,35 @@ int Build(const BuildOptions& o, std::ostream& out, std::ostream& err) {
             << "; " << d.Changed << " changed pixels; on the photo from (" << d.PhotoX << ", " << d.PhotoY << ")\n";
     }
     for (const std::string& m : found.Merged) out << "merged: " << m << "\n";
-    // Specks are listed up to a point: the rest only counted.
-    constexpr size_t kListedDrops = 12;
-    for (size_t i = 0; i < std::min(kListedDrops, found.Dropped.size()); ++i)
-        out << "dropped: " << found.Dropped[i] << "\n";
-    if (found.Dropped.size() > kListedDrops)
-        out << "dropped: " << found.Dropped.size() - kListedDrops << " more, not listed\n";
+    for (const std::string& k : found.KeptFaint) out << "kept: " << k << "\n";
+    ListDrops(found, edited, err);
     if (!o.Preview.empty()) {
-        const Raster preview = DrawPreview(level.A, found.Zones);
-        if (Result<void> written = WriteFilesAtomically({{o.Preview, EncodePng(preview, true)}}); !written) {
+        // A bare file name is written where the tool runs.
+        const std::filesystem::path preview = std::filesystem::absolute(o.Preview);
+        const Raster drawn = DrawPreview(level.A, found.Zones, found.Faint);
+        if (Result<void> written = WriteFilesAtomically({{preview, EncodePng(drawn, true)}}); !written) {
             err << written.error() << "\n";
             return 1;
         }
         out << "preview: " << o.Preview.string() << "\n";
     }
-    if (found.Zones.empty()) {
-        err << edited << ": no differences from " << o.Original.string() << " found\n";
-        return 1;
-    }
-    if (!o.Only.empty()) {
-        for (size_t i = 0; i < o.Only.size(); ++i) {
-            const int n = o.Only[i];
-            if (n > static_cast<int>(found.Details.size())) {
-                err << edited << ": --only names difference " << n << ", but " << found.Details.size()
-                    << " were found\n";
-                return 1;
-            }
-            if (std::find(o.Only.begin(), o.Only.begin() + static_cast<std::ptrdiff_t>(i), n) !=
-                o.Only.begin() + static_cast<std::ptrdiff_t>(i)) {
-                err << edited << ": --only names difference " << n << " twice\n";
-                return 1;
-            }
-        }
-        KeepOnly(found, o.Only);
-        out << "kept: " << found.Zones.size() << " of them, as --only asks\n";
-    }
+    if (!PickDifferences(o, found, edited, out, err)) return 1;
     if (found.Zones.size() > kMaxDifferences) {
         err << edited << ": " << found.Zones.size() << " differences found; a level holds at most " << kMaxDifferences
             << ": pick them with --only (say --only 1,2,3,4,5), --preview FILE shows them\n";
         return 1;
     }
     const Raster shown = Composite(level.A, found.Layer);
-    const auto problems = ProveLevel(level.A, found.Layer, found.Zones, &shown);
-    if (!problems.empty()) {
-        for (const auto& p : problems) err << edited << ": " << p << "\n";
-        return 1;
+    bool proven = true;
+    for (const std::string& p : ProveLevel(level.A, found.Layer, found.Zones, &shown)) {
+        if (FaintOnPurpose(found, ZoneNamed(p), p)) continue;
+        err << edited << ": " << p << "\n";
+        proven = false;
     }
-    LevelPlan plan;
-    plan.Number = o.Number;
-    plan.PictureWidth = level.A.Width;
-    plan.PictureHeight = level.A.Height;
-    plan.Zones = found.Zones;
-    plan.Colours = DeriveColours(level.A);
-    if (Result<void> written = WriteFilesAtomically(EncodeLevel(o.Out, plan, level.A, found.Layer)); !written) {
+    if (!proven) return 1;
+    std::vector<OutputFile> files;
+    if (!EncodeChecked(o, level, found, edited, files, err)) return 1;
+    if (Result<void> written = WriteFilesAtomically(files); !written) {
         err << written.error() << "\n";
         return 1;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "differences.h"
+#include "photo_level.h"
 #include "platform/result.h"
 
 namespace tandrel::levels {
@@ -38,6 +39,7 @@ struct BuildOptions {
     std::filesystem::path Preview;  // picture A with the zones drawn, when set
     std::vector<int> Only;          // the differences to keep, numbered as listed; all when empty
     DetectOptions Detect;
+    CropChoice Crop;
 };
 int Build(const BuildOptions& options, std::ostream& out, std::ostream& err);
 

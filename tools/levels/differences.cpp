@@ -226,49 +226,80 @@ std::vector<std::string> ProveLevel(const Raster& a, const Raster& layer, const 
     return problems;
 }
 
+std::vector<std::string> ZonesNearEdge(int width, int height, const std::vector<Zone>& zones) {
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < zones.size(); ++i) {
+        const Zone& z = zones[i];
+        if (z.X < kZoneEdgeMargin || z.Y < kZoneEdgeMargin || z.X + z.W > width - kZoneEdgeMargin ||
+            z.Y + z.H > height - kZoneEdgeMargin) {
+            problems.push_back("zone " + std::to_string(i + 1) + " lies closer than " +
+                               std::to_string(kZoneEdgeMargin) + " pixels to the picture's edge");
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> CheckLevelPictures(const Raster& a, const Raster& layer, const std::vector<Zone>& zones) {
+    std::vector<std::string> problems = ProveLevel(a, layer, zones, nullptr);
+    for (std::string& p : ZonesNearEdge(a.Width, a.Height, zones)) problems.push_back(std::move(p));
+    return problems;
+}
+
+Zone ZoneWellInside(int x0, int y0, int x1, int y1, int width, int height) {
+    const int m = kZoneEdgeMargin;
+    Zone z = ZoneAround(x0 - m, y0 - m, x1 - m, y1 - m, std::max(1, width - 2 * m), std::max(1, height - 2 * m));
+    z.X += m;
+    z.Y += m;
+    return z;
+}
+
+std::string ZoneTooLarge(const Zone& zone, int width, int height) {
+    const double share = static_cast<double>(zone.W) * zone.H / (static_cast<double>(width) * height);
+    auto percent = [](double v) { return std::to_string(static_cast<int>(std::lround(v * 100))); };
+    if (share > kMaxZoneShare) {
+        return "too large, " + percent(share) + " % of the picture (a difference takes at most " +
+               percent(kMaxZoneShare) + " %)";
+    }
+    if (zone.W > kMaxZoneSideShare * width || zone.H > kMaxZoneSideShare * height) {
+        return "too large, " + std::to_string(zone.W) + "x" + std::to_string(zone.H) + " (a difference spans at most " +
+               percent(kMaxZoneSideShare) + " % of the picture's width and of its height)";
+    }
+    return {};
+}
+
 namespace {
 
 // Detection cells are about this many picture pixels wide, whatever the photo's own size.
 constexpr int kDetectCell = 4;
 
-// Per photo pixel: how far the two pictures move apart after a 3 x 3 blur of both, in the
-// channel that moves most. The blur is taken of the difference (it is linear), row by row.
-std::vector<uint8_t> BlurredMoves(const Raster& a, const Raster& b) {
-    const int w = a.Width, h = a.Height;
-    std::vector<uint8_t> moves(static_cast<size_t>(w) * static_cast<size_t>(h));
-    auto rowSums = [&](int y, std::vector<int>& out) {
-        for (int x = 0; x < w; ++x) {
-            int s[3] = {0, 0, 0};
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int xx = std::clamp(x + dx, 0, w - 1);
-                const uint32_t p = a.At(xx, y), q = b.At(xx, y);
-                s[0] += static_cast<int>(Red(p)) - static_cast<int>(Red(q));
-                s[1] += static_cast<int>(Green(p)) - static_cast<int>(Green(q));
-                s[2] += static_cast<int>(Blue(p)) - static_cast<int>(Blue(q));
-            }
-            out[static_cast<size_t>(x) * 3] = s[0];
-            out[static_cast<size_t>(x) * 3 + 1] = s[1];
-            out[static_cast<size_t>(x) * 3 + 2] = s[2];
-        }
-    };
+// Each channel of a picture after a 3 x 3 box blur (the edges repeated), three bytes a pixel.
+std::vector<uint8_t> Blur3(const Raster& r) {
+    const int w = r.Width, h = r.Height;
     const size_t w3 = static_cast<size_t>(w) * 3;
-    std::vector<int> prev(w3), cur(w3), next(w3);
-    rowSums(0, cur);
-    prev = cur;
-    rowSums(std::min(1, h - 1), next);
+    std::vector<uint16_t> rows(w3 * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y) {
-        uint8_t* out = &moves[static_cast<size_t>(y) * static_cast<size_t>(w)];
-        for (size_t x = 0; x < static_cast<size_t>(w); ++x) {
-            int m = 0;
-            for (size_t c = 0; c < 3; ++c)
-                m = std::max(m, std::abs(prev[x * 3 + c] + cur[x * 3 + c] + next[x * 3 + c]));
-            out[x] = static_cast<uint8_t>(std::min(255, (m + 4) / 9));
+        uint16_t* out = &rows[static_cast<size_t>(y) * w3];
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p[3] = {r.At(std::max(0, x - 1), y), r.At(x, y), r.At(std::min(w - 1, x + 1), y)};
+            out[static_cast<size_t>(x) * 3] = static_cast<uint16_t>(Red(p[0]) + Red(p[1]) + Red(p[2]));
+            out[static_cast<size_t>(x) * 3 + 1] = static_cast<uint16_t>(Green(p[0]) + Green(p[1]) + Green(p[2]));
+            out[static_cast<size_t>(x) * 3 + 2] = static_cast<uint16_t>(Blue(p[0]) + Blue(p[1]) + Blue(p[2]));
         }
-        std::swap(prev, cur);
-        std::swap(cur, next);
-        rowSums(std::min(y + 2, h - 1), next);
     }
-    return moves;
+    std::vector<uint8_t> out(rows.size());
+    for (int y = 0; y < h; ++y) {
+        const uint16_t* up = &rows[static_cast<size_t>(std::max(0, y - 1)) * w3];
+        const uint16_t* mid = &rows[static_cast<size_t>(y) * w3];
+        const uint16_t* down = &rows[static_cast<size_t>(std::min(h - 1, y + 1)) * w3];
+        uint8_t* o = &out[static_cast<size_t>(y) * w3];
+        for (size_t i = 0; i < w3; ++i) o[i] = static_cast<uint8_t>((up[i] + mid[i] + down[i] + 4) / 9);
+    }
+    return out;
+}
+
+// How far two blurred pixels lie apart, in the channel that moves most.
+int MoveBetween(const uint8_t* p, const uint8_t* q) {
+    return std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
 }
 
 // Grows (or, with `grow` false, shrinks) the marked cells by a square of `radius` cells; outside
@@ -376,7 +407,10 @@ struct Moves {
 
 Moves MeasureMoves(const Raster& original, const Raster& edited, const DetectOptions& options) {
     Moves m;
-    m.Px = BlurredMoves(original, edited);
+    const int w = original.Width, h = original.Height;
+    const std::vector<uint8_t> ba = Blur3(original), bb = Blur3(edited);
+    m.Px.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (size_t i = 0; i < m.Px.size(); ++i) m.Px[i] = static_cast<uint8_t>(MoveBetween(&ba[i * 3], &bb[i * 3]));
     std::array<int64_t, 256> histogram{};
     for (uint8_t v : m.Px) ++histogram[v];
     const int64_t total = static_cast<int64_t>(m.Px.size());
@@ -384,6 +418,25 @@ Moves MeasureMoves(const Raster& original, const Raster& edited, const DetectOpt
     for (int64_t seen = 0; median < 255 && (seen += histogram[static_cast<size_t>(median)]) * 2 < total;) ++median;
     m.Median = median;
     m.Threshold = std::max(options.MinChange, static_cast<int>(std::ceil(options.NoiseFactor * std::max(median, 1))));
+    // A pixel of the copy that matches the original a few pixels away (DetectOptions::Tolerance)
+    // has not changed.
+    const int reach = std::max(0, options.Tolerance);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+            if (m.Px[i] < m.Threshold) continue;
+            int least = m.Px[i];
+            for (int dy = -reach; dy <= reach && least >= m.Threshold; ++dy) {
+                const int yy = std::clamp(y + dy, 0, h - 1);
+                for (int dx = -reach; dx <= reach; ++dx) {
+                    const int xx = std::clamp(x + dx, 0, w - 1);
+                    const size_t n = static_cast<size_t>(yy) * static_cast<size_t>(w) + static_cast<size_t>(xx);
+                    least = std::min(least, MoveBetween(&ba[n * 3], &bb[i * 3]));
+                }
+            }
+            m.Px[i] = static_cast<uint8_t>(least);
+        }
+    }
     return m;
 }
 
@@ -396,6 +449,7 @@ struct Cells {
     int Rows = 0;
     std::vector<char> Marked;  // holding a change
     std::vector<char> Closed;  // the same with the gaps inside one edit closed
+    int Radius = 0;            // the closing's, in cells
     double DifferingShare = 0;
     [[nodiscard]] size_t Of(int x, int y) const { return CellIndex(x / Size, y / Size, Cols); }
 };
@@ -436,6 +490,7 @@ Cells MarkCells(const Moves& moves, int w, int h, double scale, const DetectOpti
     for (size_t i = 0; i < counts.size(); ++i) cells.Marked[i] = counts[i] >= dense ? 1 : 0;
     cells.DifferingShare = SpreadShare(plain, cells.Cols, cells.Rows, dense);
     const int radius = static_cast<int>(options.Gap / (2.0 * cell * scale));
+    cells.Radius = radius;
     cells.Closed =
         Morph(Morph(cells.Marked, cells.Cols, cells.Rows, radius, true), cells.Cols, cells.Rows, radius, false);
     return cells;
@@ -512,17 +567,33 @@ PictureBox PictureBounds(const Spot& s, const FitPlan& fit, int pw, int ph) {
     return b;
 }
 
+// What was left out: the changed pixels (for the order, largest first) and the line said.
+struct Drop {
+    int64_t Changed = 0;
+    std::string Text;
+};
+
 // Spots the crop cuts off or too small to be a difference are dropped, each said why.
 void DropSpots(const FitPlan& fit, int pw, int ph, const DetectOptions& options, PhotoOrigin origin,
-               std::vector<Spot>& spots, std::vector<std::string>& dropped) {
+               std::vector<Spot>& spots, std::vector<Drop>& dropped) {
     const double pixelArea = fit.Scale * fit.Scale;
     for (Spot& s : spots) {
+        if (s.X1 < 0) {
+            s.Kept = false;  // a group split into its parts
+            continue;
+        }
         const int changed = static_cast<int>(std::lround(static_cast<double>(s.Changed) * pixelArea));
-        if (fit.ToPictureX(s.X1 + 1) <= 0 || fit.ToPictureY(s.Y1 + 1) <= 0 || fit.ToPictureX(s.X0) >= pw ||
-            fit.ToPictureY(s.Y0) >= ph) {
+        const bool outside = fit.ToPictureX(s.X1 + 1) <= 0 || fit.ToPictureY(s.Y1 + 1) <= 0 ||
+                             fit.ToPictureX(s.X0) >= pw || fit.ToPictureY(s.Y0) >= ph;
+        const bool cut = fit.ToPictureX(s.X0) < 0 || fit.ToPictureY(s.Y0) < 0 || fit.ToPictureX(s.X1 + 1) > pw ||
+                         fit.ToPictureY(s.Y1 + 1) > ph;
+        if (outside || (cut && changed >= options.MinPixels)) {
             s.Kept = false;
-            dropped.push_back("at " + At(s.X0 + origin.X, s.Y0 + origin.Y) + " on the photo, " +
-                              std::to_string(changed) + " changed pixels: cut off by the crop to the view's shape");
+            dropped.push_back({changed, "at " + At(s.X0 + origin.X, s.Y0 + origin.Y) + " on the photo, " +
+                                            Size(s.X1 - s.X0 + 1, s.Y1 - s.Y0 + 1) + ", " + std::to_string(changed) +
+                                            " changed pixels: " +
+                                            (outside ? "cut off by the crop to the view's shape"
+                                                     : "cut by the edge of the crop to the view's shape")});
         } else if (changed < options.MinPixels) {
             s.Kept = false;
             // Where the pixels themselves changed, when the blur spread them.
@@ -534,9 +605,10 @@ void DropSpots(const FitPlan& fit, int pw, int ph, const DetectOptions& options,
                 at.Y1 = s.RY1;
             }
             const PictureBox b = PictureBounds(at, fit, pw, ph);
-            dropped.push_back(OnPicture(b.X0, b.Y0, b.X1, b.Y1) + ", " + std::to_string(changed) + " changed pixel" +
-                              (changed == 1 ? "" : "s") + ": too small (a difference changes at least " +
-                              std::to_string(options.MinPixels) + ")");
+            dropped.push_back({changed, OnPicture(b.X0, b.Y0, b.X1, b.Y1) + ", " + std::to_string(changed) +
+                                            " changed pixel" + (changed == 1 ? "" : "s") +
+                                            ": too small (a difference changes at least " +
+                                            std::to_string(options.MinPixels) + ")"});
         }
     }
 }
@@ -587,11 +659,87 @@ void LabelPicture(const Cells& cells, const FitPlan& fit, int w, int h, int pw, 
     }
 }
 
+// The bounds, in cells, of each labelled group.
+struct CellBox {
+    int C0 = std::numeric_limits<int>::max(), R0 = std::numeric_limits<int>::max(), C1 = -1, R1 = -1;
+};
+std::vector<CellBox> LabelBoxes(const std::vector<int>& label, int cols, int count) {
+    std::vector<CellBox> boxes(static_cast<size_t>(count));
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] < 0) continue;
+        CellBox& b = boxes[static_cast<size_t>(label[i])];
+        const int c = static_cast<int>(i % static_cast<size_t>(cols)),
+                  r = static_cast<int>(i / static_cast<size_t>(cols));
+        b.C0 = std::min(b.C0, c);
+        b.R0 = std::min(b.R0, r);
+        b.C1 = std::max(b.C1, c);
+        b.R1 = std::max(b.R1, r);
+    }
+    return boxes;
+}
+
+// Whether the zone of a group of cells this large would be too large for a difference.
+bool TooLargeBox(const CellBox& b, const Cells& cells, const FitPlan& fit, int pw, int ph) {
+    if (b.C1 < 0) return false;
+    const double side = cells.Size * fit.Scale;
+    const int w = static_cast<int>(std::ceil((b.C1 - b.C0 + 1) * side)) + 2 * kZonePadding;
+    const int h = static_cast<int>(std::ceil((b.R1 - b.R0 + 1) * side)) + 2 * kZonePadding;
+    return !ZoneTooLarge({0, 0, w, h}, pw, ph).empty();
+}
+
+// A group too large for one difference is split into the changes it was made of: its cells are
+// grouped again with the gaps closed less and less wide, until no part is too large (or, with
+// no closing at all, what is left is one change). The lines say what was split.
+int SplitLarge(const Cells& cells, const FitPlan& fit, int pw, int ph, int count, std::vector<int>& label,
+               std::vector<std::string>& split) {
+    std::vector<CellBox> boxes = LabelBoxes(label, cells.Cols, count);
+    std::vector<char> large(static_cast<size_t>(count), 0);
+    bool any = false;
+    for (int l = 0; l < count; ++l) {
+        large[static_cast<size_t>(l)] = TooLargeBox(boxes[static_cast<size_t>(l)], cells, fit, pw, ph) ? 1 : 0;
+        any = any || large[static_cast<size_t>(l)] != 0;
+    }
+    if (!any) return count;
+    for (int radius = cells.Radius - 1; radius >= 0; --radius) {
+        const std::vector<char> closed =
+            Morph(Morph(cells.Marked, cells.Cols, cells.Rows, radius, true), cells.Cols, cells.Rows, radius, false);
+        std::vector<char> mask(closed.size(), 0);
+        for (size_t i = 0; i < mask.size(); ++i)
+            mask[i] = closed[i] != 0 && label[i] >= 0 && large[static_cast<size_t>(label[i])] != 0 ? 1 : 0;
+        std::vector<int> sub;
+        const int parts = Components(mask, cells.Cols, cells.Rows, sub);
+        const std::vector<CellBox> subBoxes = LabelBoxes(sub, cells.Cols, parts);
+        const bool fine = std::none_of(subBoxes.begin(), subBoxes.end(),
+                                       [&](const CellBox& b) { return TooLargeBox(b, cells, fit, pw, ph); });
+        if (!fine && radius > 0) continue;
+        // Each large group's count of parts, for the report.
+        std::vector<std::vector<int>> partsOf(static_cast<size_t>(count));
+        for (size_t i = 0; i < label.size(); ++i) {
+            if (label[i] < 0 || large[static_cast<size_t>(label[i])] == 0) continue;
+            std::vector<int>& p = partsOf[static_cast<size_t>(label[i])];
+            if (sub[i] >= 0 && std::find(p.begin(), p.end(), sub[i]) == p.end()) p.push_back(sub[i]);
+            label[i] = sub[i] < 0 ? -1 : count + sub[i];
+        }
+        for (int l = 0; l < count; ++l) {
+            const size_t k = static_cast<size_t>(l);
+            if (large[k] == 0 || partsOf[k].size() < 2) continue;
+            const CellBox& b = boxes[k];
+            split.push_back("a change of " + Size((b.C1 - b.C0 + 1) * cells.Size, (b.R1 - b.R0 + 1) * cells.Size) +
+                            " photo pixels, too large for one difference, is taken as its " +
+                            std::to_string(partsOf[k].size()) + " separate changes (gaps closed up to " +
+                            std::to_string(static_cast<int>(2 * radius * cells.Size * fit.Scale)) + " pixels)");
+        }
+        return count + parts;
+    }
+    return count;
+}
+
 Groups FindGroups(const Raster& original, const Raster& edited, const Moves& moves, const Cells& cells,
                   const FitPlan& fit, int pw, int ph, const DetectOptions& options, PhotoOrigin origin,
-                  std::vector<std::string>& dropped) {
+                  std::vector<Drop>& dropped, std::vector<std::string>& split) {
     Groups groups;
-    const int count = Components(cells.Closed, cells.Cols, cells.Rows, groups.Label);
+    int count = Components(cells.Closed, cells.Cols, cells.Rows, groups.Label);
+    count = SplitLarge(cells, fit, pw, ph, count, groups.Label, split);
     groups.Spots.resize(static_cast<size_t>(count));
     MeasureSpots(original, edited, moves, cells, groups);
     CountParts(cells, options, groups);
@@ -627,17 +775,23 @@ std::vector<Difference> Gather(const std::vector<Spot>& spots, std::vector<int>&
         d.PhotoY = std::min(d.PhotoY, s.Y0);
     }
     for (Difference& d : differences) {
-        if (d.Spots > 0) d.Area = ZoneAround(d.X0, d.Y0, d.X1, d.Y1, pw, ph);
+        if (d.Spots > 0) d.Area = ZoneWellInside(d.X0, d.Y0, d.X1, d.Y1, pw, ph);
     }
     return differences;
 }
 
-// Joins the first two differences whose zones overlap; false when none do.
-bool JoinFirstOverlap(const std::vector<Difference>& differences, std::vector<int>& parent) {
+// Joins the first two differences whose zones overlap, unless together they would be too large
+// for one; false when none do.
+bool JoinFirstOverlap(const std::vector<Difference>& differences, std::vector<int>& parent, int pw, int ph) {
     for (size_t i = 0; i < differences.size(); ++i) {
-        if (differences[i].Spots == 0) continue;
+        const Difference& a = differences[i];
+        if (a.Spots == 0) continue;
         for (size_t j = i + 1; j < differences.size(); ++j) {
-            if (differences[j].Spots == 0 || !differences[i].Area.Overlaps(differences[j].Area)) continue;
+            const Difference& b = differences[j];
+            if (b.Spots == 0 || !a.Area.Overlaps(b.Area)) continue;
+            const Zone both = ZoneWellInside(std::min(a.X0, b.X0), std::min(a.Y0, b.Y0), std::max(a.X1, b.X1),
+                                             std::max(a.Y1, b.Y1), pw, ph);
+            if (!ZoneTooLarge(both, pw, ph).empty()) continue;
             parent[j] = static_cast<int>(i);
             return true;
         }
@@ -650,10 +804,9 @@ std::vector<Difference> MergeOverlapping(std::vector<Spot>& spots, int pw, int p
     std::vector<int> parent(spots.size());
     for (size_t i = 0; i < spots.size(); ++i) parent[i] = static_cast<int>(i);
     std::vector<Difference> differences = Gather(spots, parent, pw, ph);
-    while (JoinFirstOverlap(differences, parent)) differences = Gather(spots, parent, pw, ph);
-    for (size_t i = 0; i < spots.size(); ++i) {
-        if (spots[i].Kept && spots[i].PX1 >= 0) spots[i].Group = Find(parent, static_cast<int>(i));
-    }
+    while (JoinFirstOverlap(differences, parent, pw, ph)) differences = Gather(spots, parent, pw, ph);
+    for (size_t i = 0; i < spots.size(); ++i)
+        spots[i].Group = spots[i].Kept && spots[i].PX1 >= 0 ? Find(parent, static_cast<int>(i)) : -1;
     return differences;
 }
 
@@ -669,66 +822,152 @@ std::vector<int> SeenPerDifference(const Groups& groups, size_t count, const Ras
     return seen;
 }
 
-// Why a difference is left out (too large a share of the picture, too faint for a colour-blind
-// player), or nothing when it is kept.
-std::string Refusal(const Zone& z, int changed, int seen, double pictureArea) {
-    const std::string where = OnPicture(z.X, z.Y, z.X + z.W - 1, z.Y + z.H - 1);
-    const double share = z.W * z.H / pictureArea;
-    if (share > kMaxZoneShare) {
-        return where + ", " + std::to_string(changed) + " changed pixels: too large, " +
-               std::to_string(static_cast<int>(std::lround(share * 100))) +
-               " % of the picture (a difference takes at most " +
-               std::to_string(static_cast<int>(kMaxZoneShare * 100)) + " %)";
-    }
-    if (seen < kMinVisiblePixels) {
-        return where + ", " + std::to_string(changed) + " changed pixels: too faint for a " + "colour-blind player (" +
-               std::to_string(seen) + " pixels change lightness by " +
-               std::to_string(static_cast<int>(kMinLightnessStep)) + " or blue-yellow by " +
-               std::to_string(static_cast<int>(kMinBlueYellowStep)) + ", needs " + std::to_string(kMinVisiblePixels) +
-               ")";
-    }
-    return {};
+std::string TooFaint(int seen) {
+    return "too faint for a colour-blind player (" + std::to_string(seen) + " pixels change lightness by " +
+           std::to_string(static_cast<int>(kMinLightnessStep)) + " or blue-yellow by " +
+           std::to_string(static_cast<int>(kMinBlueYellowStep)) + ", needs " + std::to_string(kMinVisiblePixels) + ")";
 }
 
-// Each difference kept or dropped; the kept ones' details, and what was taken together. Returns
-// which are kept.
-std::vector<char> JudgeDifferences(const std::vector<Difference>& differences, const std::vector<int>& seen,
-                                   const FitPlan& fit, int pw, int ph, const DetectOptions& options, PhotoOrigin origin,
-                                   FoundDifferences& out) {
-    std::vector<char> keep(differences.size(), 0);
+// What judging the differences decided.
+struct Judgement {
+    std::vector<char> Keep;
+    std::vector<Drop> Dropped;
+    std::vector<Zone> Faint;
+    std::vector<std::string> KeptFaint, Merged;
+    std::vector<FoundDifference> Details;
+};
+
+// Each difference kept or dropped: too large a share of the picture, too close to its edge, its
+// zone over a larger one's, too faint for a colour-blind player (unless the designer keeps it).
+Judgement JudgeDifferences(const std::vector<Difference>& differences, const std::vector<int>& seen, const FitPlan& fit,
+                           int pw, int ph, const DetectOptions& options, PhotoOrigin origin) {
+    Judgement j;
+    j.Keep.assign(differences.size(), 0);
     const double pixelArea = fit.Scale * fit.Scale;
-    const double pictureArea = static_cast<double>(pw) * ph;
+    // Larger first: where two zones would overlap, the larger difference stays.
+    std::vector<size_t> order;
     for (size_t i = 0; i < differences.size(); ++i) {
+        if (differences[i].Spots > 0) order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t p, size_t q) { return differences[p].Changed > differences[q].Changed; });
+    std::vector<size_t> faint;
+    std::vector<Zone> kept;
+    for (const size_t i : order) {
         const Difference& d = differences[i];
-        if (d.Spots == 0) continue;
         const Zone& z = d.Area;
         const int changed = static_cast<int>(std::lround(static_cast<double>(d.Changed) * pixelArea));
-        if (std::string refused = Refusal(z, changed, seen[i], pictureArea); !refused.empty()) {
-            out.Dropped.push_back(std::move(refused));
+        const std::string where =
+            OnPicture(d.X0, d.Y0, d.X1, d.Y1) + ", " + std::to_string(changed) + " changed pixels: ";
+        if (std::string large = ZoneTooLarge(z, pw, ph); !large.empty()) {
+            j.Dropped.push_back({d.Changed, where + large});
             continue;
         }
+        const int room = kZoneEdgeMargin + kMinZoneMargin;
+        if (d.X0 - z.X < kMinZoneMargin || d.Y0 - z.Y < kMinZoneMargin || z.X + z.W - 1 - d.X1 < kMinZoneMargin ||
+            z.Y + z.H - 1 - d.Y1 < kMinZoneMargin) {
+            j.Dropped.push_back({d.Changed, where + "too close to the picture's edge (a zone keeps " +
+                                                std::to_string(kZoneEdgeMargin) + " pixels from it and " +
+                                                std::to_string(kMinZoneMargin) +
+                                                " around its change: " + std::to_string(room) + " in all)"});
+            continue;
+        }
+        if (std::any_of(kept.begin(), kept.end(), [&](const Zone& o) { return o.Overlaps(z); })) {
+            j.Dropped.push_back({d.Changed, where + "its zone would overlap a larger difference's, and together they "
+                                                    "would be too large for one"});
+            continue;
+        }
+        if (seen[i] < kMinVisiblePixels) {
+            faint.push_back(i);
+            continue;
+        }
+        kept.push_back(z);
+        j.Keep[i] = 1;
+    }
+    // The faint ones, numbered in reading order so the numbers stay from run to run.
+    std::sort(faint.begin(), faint.end(), [&](size_t p, size_t q) {
+        const Zone &a = differences[p].Area, &b = differences[q].Area;
+        return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+    });
+    for (size_t k = 0; k < faint.size(); ++k) {
+        const size_t i = faint[k];
+        const Difference& d = differences[i];
+        const int n = static_cast<int>(k + 1);
+        const int changed = static_cast<int>(std::lround(static_cast<double>(d.Changed) * pixelArea));
+        const std::string where =
+            OnPicture(d.X0, d.Y0, d.X1, d.Y1) + ", " + std::to_string(changed) + " changed pixels: ";
+        const bool wanted = std::find(options.KeepFaint.begin(), options.KeepFaint.end(), n) != options.KeepFaint.end();
+        const bool clear = std::none_of(kept.begin(), kept.end(), [&](const Zone& o) { return o.Overlaps(d.Area); });
+        if (wanted && clear) {
+            kept.push_back(d.Area);
+            j.Keep[i] = 1;
+            j.KeptFaint.push_back("faint " + std::to_string(n) + ", " + where + TooFaint(seen[i]) +
+                                  ", kept as --keep-faint asks");
+        } else {
+            j.Faint.push_back(d.Area);
+            j.Dropped.push_back({d.Changed, "faint " + std::to_string(n) + ", " + where + TooFaint(seen[i]) +
+                                                (wanted ? ", and its zone would overlap another difference's"
+                                                        : " (--keep-faint " + std::to_string(n) + " keeps it)")});
+        }
+    }
+    for (size_t i = 0; i < differences.size(); ++i) {
+        if (j.Keep[i] == 0) continue;
+        const Difference& d = differences[i];
+        const Zone& z = d.Area;
         const std::string where = OnPicture(z.X, z.Y, z.X + z.W - 1, z.Y + z.H - 1);
         if (d.Spots > 1) {
-            out.Merged.push_back(where + ": " + std::to_string(d.Spots) +
-                                 " changes whose zones would overlap are one difference");
+            j.Merged.push_back(where + ": " + std::to_string(d.Spots) +
+                               " changes whose zones would overlap are one difference");
         } else if (d.Parts > 1) {
-            out.Merged.push_back(where + ": " + std::to_string(d.Parts) + " changes less than " +
-                                 std::to_string(options.Gap) + " pixels apart are one difference");
+            j.Merged.push_back(where + ": " + std::to_string(d.Parts) + " changes less than " +
+                               std::to_string(options.Gap) + " pixels apart are one difference");
         }
-        keep[i] = 1;
-        out.Details.push_back({z, changed, seen[i], d.PhotoX + origin.X, d.PhotoY + origin.Y});
+        const int changed = static_cast<int>(std::lround(static_cast<double>(d.Changed) * pixelArea));
+        j.Details.push_back({z, changed, seen[i], d.PhotoX + origin.X, d.PhotoY + origin.Y});
     }
-    return keep;
+    return j;
 }
 
 // The layer: picture B's pixels of the kept differences.
 void PaintLayer(const Groups& groups, const std::vector<char>& keep, const Raster& fittedB, Raster& layer) {
+    std::fill(layer.Px.begin(), layer.Px.end(), 0u);
     for (size_t i = 0; i < groups.Picture.size(); ++i) {
         const int l = groups.Picture[i];
         if (l < 0) continue;
         const int g = groups.Spots[static_cast<size_t>(l)].Group;
         if (g >= 0 && keep[static_cast<size_t>(g)]) layer.Px[i] = fittedB.Px[i] | 0xFF000000u;
     }
+}
+
+// A kept difference whose zone holds more than one change as `check` counts them (changes a
+// zone's overlap joined, further apart than a fingertip): the largest of them stays, the others
+// are dropped. False when every zone holds one change.
+bool SeparateChanges(const std::vector<Difference>& differences, const std::vector<char>& keep, const Raster& fittedA,
+                     const Raster& layer, double pixelArea, std::vector<Spot>& spots, std::vector<Drop>& dropped) {
+    bool any = false;
+    for (size_t i = 0; i < differences.size(); ++i) {
+        if (keep[i] == 0 || MeasureZone(fittedA, layer, differences[i].Area).Groups <= 1) continue;
+        any = true;
+        size_t largest = spots.size();
+        for (size_t k = 0; k < spots.size(); ++k) {
+            if (spots[k].Group == static_cast<int>(i) &&
+                (largest == spots.size() || spots[k].Changed > spots[largest].Changed))
+                largest = k;
+        }
+        for (size_t k = 0; k < spots.size(); ++k) {
+            Spot& s = spots[k];
+            if (s.Group != static_cast<int>(i) || (k == largest && differences[i].Spots > 1)) continue;
+            s.Kept = false;
+            const int changed = static_cast<int>(std::lround(static_cast<double>(s.Changed) * pixelArea));
+            dropped.push_back(
+                {s.Changed,
+                 OnPicture(s.PX0, s.PY0, s.PX1, s.PY1) + ", " + std::to_string(changed) + " changed pixels: " +
+                     (differences[i].Spots > 1 ? "too near a larger change to have a zone of its own, too far "
+                                                 "from it to be one difference with it"
+                                               : "holds separate changes a fingertip apart, not one difference")});
+        }
+    }
+    return any;
 }
 
 }  // namespace
@@ -747,16 +986,50 @@ FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edit
     out.Threshold = moves.Threshold;
     const Cells cells = MarkCells(moves, w, h, fit.Scale, options);
     out.DifferingShare = cells.DifferingShare;
-    Groups groups = FindGroups(original, edited, moves, cells, fit, pw, ph, options, origin, out.Dropped);
-    const std::vector<Difference> differences = MergeOverlapping(groups.Spots, pw, ph);
-    const std::vector<int> seen = SeenPerDifference(groups, differences.size(), fittedA, fittedB);
-    const std::vector<char> keep = JudgeDifferences(differences, seen, fit, pw, ph, options, origin, out);
-    PaintLayer(groups, keep, fittedB, out.Layer);
+    std::vector<Drop> spotDrops, separated;
+    Groups groups = FindGroups(original, edited, moves, cells, fit, pw, ph, options, origin, spotDrops, out.Split);
+    Judgement judged;
+    for (int round = 0; round < 8; ++round) {
+        const std::vector<Difference> differences = MergeOverlapping(groups.Spots, pw, ph);
+        const std::vector<int> seen = SeenPerDifference(groups, differences.size(), fittedA, fittedB);
+        judged = JudgeDifferences(differences, seen, fit, pw, ph, options, origin);
+        PaintLayer(groups, judged.Keep, fittedB, out.Layer);
+        if (!SeparateChanges(differences, judged.Keep, fittedA, out.Layer, fit.Scale * fit.Scale, groups.Spots,
+                             separated))
+            break;
+    }
+    std::vector<Drop> drops = std::move(spotDrops);
+    drops.insert(drops.end(), separated.begin(), separated.end());
+    drops.insert(drops.end(), judged.Dropped.begin(), judged.Dropped.end());
+    std::stable_sort(drops.begin(), drops.end(), [](const Drop& p, const Drop& q) { return p.Changed > q.Changed; });
+    for (Drop& d : drops) out.Dropped.push_back(std::move(d.Text));
+    out.Faint = std::move(judged.Faint);
+    out.KeptFaint = std::move(judged.KeptFaint);
+    out.Merged = std::move(judged.Merged);
+    out.Details = std::move(judged.Details);
     std::sort(out.Details.begin(), out.Details.end(), [](const FoundDifference& p, const FoundDifference& q) {
         return p.Area.Y != q.Area.Y ? p.Area.Y < q.Area.Y : p.Area.X < q.Area.X;
     });
     for (const FoundDifference& d : out.Details) out.Zones.push_back(d.Area);
     return out;
+}
+
+std::vector<PhotoChange> FindPhotoChanges(const Raster& original, const Raster& edited, double scale,
+                                          const DetectOptions& options) {
+    std::vector<PhotoChange> changes;
+    const int w = original.Width, h = original.Height;
+    if (w == 0 || h == 0 || edited.Width != w || edited.Height != h) return changes;
+    const Moves moves = MeasureMoves(original, edited, options);
+    const Cells cells = MarkCells(moves, w, h, scale, options);
+    Groups groups;
+    const int count = Components(cells.Closed, cells.Cols, cells.Rows, groups.Label);
+    groups.Spots.resize(static_cast<size_t>(count));
+    MeasureSpots(original, edited, moves, cells, groups);
+    for (const Spot& s : groups.Spots) {
+        const double changed = static_cast<double>(s.Changed) * scale * scale;
+        if (s.X1 >= 0 && changed >= options.MinPixels) changes.push_back({s.X0, s.Y0, s.X1, s.Y1, s.Changed});
+    }
+    return changes;
 }
 
 FoundDifferences FindDifferences(const Raster& original, const Raster& edited, const DetectOptions& options) {

@@ -2,6 +2,7 @@
 // player taps, and the proof that both are right before a level is written.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Zone {
 inline constexpr int kMaxDifferences = level_template::kZoneSlots;
 // A zone smaller than this is hard to hit with a finger on a phone held upright.
 inline constexpr int kMinZoneSide = 64;
+// Every zone keeps this far from the picture's edges, so that none is cut by them and a finger
+// can tap all of it.
+inline constexpr int kZoneEdgeMargin = 12;
 // Zones are drawn this far around a difference's changed pixels...
 inline constexpr int kZonePadding = 12;
 // ...and must keep at least this much, except where the picture itself ends.
@@ -74,6 +78,18 @@ Zone ZoneAround(int x0, int y0, int x1, int y1, int width, int height);
 std::vector<std::string> ProveLevel(const Raster& a, const Raster& layer, const std::vector<Zone>& zones,
                                     const Raster* paintedB);
 
+// The zones of a picture this large that come closer than kZoneEdgeMargin to its edge, one line
+// each ("zone 2 lies closer than 12 pixels to the picture's edge").
+std::vector<std::string> ZonesNearEdge(int width, int height, const std::vector<Zone>& zones);
+
+// Every fault `check` finds in a level's picture A, its layer and its zones: ProveLevel's and
+// ZonesNearEdge's, in that order.
+std::vector<std::string> CheckLevelPictures(const Raster& a, const Raster& layer, const std::vector<Zone>& zones);
+
+// The zone the photo builder draws around changed pixels (bounds inclusive): as ZoneAround, but
+// moved inward so that it keeps kZoneEdgeMargin from the picture's edges.
+Zone ZoneWellInside(int x0, int y0, int x1, int y1, int width, int height);
+
 // How changes between a photo and its edited copy are told from the noise of JPEG and of
 // resampling. The defaults were measured on photo pairs the benchmark makes (bench/photo_bench).
 struct DetectOptions {
@@ -92,10 +108,22 @@ struct DetectOptions {
     int Gap = 48;
     // A difference changes at least this many pixels of the picture.
     int MinPixels = kMinVisiblePixels;
+    // A pixel of the copy that matches the original this many pixels away has not changed: the
+    // two are lined up to a fraction of a pixel, and resampling or JPEG moves a hard edge by a
+    // pixel of the copy (more than one of the original's when the copy is smaller).
+    int Tolerance = 1;
+    // Changes too faint for a colour-blind player that are kept all the same, numbered as the
+    // report lists them ("faint 2: ..."): a designer's choice, noted in the report.
+    std::vector<int> KeepFaint;
 };
 
-// A difference zone holds at most this share of the picture.
+// A difference zone holds at most this share of the picture...
 inline constexpr double kMaxZoneShare = 0.25;
+// ...and spans at most this share of the picture's width and of its height: a strip the
+// picture's height would let a tap anywhere in its column win.
+inline constexpr double kMaxZoneSideShare = 0.5;
+// Why a zone is too large for a difference of a picture this large, or "" when it is not.
+std::string ZoneTooLarge(const Zone& zone, int width, int height);
 
 // One difference found, on the picture the level shows.
 struct FoundDifference {
@@ -118,8 +146,11 @@ struct FoundDifferences {
     Raster Layer;                          // over the fitted picture A
     std::vector<Zone> Zones;               // in reading order, top to bottom then left to right
     std::vector<FoundDifference> Details;  // the same order
-    std::vector<std::string> Dropped;      // what was left out, and why, by position
+    std::vector<std::string> Dropped;      // what was left out, and why, by position: largest first
+    std::vector<Zone> Faint;               // where the colour-blind rule dropped a change, faint 1, 2, ...
+    std::vector<std::string> KeptFaint;    // faint changes kept as the designer asked
     std::vector<std::string> Merged;       // changes taken together as one difference, by position
+    std::vector<std::string> Split;        // changes too large for one difference, taken as their parts
     double Noise = 0;                      // the median move of a pixel between the two
     int Threshold = 0;                     // the move that counted as a change
     double DifferingShare = 0;             // the share of the picture's blocks (32 x 32) holding a change
@@ -127,6 +158,15 @@ struct FoundDifferences {
 FoundDifferences FindPhotoDifferences(const Raster& original, const Raster& edited, const Raster& fittedA,
                                       const Raster& fittedB, const FitPlan& fit, const DetectOptions& options,
                                       PhotoOrigin origin = {});
+
+// One change between a photo and its copy, on the photo (bounds inclusive), large enough to be a
+// difference at the fit's scale: what choosing the view's window weighs.
+struct PhotoChange {
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    int64_t Changed = 0;  // photo pixels
+};
+std::vector<PhotoChange> FindPhotoChanges(const Raster& original, const Raster& edited, double scale,
+                                          const DetectOptions& options);
 
 // The same for two pictures that are already the level's size (the photo is the picture).
 FoundDifferences FindDifferences(const Raster& original, const Raster& edited, const DetectOptions& options = {});

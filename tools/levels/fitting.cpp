@@ -124,6 +124,10 @@ Raster Resize(const Raster& picture, int width, int height) {
                     static_cast<double>(height) / picture.Height);
 }
 
+Raster ResampleRegion(const Raster& picture, int width, int height, double x0, double y0, double scale) {
+    return Resample(picture, width, height, x0, y0, scale, scale);
+}
+
 Raster CropPicture(const Raster& picture, int x, int y, int w, int h) {
     Raster out(w, h);
     for (int r = 0; r < h; ++r) {

@@ -36,6 +36,10 @@ Raster FitPicture(const Raster& photo, const FitPlan& plan);
 // Any resize of a whole picture with the same filters (used to make test and benchmark photos).
 Raster Resize(const Raster& picture, int width, int height);
 
+// `width` x `height` pixels of a picture from its point (x0, y0) on, `scale` new pixels to one of
+// its own, with the same filters (area averaging where it shrinks, bilinear where it grows).
+Raster ResampleRegion(const Raster& picture, int width, int height, double x0, double y0, double scale);
+
 // A rectangle of a picture (inside it).
 Raster CropPicture(const Raster& picture, int x, int y, int w, int h);
 

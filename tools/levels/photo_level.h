@@ -3,6 +3,7 @@
 // onto the fitted picture (differences.h). Also the preview that shows the designer the zones.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,17 @@ namespace tandrel::levels {
 // flipped, another photo) or the two could not be lined up.
 inline constexpr double kMaxDifferingShare = 0.35;
 
+// Where the view's window (the picture's shape, kPictureWidth x kPictureHeight) lies on a photo
+// of another shape: where it keeps the most changes (the builder's choice), in the middle, at
+// the top or bottom (or left or right edge: a wide photo's window takes the same side), or
+// with its top-left corner at a point of the photo.
+struct CropChoice {
+    enum class Kind : uint8_t { MostChanges, Centre, Top, Bottom, At };
+    Kind How = Kind::MostChanges;
+    int X = 0;  // for At, on the original photo
+    int Y = 0;
+};
+
 struct PhotoLevel {
     Raster A;  // the level's picture A, fitted and opaque
     FoundDifferences Found;
@@ -28,9 +40,11 @@ struct PhotoLevel {
 };
 
 // The level's picture and differences, or why the pair makes none.
-Result<PhotoLevel> MakePhotoLevel(const Raster& original, const Raster& edited, const DetectOptions& options);
+Result<PhotoLevel> MakePhotoLevel(const Raster& original, const Raster& edited, const DetectOptions& options,
+                                  const CropChoice& crop = {});
 
-// Picture A with every zone outlined and numbered as the report lists them.
-Raster DrawPreview(const Raster& a, const std::vector<Zone>& zones);
+// Picture A with every zone outlined and numbered as the report lists them, and the changes the
+// colour-blind rule dropped ("faint 1", "faint 2", ...) outlined in another colour.
+Raster DrawPreview(const Raster& a, const std::vector<Zone>& zones, const std::vector<Zone>& faint = {});
 
 }  // namespace tandrel::levels
