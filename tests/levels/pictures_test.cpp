@@ -140,6 +140,12 @@ TEST(Plan, ObjectsStandWhereTheyBelong) {
                 case Place::Ground:
                     EXPECT_GE(foot, stage.GroundTop - 1) << n << " " << it.IconName;
                     EXPECT_LE(foot, kPictureHeight) << n << " " << it.IconName;
+                    // Not against a table's or counter's front, nor just behind its top.
+                    for (const Surface& sf : stage.Surfaces) {
+                        const double half = it.Size * it.Aspect / 2;
+                        if (it.X + half <= sf.X0 || it.X - half >= sf.X1) continue;
+                        EXPECT_FALSE(foot > sf.Y - 40 && foot < sf.Y + 130) << n << " " << it.IconName;
+                    }
                     break;
                 case Place::Shelf:
                     // On a surface, all of it over the board, not past its end.

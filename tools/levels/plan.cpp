@@ -156,12 +156,14 @@ std::optional<Footing> FootingIn(const Stage& stage, Place where, Rng& r, const 
 }
 
 // How far below its top a table, counter or console shows its front: nothing on the ground
-// stands with its foot there, where it would seem to float against the front.
+// stands with its foot there, where it would seem to float against the front, nor just behind
+// the top, where it would seem to stand on it (a chair on the table).
 constexpr double kSurfaceFront = 130;
+constexpr double kJustBehind = 40;
 
 bool InFrontOfSurface(const Stage& stage, double x0, double x1, double foot) {
     return std::any_of(stage.Surfaces.begin(), stage.Surfaces.end(), [&](const Surface& s) {
-        return x0 < s.X1 && s.X0 < x1 && foot > s.Y - 8 && foot < s.Y + kSurfaceFront;
+        return x0 < s.X1 && s.X0 < x1 && foot > s.Y - kJustBehind && foot < s.Y + kSurfaceFront;
     });
 }
 
