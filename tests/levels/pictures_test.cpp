@@ -19,6 +19,7 @@
 #include "picture_report.h"
 #include "plan.h"
 #include "shapes/catalogue.h"
+#include "sizes.h"
 #include "stage.h"
 #include "support/engine_fixture.h"
 
@@ -120,7 +121,7 @@ TEST(Kits, EveryFamilyHasItsOwnKitOfIconsTheSetHas) {
 
 // Every object of a level stands in its place on the stage, back to front, and is of the kit.
 TEST(Plan, ObjectsStandWhereTheyBelong) {
-    for (int n : {0, 1, 3, 4, 13, 100, 381, 747}) {
+    for (int n : {0, 1, 3, 4, 13, 26, 86, 100, 381, 639, 708, 747}) {
         const Scene s = PlanScene(n);
         const Stage stage = StageOfScene(s);
         const auto kit = KitOf(s.Kind);
@@ -130,15 +131,30 @@ TEST(Plan, ObjectsStandWhereTheyBelong) {
             ASSERT_GE(it.Icon, 0);
             ASSERT_LT(it.Icon, static_cast<int>(kit.size()));
             EXPECT_STREQ(it.IconName, kit[static_cast<size_t>(it.Icon)].Icon);
+            // In its kind's own place (no cake on the grass, no fish on the quay), at an hour
+            // its kind shows (no sun in the night sky).
+            EXPECT_EQ(it.Where, kit[static_cast<size_t>(it.Icon)].Where) << n << " " << it.IconName;
+            EXPECT_TRUE(ShowsAtHour(s.Kind, it.IconName, s.Back.TimeOfDay)) << n << " " << it.IconName;
             const double foot = it.Y + it.Size / 2;
             switch (it.Where) {
                 case Place::Ground:
                     EXPECT_GE(foot, stage.GroundTop - 1) << n << " " << it.IconName;
                     EXPECT_LE(foot, kPictureHeight) << n << " " << it.IconName;
+                    // Not against a table's or counter's front, nor just behind its top.
+                    for (const Surface& sf : stage.Surfaces) {
+                        const double half = it.Size * it.Aspect / 2;
+                        if (it.X + half <= sf.X0 || it.X - half >= sf.X1) continue;
+                        EXPECT_FALSE(foot > sf.Y - 40 && foot < sf.Y + 130) << n << " " << it.IconName;
+                    }
                     break;
                 case Place::Shelf:
+                    // On a surface, all of it over the board, not past its end.
                     EXPECT_TRUE(std::any_of(stage.Surfaces.begin(), stage.Surfaces.end(),
-                                            [&](const Surface& sf) { return std::abs(sf.Y - foot) < 1; }))
+                                            [&](const Surface& sf) {
+                                                const double half = it.Size * it.Aspect / 2;
+                                                return std::abs(sf.Y - foot) < 1 && it.X - half >= sf.X0 - 1 &&
+                                                       it.X + half <= sf.X1 + 1;
+                                            }))
                         << n << " " << it.IconName;
                     break;
                 case Place::Water:
@@ -159,13 +175,56 @@ TEST(Plan, ObjectsStandWhereTheyBelong) {
             EXPECT_GE(foot, lastFoot) << n << " " << it.IconName;
             lastFoot = foot;
         }
-        // On the ground plane, the farther the smaller: the size follows the stage's scale.
+        // On the ground plane, the farther the smaller: the size follows the stage's scale and
+        // the kind's size class.
         for (const Item& it : s.Items) {
             if (it.Where != Place::Ground) continue;
-            const double atFront = it.Size / stage.ScaleAt(it.Y + it.Size / 2);
-            EXPECT_GT(atFront, 0.84 * FrontSize(n)) << n << " " << it.IconName;
-            EXPECT_LT(atFront, 1.16 * FrontSize(n)) << n << " " << it.IconName;
+            EXPECT_NEAR(it.Depth, stage.ScaleAt(it.Y + it.Size / 2), 0.01) << n << " " << it.IconName;
+            const double atFront = it.Size * std::max(1.0, it.Aspect) / it.Depth;
+            const double typical = s.Front * SizeClassOf(s.Kind, it.IconName);
+            EXPECT_GT(atFront, 0.84 * typical) << n << " " << it.IconName;
+            EXPECT_LT(atFront, 1.16 * typical) << n << " " << it.IconName;
         }
+    }
+}
+
+// Kinds larger in the world are drawn larger at the same depth, within the band, and the band
+// keeps the smallest recognisable and the largest inside the picture: a mouse smaller than a
+// sheep, a chick than a cow, glasses than books; the toy room's car is a toy.
+TEST(Sizes, LargerInTheWorldIsDrawnLargerWithinTheBand) {
+    struct Pair {
+        Theme Family;
+        const char* Smaller;
+        const char* Larger;
+    };
+    const Pair pairs[] = {
+        {Theme::Meadow, "mouse", "ewe"},
+        {Theme::Meadow, "tulip", "ewe"},
+        {Theme::Farm, "baby-chick", "cow"},
+        {Theme::Library, "glasses", "books"},
+        {Theme::Library, "books", "chair"},
+        {Theme::Harbour, "fish", "sailboat"},
+        {Theme::Beach, "spiral-shell", "umbrella-on-ground"},
+        {Theme::Street, "cat", "bus"},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_LT(SizeClassOf(p.Family, p.Smaller), SizeClassOf(p.Family, p.Larger))
+            << ThemeName(p.Family) << ": " << p.Smaller << " against " << p.Larger;
+    }
+    // The toy room's car is a toy, the street's a car.
+    EXPECT_LT(RealSizeCm(Theme::ToyRoom, "racing-car"), RealSizeCm(Theme::Street, "racing-car") / 10);
+    for (int f = 0; f < kThemeCount; ++f) {
+        const Theme t = static_cast<Theme>(f);
+        for (const KitKind& k : KitOf(t)) {
+            const double c = SizeClassOf(t, k.Icon);
+            EXPECT_GE(c, kSizeBandLow) << ThemeName(t) << " " << k.Icon;
+            EXPECT_LE(c, kSizeBandHigh) << ThemeName(t) << " " << k.Icon;
+        }
+    }
+    // A placed object is never drawn under the size a player can see.
+    for (int n : {0, 120, 400, 747}) {
+        for (const Item& it : PlanScene(n).Items)
+            EXPECT_GE(it.Size * std::max(1.0, it.Aspect), kMinObjectPixels - 0.5) << n << " " << it.IconName;
     }
 }
 
@@ -209,7 +268,7 @@ TEST(Differences, RepaintingInsideTheZonesEqualsAWholePainting) {
 // ---- what check proves ----------------------------------------------------------------------
 
 LevelRecord Record(int level, std::vector<LevelRecord::Difference> d) {
-    return {level, "meadow", {"rabbit", "tulip"}, std::move(d)};
+    return {level, "meadow", {"rabbit", "tulip"}, std::move(d), 0, 0, {}};
 }
 
 TEST(PictureReport, JudgesKitsSharesAndTheDifficultyCurve) {
@@ -241,7 +300,7 @@ TEST(PictureReport, JudgesKitsSharesAndTheDifficultyCurve) {
         {{Record(0, {{"removed", 900}, {"part removed", 800}, {"added", 700}}),
           Record(60, {{"moved", 600}, {"swapped", 500}, {"mirrored", 400}})},
          "part-level changes does not rise"},
-        {{{3, "reef", {"rabbit"}, {{"removed", 900}}}}, "\"rabbit\", which is not in the kit of reef"},
+        {{{3, "reef", {"rabbit"}, {{"removed", 900}}, 0, 0, {}}}, "\"rabbit\", which is not in the kit of reef"},
         {{Record(2, {{"painted over", 900}})}, "no known kind"},
     };
     for (const Case& c : cases) {
@@ -257,6 +316,56 @@ TEST(PictureReport, JudgesKitsSharesAndTheDifficultyCurve) {
     EXPECT_EQ(back->Differences[1].Changed, 3000);
     EXPECT_FALSE(ReadLevelRecord(R"({"family":"meadow","objects":[],"differences":[{"kind":1}]})", 0));
     EXPECT_FALSE(ReadLevelRecord("[]", 0));
+}
+
+// What check refuses of where an object stands and how large it is drawn: one fault a case.
+TEST(PictureReport, RefusesObjectsOutOfPlaceOutOfHourOrOutOfSize) {
+    const double front = 120;
+    // A record of one object of the family's kit, placed as its kind would be.
+    const auto placed = [&](const char* family, int hour, const char* icon, const char* where, double depth,
+                            double scale = 1) {
+        Theme t = Theme::Meadow;
+        for (int f = 0; f < kThemeCount; ++f) {
+            if (std::string(family) == ThemeName(static_cast<Theme>(f))) t = static_cast<Theme>(f);
+        }
+        LevelRecord r{7, family, {icon}, {}, hour, front, {}};
+        r.Placements.push_back({icon, where, ClassSize(t, icon, front, depth) * scale, depth});
+        return r;
+    };
+    const PictureJudgement fine = JudgePictures(
+        {placed("harbour", 0, "fish", "water", 0.6), placed("farm", 2, "cow", "ground", 0.8),
+         placed("garden party", 0, "birthday-cake", "shelf", 0.88), placed("meadow", 1, "sun", "sky", 0.5, 1.2)});
+    EXPECT_TRUE(fine.Problems.empty()) << fine.Problems.front();
+
+    struct Case {
+        LevelRecord Record;
+        const char* Problem;
+    };
+    const Case cases[] = {
+        {placed("harbour", 0, "fish", "ground", 0.8),
+         "\"fish\" stands in the ground place, its kind belongs in the water"},
+        {placed("garden party", 0, "birthday-cake", "ground", 0.9), "belongs in the shelf place"},
+        {placed("farm", 2, "sun", "sky", 0.5), "\"sun\" shows at the hour 2 (night)"},
+        {placed("forest at dusk", 0, "crescent-moon", "sky", 0.5), "\"crescent-moon\" shows at the hour 0 (day)"},
+        {placed("meadow", 0, "mouse", "ground", 0.9, 2.2), "\"mouse\" is drawn"},
+        {placed("meadow", 0, "ewe", "ground", 0.9, 0.6), "its size class gives"},
+        {placed("library", 0, "glasses", "shelf", 0.3), "px a player can see"},
+    };
+    for (const Case& c : cases) {
+        const PictureJudgement j = JudgePictures({c.Record});
+        EXPECT_TRUE(std::any_of(j.Problems.begin(), j.Problems.end(),
+                                [&](const std::string& p) { return p.find(c.Problem) != std::string::npos; }))
+            << c.Problem << (j.Problems.empty() ? "" : ", said: " + j.Problems.front());
+    }
+    // The placements read back as written.
+    const LevelRecord cow = placed("farm", 2, "cow", "ground", 0.8);
+    const Result<LevelRecord> back = ReadLevelRecord(LevelRecordJson(cow), 7);
+    ASSERT_TRUE(back) << back.error();
+    ASSERT_EQ(back->Placements.size(), 1u);
+    EXPECT_EQ(back->Placements[0].Where, "ground");
+    EXPECT_NEAR(back->Placements[0].Extent, cow.Placements[0].Extent, 0.01);
+    EXPECT_EQ(back->Hour, 2);
+    EXPECT_DOUBLE_EQ(back->Front, front);
 }
 
 }  // namespace

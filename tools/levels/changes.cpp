@@ -24,7 +24,7 @@ struct Change {
 
 // The smallest object a difference may change, in picture pixels: large at first, about a
 // fingertip late in the game. A part of an object needs a larger object to show.
-double MinTargetSize(double d, ChangeKind kind) { return PartLevel(kind) ? 96 - 26 * d : 84 - 30 * d; }
+double MinTargetSize(double d, ChangeKind kind) { return PartLevel(kind) ? 96 - 40 * d : 84 - 30 * d; }
 
 // Enough changed pixels that a difference is found by looking, not by luck: thousands in the
 // first levels, well above the colour-blind floor later. A part is smaller than its object.
@@ -73,18 +73,21 @@ struct KindWeight {
 };
 constexpr KindWeight kKindWeights[] = {
     {ChangeKind::Remove, 1.2, 0.7},        {ChangeKind::Add, 1.0, 0.6},         {ChangeKind::Recolour, 1.2, 0.6},
-    {ChangeKind::RecolourPart, 0.25, 1.9}, {ChangeKind::RemovePart, 0.25, 1.8}, {ChangeKind::Mirror, 0.8, 0.7},
+    {ChangeKind::RecolourPart, 0.25, 2.6}, {ChangeKind::RemovePart, 0.25, 2.4}, {ChangeKind::Mirror, 0.8, 0.7},
     {ChangeKind::Resize, 0.9, 0.6},        {ChangeKind::Move, 0.9, 0.6},        {ChangeKind::Swap, 1.1, 0.9},
 };
 
 // A kind for the next difference: the level's point in the game weighs them, and a kind the
-// level has already shown comes again only when every other has.
+// level has already shown comes again only when every other has (a part-level one more readily
+// as the game goes on).
 ChangeKind DrawKind(double d, Rng& r, const std::vector<Change>& chosen) {
     std::array<double, kChangeKindCount> w{};
     double sum = 0;
     for (const KindWeight& k : kKindWeights) {
         const bool used = std::any_of(chosen.begin(), chosen.end(), [&](const Change& c) { return c.Kind == k.Kind; });
-        const double weight = (k.Early + (k.Late - k.Early) * d) * (used ? 0.02 : 1);
+        // Late in the game a part of another object may change again: the parts are the hard finds.
+        const double again = PartLevel(k.Kind) ? 0.02 + 0.6 * d * d : 0.02;
+        const double weight = (k.Early + (k.Late - k.Early) * d) * (used ? again : 1);
         w[static_cast<size_t>(k.Kind)] = weight;
         sum += weight;
     }

@@ -1,6 +1,7 @@
 #include "kits.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace tandrel::levels {
 namespace {
@@ -95,7 +96,7 @@ constexpr KitKind kStreet[] = {
     {"helicopter", A, 11, 0},
     {"balloon", A, 0, 0},
 };
-// Harbour: 30 kinds
+// Harbour: 29 kinds
 constexpr KitKind kHarbour[] = {
     {"sailboat", W, 1, kOwnGround},
     {"motor-boat", W, 1, kOwnGround},
@@ -107,7 +108,7 @@ constexpr KitKind kHarbour[] = {
     {"ring-buoy", W, 0, 0},
     {"dolphin", W, 3, 0},
     {"spouting-whale", W, 3, 0},
-    {"seal", G, 3, 0},
+    {"seal", G, 0, 0},
     {"duck", W, 0, 0},
     {"anchor", G, 4, 0},
     {"chains", G, 4, 0},
@@ -117,10 +118,9 @@ constexpr KitKind kHarbour[] = {
     {"wood", G, 5, 0},
     {"luggage", G, 5, 0},
     {"bucket", G, 0, 0},
-    {"fishing-pole", G, 0, 0},
-    {"crab", G, 6, 0},
-    {"lobster", G, 6, 0},
-    {"fish", G, 6, 0},
+    {"crab", G, 0, 0},
+    {"lobster", W, 6, 0},
+    {"fish", W, 6, 0},
     {"house", G, 7, kOwnGround},
     {"houses", G, 7, kOwnGround},
     {"bird", A, 8, 0},
@@ -190,7 +190,7 @@ constexpr KitKind kReef[] = {
     {"diving-mask", G, 0, 0}, {"hook", W, 0, 0},
     {"coral", G, 0, 0},       {"spiral-shell", G, 5, 0},
     {"oyster", G, 5, 0},      {"crab", G, 6, 0},
-    {"lobster", G, 6, 0},     {"shrimp", W, 6, 0},
+    {"lobster", G, 6, 0},     {"shrimp", W, 0, 0},
     {"rock", G, 0, 0},        {"anchor", G, 7, 0},
     {"amphora", G, 7, 0},     {"gem-stone", G, 8, 0},
     {"coin", G, 8, 0},        {"money-bag", G, 8, kNoMirror},
@@ -381,13 +381,13 @@ constexpr KitKind kToyRoom[] = {
     {"magic-wand", S, 0, 0},
     {"crystal-ball", S, 0, 0},
     {"drum", G, 4, 0},
-    {"trumpet", S, 4, 0},
+    {"trumpet", S, 12, 0},
     {"guitar", G, 4, 0},
-    {"maracas", S, 4, 0},
+    {"maracas", S, 12, 0},
     {"racing-car", G, 5, 0},
     {"automobile", G, 5, 0},
     {"locomotive", G, 5, 0},
-    {"rocket", S, 5, 0},
+    {"rocket", S, 0, 0},
     {"soccer-ball", G, 6, 0},
     {"basketball", G, 6, 0},
     {"baseball", G, 6, 0},
@@ -446,24 +446,24 @@ constexpr KitKind kGardenParty[] = {
 // SpaceStation: 38 kinds
 constexpr KitKind kSpaceStation[] = {
     {"astronaut", G, 0, 0},
-    {"rocket", A, 1, 0},
-    {"satellite", A, 1, 0},
-    {"flying-saucer", A, 1, 0},
+    {"rocket", S, 1, 0},
+    {"satellite", S, 1, 0},
+    {"flying-saucer", A, 0, 0},
     {"satellite-antenna", G, 0, 0},
     {"alien", G, 2, 0},
     {"alien-monster", G, 2, 0},
     {"robot", G, 2, 0},
     {"ringed-planet", A, 3, 0},
-    {"globe-showing-americas", A, 3, 0},
-    {"globe-showing-europe-africa", A, 3, 0},
-    {"globe-showing-asia-australia", A, 3, 0},
+    {"globe-showing-americas", S, 3, 0},
+    {"globe-showing-europe-africa", S, 3, 0},
+    {"globe-showing-asia-australia", S, 3, 0},
     {"full-moon", A, 4, 0},
     {"crescent-moon", A, 4, 0},
     {"comet", A, 0, 0},
     {"thermometer", S, 0, 0},
     {"glowing-star", A, 0, 0},
     {"sun", A, 0, 0},
-    {"telescope", G, 5, 0},
+    {"telescope", G, 0, 0},
     {"microscope", S, 5, 0},
     {"test-tube", S, 5, 0},
     {"petri-dish", S, 5, 0},
@@ -639,7 +639,7 @@ constexpr KitKind kJungle[] = {
     {"palm-tree", G, 1, 0}, {"deciduous-tree", G, 1, 0}, {"gorilla", G, 2, 0},      {"orangutan", G, 2, 0},
     {"monkey", G, 2, 0},    {"sloth", G, 0, 0},          {"tiger", G, 3, 0},        {"leopard", G, 3, 0},
     {"elephant", G, 4, 0},  {"rhinoceros", G, 4, 0},     {"hippopotamus", G, 4, 0}, {"crocodile", G, 5, 0},
-    {"snake", G, 5, 0},     {"lizard", G, 5, 0},         {"turtle", G, 5, 0},       {"parrot", A, 6, 0},
+    {"snake", G, 5, 0},     {"lizard", G, 5, 0},         {"turtle", G, 5, 0},       {"parrot", A, 0, 0},
     {"peacock", G, 6, 0},   {"flamingo", G, 6, 0},       {"banana", G, 7, 0},       {"mango", G, 7, 0},
     {"pineapple", G, 7, 0}, {"coconut", G, 7, 0},        {"hibiscus", G, 8, 0},     {"blossom", G, 8, 0},
     {"mushroom", G, 0, 0},  {"beetle", G, 9, 0},         {"ant", G, 9, 0},          {"lady-beetle", G, 9, 0},
@@ -692,7 +692,7 @@ constexpr KitKind kWorkshop[] = {
     {"hammer-and-wrench", S, 0, 0},
     {"toolbox", G, 2, 0},
     {"package", G, 2, 0},
-    {"card-file-box", S, 2, 0},
+    {"card-file-box", S, 0, 0},
     {"nut-and-bolt", S, 3, 0},
     {"gear", S, 3, 0},
     {"magnet", S, 3, 0},
@@ -728,17 +728,16 @@ constexpr KitKind kWorkshop[] = {
     {"mechanical-arm", G, 0, 0},
     {"clipboard", S, 0, 0},
 };
-// Pond: 33 kinds
+// Pond: 32 kinds
 constexpr KitKind kPond[] = {
     {"duck", W, 1, 0},        {"swan", W, 1, 0},           {"goose", W, 1, 0},          {"fish", W, 2, 0},
     {"blowfish", W, 2, 0},    {"lotus", W, 0, 0},          {"canoe", W, 3, kOwnGround}, {"sailboat", W, 3, kOwnGround},
-    {"turtle", W, 4, 0},      {"otter", W, 4, 0},          {"beaver", G, 4, 0},         {"seedling", G, 5, 0},
+    {"turtle", W, 4, 0},      {"otter", W, 4, 0},          {"beaver", G, 0, 0},         {"seedling", G, 5, 0},
     {"herb", G, 5, 0},        {"tulip", G, 6, 0},          {"blossom", G, 6, 0},        {"hyacinth", G, 6, 0},
     {"rock", G, 0, 0},        {"deciduous-tree", G, 7, 0}, {"evergreen-tree", G, 7, 0}, {"snail", G, 8, 0},
-    {"lady-beetle", G, 8, 0}, {"worm", G, 8, 0},           {"mushroom", G, 0, 0},       {"fishing-pole", G, 0, 0},
-    {"bucket", G, 0, 0},      {"rabbit", G, 9, 0},         {"hedgehog", G, 9, 0},       {"butterfly", A, 10, 0},
-    {"honeybee", A, 10, 0},   {"fly", A, 10, 0},           {"dove", A, 11, 0},          {"bird", A, 11, 0},
-    {"cloud", A, 0, 0},
+    {"lady-beetle", G, 8, 0}, {"worm", G, 8, 0},           {"mushroom", G, 0, 0},       {"bucket", G, 0, 0},
+    {"rabbit", G, 9, 0},      {"hedgehog", G, 9, 0},       {"butterfly", A, 10, 0},     {"honeybee", A, 10, 0},
+    {"fly", A, 10, 0},        {"dove", A, 11, 0},          {"bird", A, 11, 0},          {"cloud", A, 0, 0},
 };
 // Fairground: 33 kinds
 constexpr KitKind kFairground[] = {
@@ -772,8 +771,8 @@ constexpr KitKind kFairground[] = {
     {"red-paper-lantern", A, 0, 0},
     {"balloon", A, 10, 0},
     {"kite", A, 10, 0},
-    {"confetti-ball", A, 11, 0},
-    {"party-popper", G, 11, 0},
+    {"confetti-ball", A, 0, 0},
+    {"party-popper", G, 0, 0},
     {"performing-arts", G, 0, 0},
 };
 // Arctic: 35 kinds
@@ -890,6 +889,31 @@ static_assert(OneRowEach(kKits, kThemeCount));
 }  // namespace
 
 std::span<const KitKind> KitOf(Theme family) { return kKits[static_cast<size_t>(family)].Kinds; }
+
+const char* PlaceName(Place where) {
+    switch (where) {
+        case Place::Ground:
+            return "ground";
+        case Place::Shelf:
+            return "shelf";
+        case Place::Water:
+            return "water";
+        case Place::Sky:
+            return "sky";
+    }
+    return "?";
+}
+
+bool ShowsAtHour(Theme family, const char* icon, int hour) {
+    if (family == Theme::SpaceStation) return true;
+    const std::string_view name = icon;
+    if (name == "sun") return hour != 2;
+    for (const char* night : {"crescent-moon", "full-moon", "first-quarter-moon", "new-moon", "star", "glowing-star",
+                              "comet", "ringed-planet", "bat"}) {
+        if (name == night) return hour != 0;
+    }
+    return true;
+}
 
 int KitIndexOf(Theme family, const char* icon) {
     const auto kit = KitOf(family);

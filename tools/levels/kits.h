@@ -26,6 +26,11 @@ struct KitKind {
 inline constexpr int kMinKitKinds = 25;
 
 std::span<const KitKind> KitOf(Theme family);
+// The name of a place in a level's record: "ground", "shelf", "water", "sky".
+const char* PlaceName(Place where);
+// Whether a kind of the family's kit may show at the hour (0 day, 1 dusk, 2 night): the sun
+// not at night, the moon and the stars not by day (in space both are always there).
+bool ShowsAtHour(Theme family, const char* icon, int hour);
 // A kind's index in the family's kit by its icon's name; -1 when the kit has no such kind.
 int KitIndexOf(Theme family, const char* icon);
 

@@ -11,6 +11,7 @@
 #include "changes.h"
 #include "kits.h"
 #include "scene.h"
+#include "sizes.h"
 
 namespace tandrel::levels {
 namespace {
@@ -31,6 +32,13 @@ const KitKind* FindKind(const std::string& family, const std::string& icon) {
         return k < 0 ? nullptr : &KitOf(t)[static_cast<size_t>(k)];
     }
     return nullptr;
+}
+
+Theme FamilyNamed(const std::string& family) {
+    for (int f = 0; f < kThemeCount; ++f) {
+        if (family == ThemeName(static_cast<Theme>(f))) return static_cast<Theme>(f);
+    }
+    return Theme::Meadow;
 }
 
 bool KnownKind(const std::string& name) {
@@ -66,6 +74,50 @@ void JudgeObjects(const std::vector<LevelRecord>& records, PictureJudgement& out
                                        "\", which is not in the kit of " + r.Family);
         }
     }
+}
+
+// Each object where its kind may stand, at an hour its kind shows, drawn at the size its class
+// gives at its depth (within kSizeTolerance) and never under the size a player can see.
+void JudgePlaces(const std::vector<LevelRecord>& records, PictureJudgement& out) {
+    int judged = 0;
+    double widest = 1;
+    for (const LevelRecord& r : records) {
+        const Theme family = FamilyNamed(r.Family);
+        for (const LevelRecord::Placed& p : r.Placements) {
+            const KitKind* kind = FindKind(r.Family, p.Icon);
+            if (kind == nullptr) continue;  // reported with the objects
+            const std::string at = "level " + std::to_string(r.Level) + ": \"" + p.Icon + "\" ";
+            if (p.Where != PlaceName(kind->Where))
+                out.Problems.push_back(at + "stands in the " + p.Where + " place, its kind belongs in the " +
+                                       PlaceName(kind->Where) + " place");
+            if (!ShowsAtHour(family, p.Icon.c_str(), r.Hour))
+                out.Problems.push_back(at + "shows at the hour " + std::to_string(r.Hour) + " (" +
+                                       (r.Hour == 0   ? "day"
+                                        : r.Hour == 1 ? "dusk"
+                                                      : "night") +
+                                       "), when it cannot");
+            const double want = ClassSize(family, p.Icon.c_str(), r.Front, p.Depth);
+            const double ratio = p.Extent / std::max(1e-6, want);
+            widest = std::max({widest, ratio, 1 / std::max(1e-6, ratio)});
+            ++judged;
+            if (ratio > kSizeTolerance || ratio < 1 / kSizeTolerance) {
+                char buf[160];
+                std::snprintf(buf, sizeof buf, "is drawn %.0f px long at depth %.2f, its size class gives %.0f px",
+                              p.Extent, p.Depth, want);
+                out.Problems.push_back(at + buf);
+            }
+            if (p.Extent < kMinObjectPixels - 0.5)
+                out.Problems.push_back(at + "is drawn " + std::to_string(static_cast<int>(p.Extent)) +
+                                       " px long, under the " + std::to_string(static_cast<int>(kMinObjectPixels)) +
+                                       " px a player can see");
+        }
+    }
+    if (judged == 0) return;
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "sizes: %d objects, the farthest from its size class by a factor of %.2f (at most %.2f)", judged,
+                  widest, kSizeTolerance);
+    out.Report.emplace_back(buf);
 }
 
 void JudgeShares(const std::vector<LevelRecord>& records, PictureJudgement& out) {
@@ -159,6 +211,19 @@ Result<LevelRecord> ReadLevelRecord(const std::string& text, int level) {
         if (!o.is_string()) return Failure{"an object that is not a name"};
         r.Objects.push_back(o.get<std::string>());
     }
+    if (!doc.contains("hour") || !doc["hour"].is_number_integer()) return Failure{"no \"hour\""};
+    r.Hour = doc["hour"].get<int>();
+    if (!doc.contains("front") || !doc["front"].is_number()) return Failure{"no \"front\" size"};
+    r.Front = doc["front"].get<double>();
+    if (!doc.contains("placed") || !doc["placed"].is_array()) return Failure{"no \"placed\" list"};
+    for (const Json& p : doc["placed"]) {
+        if (!p.is_object() || !p.contains("icon") || !p["icon"].is_string() || !p.contains("where") ||
+            !p["where"].is_string() || !p.contains("extent") || !p["extent"].is_number() || !p.contains("depth") ||
+            !p["depth"].is_number())
+            return Failure{"a placed object without its \"icon\", \"where\", \"extent\" and \"depth\""};
+        r.Placements.push_back({p["icon"].get<std::string>(), p["where"].get<std::string>(), p["extent"].get<double>(),
+                                p["depth"].get<double>()});
+    }
     if (!doc.contains("differences") || !doc["differences"].is_array()) return Failure{"no \"differences\" list"};
     for (const Json& d : doc["differences"]) {
         if (!d.is_object() || !d.contains("kind") || !d["kind"].is_string() || !d.contains("changed") ||
@@ -172,7 +237,16 @@ Result<LevelRecord> ReadLevelRecord(const std::string& text, int level) {
 std::string LevelRecordJson(const LevelRecord& record) {
     Json differences = Json::array();
     for (const auto& d : record.Differences) differences.push_back({{"kind", d.Kind}, {"changed", d.Changed}});
-    const Json doc = {{"family", record.Family}, {"objects", record.Objects}, {"differences", differences}};
+    Json placed = Json::array();
+    for (const auto& p : record.Placements) {
+        // Two decimals are enough for the check and keep the record short.
+        const auto round2 = [](double v) { return std::round(v * 100) / 100; };
+        placed.push_back(
+            {{"icon", p.Icon}, {"where", p.Where}, {"extent", round2(p.Extent)}, {"depth", round2(p.Depth)}});
+    }
+    const Json doc = {
+        {"family", record.Family},   {"hour", record.Hour}, {"front", std::round(record.Front * 100) / 100},
+        {"objects", record.Objects}, {"placed", placed},    {"differences", differences}};
     return doc.dump() + "\n";
 }
 
@@ -180,6 +254,7 @@ PictureJudgement JudgePictures(const std::vector<LevelRecord>& records) {
     PictureJudgement out;
     JudgeKits(out);
     JudgeObjects(records, out);
+    JudgePlaces(records, out);
     JudgeShares(records, out);
     JudgeCurve(records, out);
     return out;

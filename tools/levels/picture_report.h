@@ -1,5 +1,7 @@
 // What `check` proves of the generated pictures from each level's record (Plans/p_NNNN.json):
-// every object placed belongs to its family's kit and every kit is large enough, no kind of
+// every object placed belongs to its family's kit and stands where its kind may (in the water,
+// on a table, in the sky of its hour), drawn at the size its size class and depth give, and
+// every kit is large enough, no kind of
 // difference outweighs the others, the first level shows three different kinds, and the game
 // grows harder all along (changed areas shrink, part-level changes grow more common).
 #pragma once
@@ -20,6 +22,16 @@ struct LevelRecord {
         int Changed = 0;
     };
     std::vector<Difference> Differences;
+    int Hour = 0;      // 0 day, 1 dusk, 2 night
+    double Front = 0;  // the longest side of the family's typical object at the front of the ground
+    // Where each object of picture A stands and how large it is drawn.
+    struct Placed {
+        std::string Icon;
+        std::string Where;  // "ground", "shelf", "water" or "sky"
+        double Extent = 0;  // its longer side, picture pixels
+        double Depth = 1;   // the scale of its place
+    };
+    std::vector<Placed> Placements;
 };
 // A record as the level maker writes it, or what is wrong with it.
 Result<LevelRecord> ReadLevelRecord(const std::string& text, int level);

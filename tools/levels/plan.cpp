@@ -10,6 +10,7 @@
 #include "icons/icon_book.h"
 #include "kits.h"
 #include "shapes/catalogue.h"
+#include "sizes.h"
 
 namespace tandrel::levels {
 namespace {
@@ -38,12 +39,12 @@ double Overlap(const Box& a, const Box& b) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-// Where a kind may stand on this stage: a shelf object stands on the ground where there are no
-// shelves; swimmers and flyers need water and sky.
+// Where a kind may stand on this stage: what stands on shelves and tables needs one (no cake on
+// the grass), swimmers and flyers need water and sky.
 std::optional<Place> PlaceOn(const Stage& stage, Place wanted) {
     switch (wanted) {
         case Place::Shelf:
-            return stage.Surfaces.empty() ? Place::Ground : Place::Shelf;
+            return stage.Surfaces.empty() ? std::nullopt : std::optional<Place>(Place::Shelf);
         case Place::Water:
             return stage.Water ? std::optional<Place>(Place::Water) : std::nullopt;
         case Place::Sky:
@@ -57,48 +58,113 @@ std::optional<Place> PlaceOn(const Stage& stage, Place wanted) {
 // The foot and the size of an object in its place.
 struct Footing {
     double Foot = 0;
-    double Size = 0;
+    double Size = 0;            // its height
+    double Depth = 1;           // the scale of its place
     double X0 = kObjectMargin;  // the span its middle may take
     double X1 = kPictureWidth - kObjectMargin;
 };
 
-Footing FootingIn(const Stage& stage, Place where, Rng& r, double front) {
+// What an object of a kind needs of its footing: its longest side at depth 1, and the least and
+// most that side may be in pixels.
+struct Sizing {
+    double PerDepth = 0;  // the longest side at depth 1 (front, class and the level's own variation)
+    double Aspect = 1;
+    bool SkyOwn = false;  // the sun, the moon, stars, clouds: drawn at the sky's own size
+    [[nodiscard]] double Least() const {
+        const double shortShare = std::min(Aspect, 1 / Aspect);
+        return std::max(kMinObjectPixels, kMinObjectPixels / 2 / std::max(0.05, shortShare));
+    }
+    [[nodiscard]] double HeightAt(double depth) const { return PerDepth * depth / std::max(1.0, Aspect); }
+};
+
+// The largest any object is drawn on the ground or in the water, its longer side: small enough
+// that a change of it still makes a spot, not a quarter of the picture.
+constexpr double kMostPixels = 180;
+
+// A depth between `near` and `far` scales at which the object keeps to its least and most
+// size, drawn evenly; nothing when none does.
+std::optional<double> DepthWithin(const Sizing& z, double far, double near, double most, Rng& r) {
+    const double lo = std::max(far, z.Least() / z.PerDepth);
+    const double hi = std::min(near, most / z.PerDepth);
+    if (lo > hi) return std::nullopt;
+    return r.Uniform(lo, hi);
+}
+
+std::optional<Footing> FootingIn(const Stage& stage, Place where, Rng& r, const Sizing& z) {
     Footing f;
     switch (where) {
         case Place::Ground: {
-            f.Foot = r.Uniform(stage.GroundTop, kPictureHeight - kObjectMargin);
-            f.Size = front * stage.ScaleAt(f.Foot) * r.Uniform(0.85, 1.15);
+            const double span = std::max(1.0, kPictureHeight - stage.GroundTop);
+            const std::optional<double> depth =
+                DepthWithin(z, stage.FarScale, stage.ScaleAt(kPictureHeight - kObjectMargin), kMostPixels, r);
+            if (!depth) return std::nullopt;
+            f.Depth = *depth;
+            f.Foot = stage.GroundTop + (f.Depth - stage.FarScale) / std::max(1e-6, 1 - stage.FarScale) * span;
             break;
         }
         case Place::Shelf: {
-            const size_t i = static_cast<size_t>(r.Int(0, static_cast<int>(stage.Surfaces.size())));
-            const Surface& s = stage.Surfaces[i];
-            f.Foot = s.Y;
-            // No taller than the room above the board (to the next board or the picture's top).
-            double room = s.Y - kObjectMargin;
-            for (const Surface& o : stage.Surfaces) {
-                if (o.Y < s.Y && o.X0 < s.X1 && s.X0 < o.X1) room = std::min(room, s.Y - o.Y - 24);
+            // Of the surfaces in an order of the level's own, the first with room for the object.
+            std::vector<size_t> order(stage.Surfaces.size());
+            std::iota(order.begin(), order.end(), size_t{0});
+            for (size_t i = order.size(); i > 1; --i)
+                std::swap(order[i - 1], order[static_cast<size_t>(r.Int(0, static_cast<int>(i)))]);
+            for (const size_t i : order) {
+                const Surface& s = stage.Surfaces[i];
+                // No taller than the room above the board (to the next board or the picture's top).
+                double room = s.Y - kObjectMargin;
+                for (const Surface& o : stage.Surfaces) {
+                    if (o.Y < s.Y && o.X0 < s.X1 && s.X0 < o.X1) room = std::min(room, s.Y - o.Y - 24);
+                }
+                const double extent = z.PerDepth * s.Depth;
+                const double width = z.HeightAt(s.Depth) * z.Aspect;
+                if (extent < z.Least() || z.HeightAt(s.Depth) > room || width > s.X1 - s.X0) continue;
+                f.Foot = s.Y;
+                f.Depth = s.Depth;
+                f.X0 = s.X0;
+                f.X1 = s.X1;
+                f.Size = z.HeightAt(s.Depth);
+                return f;
             }
-            f.Size = std::min(room, front * s.Depth * r.Uniform(0.85, 1.1));
-            f.X0 = s.X0;
-            f.X1 = s.X1;
-            break;
+            return std::nullopt;
         }
         case Place::Water: {
+            // Nearer (lower in the water) is larger: from 0.45 at the far edge to 0.75.
             const Band& w = *stage.Water;
-            const double t = r.Uniform(0, 1);
-            f.Size = front * (0.45 + 0.3 * t) * r.Uniform(0.9, 1.1);
+            const std::optional<double> depth = DepthWithin(z, 0.45, 0.75, kMostPixels, r);
+            if (!depth) return std::nullopt;
+            f.Depth = *depth;
+            const double t = (f.Depth - 0.45) / 0.3;
+            f.Size = z.HeightAt(f.Depth);
             f.Foot = std::max(w.Y0 + f.Size * 0.6, w.Y0 + t * (w.Y1 - w.Y0));
-            break;
+            f.Foot = std::min(f.Foot, static_cast<double>(kPictureHeight - kObjectMargin));
+            return f;
         }
         case Place::Sky: {
+            // The sky's own kinds at half the front's size; what flies as near as it may come.
             const Band& s = *stage.Sky;
-            f.Size = front * 0.5 * r.Uniform(0.8, 1.2);
+            const std::optional<double> depth =
+                z.SkyOwn ? std::optional<double>(0.5) : DepthWithin(z, 0.45, 1, kPictureHeight / 4.0, r);
+            if (!depth) return std::nullopt;
+            f.Depth = *depth;
+            f.Size = z.HeightAt(f.Depth);
             f.Foot = r.Uniform(std::max(s.Y0 + f.Size, kObjectMargin + f.Size), std::max(s.Y0 + f.Size + 1, s.Y1));
-            break;
+            return f;
         }
     }
+    f.Size = z.HeightAt(f.Depth);
     return f;
+}
+
+// How far below its top a table, counter or console shows its front: nothing on the ground
+// stands with its foot there, where it would seem to float against the front, nor just behind
+// the top, where it would seem to stand on it (a chair on the table).
+constexpr double kSurfaceFront = 130;
+constexpr double kJustBehind = 40;
+
+bool InFrontOfSurface(const Stage& stage, double x0, double x1, double foot) {
+    return std::any_of(stage.Surfaces.begin(), stage.Surfaces.end(), [&](const Surface& s) {
+        return x0 < s.X1 && s.X0 < x1 && foot > s.Y - kJustBehind && foot < s.Y + kSurfaceFront;
+    });
 }
 
 // Where objects stand across the picture, from 0 (left) to 1 (right): spread evenly, in two
@@ -137,6 +203,11 @@ bool DrawnBefore(const Item& a, const Item& b) {
     if (skyA != skyB) return skyA;
     return a.Y + a.Size / 2 < b.Y + b.Size / 2;
 }
+
+// A kind drawn this much larger than its family's typical one is big, and a picture holds at
+// most kMostBigOnes of them.
+constexpr double kBigClass = 1.3;
+constexpr int kMostBigOnes = 5;
 
 // How many of a scene's objects may stand in each place.
 int PlaceCap(const Scene& scene, Place where, int count) {
@@ -188,15 +259,23 @@ void KeepInPicture(Item& it) {
 std::optional<Item> PlaceKind(const Scene& scene, const Stage& stage, Rng& r, int kind, double front, int arrangement) {
     const KitKind& k = KitOf(scene.Kind)[static_cast<size_t>(kind)];
     const std::optional<Place> where = PlaceOn(stage, k.Where);
-    if (!where) return std::nullopt;
+    if (!where || !ShowsAtHour(scene.Kind, k.Icon, scene.Back.TimeOfDay)) return std::nullopt;
     Item it = KindItem(scene, kind, *where);
-    const Footing f = FootingIn(stage, *where, r, front);
-    it.Size = f.Size;
+    Sizing z;
+    z.PerDepth = front * SizeClassOf(scene.Kind, k.Icon) * r.Uniform(0.85, 1.15);
+    z.Aspect = it.Aspect;
+    z.SkyOwn = RealSizeCm(scene.Kind, k.Icon) <= 0;
+    const std::optional<Footing> f = FootingIn(stage, *where, r, z);
+    if (!f) return std::nullopt;
+    it.Size = f->Size;
+    it.Depth = f->Depth;
     const double halfW = it.Size * it.Aspect / 2;
-    const double x0 = std::min(f.X0 + halfW, kPictureWidth / 2.0);
-    const double x1 = std::max(f.X1 - halfW, kPictureWidth / 2.0);
+    const double x0 = f->X0 + halfW;
+    const double x1 = f->X1 - halfW;
+    if (x0 > x1) return std::nullopt;
     it.X = x0 + Arranged(arrangement, r) * (x1 - x0);
-    it.Y = f.Foot - it.Size / 2;
+    it.Y = f->Foot - it.Size / 2;
+    if (*where == Place::Ground && InFrontOfSurface(stage, it.X - halfW, it.X + halfW, f->Foot)) return std::nullopt;
     it.Mirror = (k.Flags & kNoMirror) == 0 && r.Chance(0.5);
     it.Light = stage.Light;
     it.LightShare = stage.LightShare;
@@ -206,9 +285,14 @@ std::optional<Item> PlaceKind(const Scene& scene, const Stage& stage, Rng& r, in
 
 Item Restand(const Scene& scene, const Item& item, int kind) {
     Item it = KindItem(scene, kind, item.Where);
-    it.Size = item.Size;
+    // As large as its own kind is at the same depth, standing on the same foot.
+    const double was = item.Size * std::max(1.0, item.Aspect);
+    const double ratio = SizeClassOf(scene.Kind, it.IconName) /
+                         SizeClassOf(scene.Kind, item.IconName != nullptr ? item.IconName : it.IconName);
+    it.Size = was * ratio / std::max(1.0, it.Aspect);
+    it.Depth = item.Depth;
     it.X = item.X;
-    it.Y = item.Y;
+    it.Y = item.Y + item.Size / 2 - it.Size / 2;
     it.Mirror = item.Mirror && (KitOf(scene.Kind)[static_cast<size_t>(kind)].Flags & kNoMirror) == 0;
     it.Light = item.Light;
     it.LightShare = item.LightShare;
@@ -239,7 +323,7 @@ Item MakeItem(const Scene& scene, Rng& rng, double x, double bottom, double size
     return it;
 }
 
-Scene PlanScene(int level) {
+Scene PlanScene(int level, int attempt) {
     Scene s;
     s.Kind = ThemeOf(level);
     const BackdropChoice choice = ChooseBackdrop(level, s.Kind);
@@ -250,12 +334,15 @@ Scene PlanScene(int level) {
     s.Back.Weather = choice.Weather;
     s.Back.Season = choice.Season;
     const Stage stage = StageOf(choice);
-    Rng r(0x7A3D1E5500000000ULL ^ (static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ULL));
+    Rng r(0x7A3D1E5500000000ULL ^ (static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ULL) ^
+          (static_cast<uint64_t>(attempt) * 0xC2B2AE3D27D4EB4FULL));
 
     // Later levels hold more, smaller objects: from about a dozen large ones to twenty.
     const double d = Progress(level);
     const int count = std::min(kMaxObjects, 11 + static_cast<int>(std::lround(7 * d)) + r.Int(0, 3));
-    const double front = FrontSize(level);
+    // Each new arrangement draws its objects a little smaller, so that more of them fit.
+    const double front = FrontSize(level) * (1 - 0.12 * std::clamp(attempt, 0, 3));
+    s.Front = front;
     const int arrangement = r.Int(0, 5);
 
     // The kit's kinds in an order of the level's own; each kind once in a picture.
@@ -266,17 +353,21 @@ Scene PlanScene(int level) {
         std::swap(kinds[i], kinds[static_cast<size_t>(r.Int(0, static_cast<int>(i) + 1))]);
 
     std::array<int, 4> perPlace{};
+    int bigOnes = 0;
     std::vector<Box> taken;
     for (const int kind : kinds) {
         if (static_cast<int>(s.Items.size()) >= count) break;
         const std::optional<Place> where = PlaceOn(stage, kit[static_cast<size_t>(kind)].Where);
         if (!where || perPlace[static_cast<size_t>(*where)] >= PlaceCap(s, *where, count)) continue;
+        // Big things are few in a picture: they stand far back, and more would wall it off.
+        const bool big = SizeClassOf(s.Kind, kit[static_cast<size_t>(kind)].Icon) >= kBigClass;
+        if (big && bigOnes >= kMostBigOnes) continue;
         // Of a few places drawn for the object, the one it overlaps least with those placed.
         std::optional<Item> best;
         double bestOverlap = 2;
-        for (int attempt = 0; attempt < 10 && bestOverlap > 0; ++attempt) {
+        for (int tries = 0; tries < 10 && bestOverlap > 0; ++tries) {
             std::optional<Item> it = PlaceKind(s, stage, r, kind, front, arrangement);
-            if (!it) break;
+            if (!it) continue;
             const Box box = BoundsOf(*it);
             double overlap = 0;
             for (const Box& o : taken) overlap += Overlap(box, o);
@@ -289,6 +380,7 @@ Scene PlanScene(int level) {
         // An object mostly hidden by others is no object at all.
         if (!best || bestOverlap > 0.22) continue;
         taken.push_back(BoundsOf(*best));
+        bigOnes += big ? 1 : 0;
         ++perPlace[static_cast<size_t>(best->Where)];
         s.Items.push_back(*best);
     }

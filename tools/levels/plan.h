@@ -26,8 +26,9 @@ double Progress(int level);
 // The family of a level: every family once in each round of kThemeCount levels, and no two
 // neighbouring levels share one.
 Theme ThemeOf(int level);
-// The level's scene of picture A.
-Scene PlanScene(int level);
+// The level's scene of picture A; another arrangement of the same backdrop and kit, its objects
+// smaller, for each `attempt`, for a level whose first one offers too few differences that show.
+Scene PlanScene(int level, int attempt = 0);
 
 // The backdrop a scene is painted on, and the stage it offers.
 BackdropChoice BackdropOf(const Scene& scene);

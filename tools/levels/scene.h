@@ -185,6 +185,7 @@ struct Item {
     double X = 0;            // centre, picture pixels from the left
     double Y = 0;            // centre, picture pixels from the top
     double Size = 0;         // height in pixels; the width follows the shape's proportions
+    double Depth = 1;        // the scale of where it stands: 1 at the front of the ground, less farther off
     Rgb Body;
     Rgb Accent;
     bool Mirror = false;
@@ -241,6 +242,7 @@ struct Scene {
     Theme Kind = Theme::Meadow;
     Backdrop Back;
     std::vector<Item> Items;  // back to front
+    double Front = 0;         // the longest side of the family's typical object at the front of the ground
 };
 
 }  // namespace tandrel::levels

@@ -621,6 +621,31 @@ void Hedge(Canvas& c, double y, double h) {
               .Bottom = y + 6});
 }
 
+// A checked picnic blanket on the grass, what stands on it standing on the surface's line.
+void Blanket(Canvas& c, const Surface& s) {
+    const double top = s.Y - 36;
+    const double bottom = s.Y + 44;
+    cairo_move_to(c.cr, s.X0 + 40, top);
+    cairo_line_to(c.cr, s.X1 - 40, top);
+    cairo_line_to(c.cr, s.X1, bottom);
+    cairo_line_to(c.cr, s.X0, bottom);
+    cairo_close_path(c.cr);
+    c.FillKeep(c.Tone({0.95, 0.93, 0.9}));
+    cairo_save(c.cr);
+    cairo_clip(c.cr);
+    for (int k = 0; k < 12; ++k) {
+        const double x = s.X0 + k * (s.X1 - s.X0) / 11;
+        cairo_move_to(c.cr, x + (512 - x) * 0.08, top);
+        cairo_line_to(c.cr, x, bottom);
+    }
+    for (int k = 0; top + 10 + 20 * k < bottom; ++k) {
+        cairo_move_to(c.cr, s.X0, top + 10 + 20 * k);
+        cairo_line_to(c.cr, s.X1, top + 10 + 20 * k);
+    }
+    c.Stroke(c.Tone({0.85, 0.25, 0.25}), 9, 0.55);
+    cairo_restore(c.cr);
+}
+
 void GardenLawn(Canvas& c) {
     const double hz = c.S.Horizon;
     Sky(c, hz);
@@ -629,6 +654,10 @@ void GardenLawn(Canvas& c) {
     Ground(c, hz, Grass(c.L), Dark(Grass(c.L), 0.1), Texture::Grass);
     Bunting(c, 40, -10, kW + 10, 70);
     Bunting(c, 110, -10, kW + 10, 50);
+    // The party's table, and a picnic blanket on the grass.
+    const Surface& t = c.S.Surfaces[0];
+    Table(c, t.Y, t.Y + 150, t.X0, t.X1, kWood, {0.96, 0.96, 0.92});
+    Blanket(c, c.S.Surfaces[1]);
 }
 
 void GardenTerrace(Canvas& c) {
@@ -673,6 +702,8 @@ void GardenGazebo(Canvas& c) {
     Hedge(c, hz + 12, 26);
     Flowers(c, hz + 8, 90);
     Bunting(c, 60, -10, 690, 60);
+    const Surface& t = c.S.Surfaces[0];
+    Table(c, t.Y, t.Y + 150, t.X0, t.X1, kWood, {0.98, 0.9, 0.9});
 }
 
 constexpr LayoutRow kMeadow[] = {
@@ -732,11 +763,15 @@ constexpr LayoutRow kPond[] = {
      PondLilies},
 };
 constexpr LayoutRow kGarden[] = {
-    {"a lawn under bunting", {.Horizon = 320, .GroundTop = 345}, GardenLawn},
+    {"a lawn under bunting",
+     {.Horizon = 320, .GroundTop = 345, .Surfaces = {Surface{450, 80, 460, 0.88}, Surface{640, 560, 940, 0.96}}},
+     GardenLawn},
     {"a terrace with a long table",
      {.Horizon = 320, .GroundTop = 345, .Surfaces = {Surface{430, 250, 774, 0.88}}},
      GardenTerrace},
-    {"a gazebo and flower beds", {.Horizon = 320, .GroundTop = 345}, GardenGazebo},
+    {"a gazebo and flower beds",
+     {.Horizon = 320, .GroundTop = 345, .Surfaces = {Surface{470, 110, 500, 0.88}}},
+     GardenGazebo},
 };
 
 constexpr FamilyLayouts kFamilies[] = {

@@ -23,6 +23,11 @@ void Sea(Canvas& c, double floor) {
     const bool dim = c.L.Dusk || c.L.Night;
     c.L.SkyTop = dim ? Rgb{0.12, 0.42, 0.55} : Rgb{0.35, 0.8, 0.88};
     c.L.SkyBottom = dim ? Rgb{0.03, 0.16, 0.3} : Rgb{0.06, 0.32, 0.52};
+    // Each level's water its own: clearer and greener near a shore, deeper and bluer farther out.
+    const double clear = c.R.Uniform(-1, 1);
+    const Rgb toward = clear >= 0 ? Rgb{0.45, 0.85, 0.7} : Rgb{0.02, 0.12, 0.35};
+    c.L.SkyTop = Mix(c.L.SkyTop, toward, 0.35 * std::fabs(clear));
+    c.L.SkyBottom = Mix(c.L.SkyBottom, toward, 0.3 * std::fabs(clear));
     c.L.Haze = Mix(c.L.SkyTop, c.L.SkyBottom, 0.6);
     c.L.HazeShare = 0.85;
     c.L.Shade = {0.05, 0.25, 0.4};
@@ -62,6 +67,13 @@ void Bubbles(Canvas& c, double floor) {
     c.Stroke(kWhite, 1.2, 0.45);
 }
 
+// The level's sand: pale in the shallows, darker with weed and silt deeper down, so that no two
+// levels of a layout share one floor.
+Rgb Seabed(Canvas& c) {
+    const double u = c.R.Uniform(-1, 1);
+    return u >= 0 ? Light(kSeabed, 0.35 * u) : Mix(kSeabed, {0.45, 0.42, 0.32}, 0.55 * -u);
+}
+
 void Coral(Canvas& c, double x, double base, double h, double hue, double d) {
     for (int k = -2; k <= 2; ++k) {
         cairo_move_to(c.cr, x, base);
@@ -97,7 +109,8 @@ void ReefGarden(Canvas& c) {
     Ridge(c, {.BaseY = hz - 10, .Amp = 70, .Rough = 0.8, .Waves = 3, .Colour = {0.5, 0.45, 0.5}, .Distance = 0.9});
     Rocks(c, hz + 6, 0, kW, 40, 0.7, 9);
     for (int k = 0; k < 14; ++k) Coral(c, c.R.Uniform(0, kW), hz + 8, c.R.Uniform(60, 130), c.R.Uniform(-30, 50), 0.6);
-    Ground(c, hz, kSeabed, Dark(kSeabed, 0.05), Texture::Seabed);
+    const Rgb sand = Seabed(c);
+    Ground(c, hz, sand, Dark(sand, 0.05), Texture::Seabed);
     Bubbles(c, hz);
 }
 
@@ -122,7 +135,8 @@ void ReefWreck(Canvas& c) {
     cairo_move_to(c.cr, 520, hz - 200);
     cairo_line_to(c.cr, 900, hz - 330);
     c.Stroke(c.Tone({0.35, 0.28, 0.2}, 0.6), 10);
-    Ground(c, hz, kSeabed, Dark(kSeabed, 0.05), Texture::Seabed);
+    const Rgb sand = Seabed(c);
+    Ground(c, hz, sand, Dark(sand, 0.05), Texture::Seabed);
     Coral(c, 780, hz + 6, 90, 10, 0.5);
     Kelp(c, 940, hz + 6, 200, 0.5);
     Bubbles(c, hz);
@@ -141,7 +155,8 @@ void ReefKelp(Canvas& c) {
     cairo_close_path(c.cr);
     c.FillV(hz - 330, c.Tone({0.52, 0.48, 0.46}, 0.4), hz, c.Tone({0.34, 0.32, 0.34}, 0.4));
     for (int k = 0; k < 7; ++k) Kelp(c, c.R.Uniform(0, 480), hz + 10, c.R.Uniform(240, 340), 0.45);
-    Ground(c, hz, Mix(kSeabed, {0.6, 0.65, 0.6}, 0.4), Dark(kSeabed, 0.1), Texture::Seabed);
+    const Rgb sand = Seabed(c);
+    Ground(c, hz, Mix(sand, {0.6, 0.65, 0.6}, 0.4), Dark(sand, 0.1), Texture::Seabed);
     Rocks(c, hz + 30, 0, 300, 30, 0.35, 4);
     Bubbles(c, hz);
 }
@@ -250,6 +265,22 @@ void Strips(Canvas& c, double y, double x0, double x1) {
     Glow(c, (x0 + x1) / 2, y + 4, (x1 - x0) * 0.6, c.L.Night ? Rgb{0.4, 0.55, 1} : Rgb{0.85, 0.95, 1}, 0.18);
 }
 
+// The stage's consoles: metal benches with their lit panels, each level's lit its own way.
+void Consoles(Canvas& c) {
+    const double hue = c.R.Uniform(0, 360);
+    for (const Surface& sf : c.S.Surfaces) {
+        const double h = 60 + 50 * (sf.Depth - 0.66) / 0.3;
+        const Rgb front = Mix(Dark(kPanel, 0.15), FromHsl({hue, 0.35, 0.45}), c.R.Uniform(0.15, 0.5));
+        Counter(c, sf.Y, sf.Y + h, sf.X0, sf.X1, Light(kPanel, 0.2), front, 0);
+        const int lights = c.R.Int(3, 9);
+        for (int k = 0; k < lights; ++k) {
+            const double x = sf.X0 + 24 + k * (sf.X1 - sf.X0 - 48) / (lights - 1);
+            RoundRectPath(c.cr, x - 8, sf.Y + h * 0.45, x + 8, sf.Y + h * 0.45 + c.R.Uniform(6, h * 0.4), 3);
+            c.Fill(c.Tone(FromHsl({hue + c.R.Uniform(-60, 60), 0.7, 0.6})), 0.9);
+        }
+    }
+}
+
 void SpaceCorridor(Canvas& c) {
     const double hz = c.S.Horizon;
     const double bx0 = 372;
@@ -284,6 +315,8 @@ void SpaceCorridor(Canvas& c) {
         Strips(c, by0 * t + 4, xl + 40 * (1 - t), xr - 40 * (1 - t));
     }
     c.Stroke(c.Tone(Dark(kPanel, 0.45)), 2);
+    // The consoles along the walls the station's instruments stand on.
+    Consoles(c);
 }
 
 void SpaceDeck(Canvas& c) {
@@ -333,6 +366,8 @@ void SpaceHangar(Canvas& c) {
         x += 40;
     }
     c.Fill(c.Tone({0.9, 0.75, 0.15}), 0.8);
+    // The work consoles by the bay.
+    Consoles(c);
 }
 
 // --- arctic ---
@@ -451,11 +486,23 @@ constexpr LayoutRow kNight[] = {
     {"the observatory on the ridge", {.Horizon = 330, .GroundTop = 360}, NightObservatory},
 };
 constexpr LayoutRow kSpace[] = {
-    {"a corridor of the station", {.Horizon = 430, .GroundTop = 450, .FarScale = 0.6, .Sky = false}, SpaceCorridor},
+    {"a corridor of the station",
+     {.Horizon = 430,
+      .GroundTop = 450,
+      .FarScale = 0.6,
+      .Sky = false,
+      .Surfaces = {Surface{500, 40, 400, 0.86}, Surface{500, 624, 984, 0.86}, Surface{445, 340, 684, 0.66}}},
+     SpaceCorridor},
     {"the control deck's big window",
      {.Horizon = 470, .GroundTop = 490, .FarScale = 0.65, .Sky = false, .Surfaces = {Surface{370, 60, 964, 0.80}}},
      SpaceDeck},
-    {"the hangar and its bay", {.Horizon = 420, .GroundTop = 445, .FarScale = 0.62, .Sky = false}, SpaceHangar},
+    {"the hangar and its bay",
+     {.Horizon = 420,
+      .GroundTop = 445,
+      .FarScale = 0.62,
+      .Sky = false,
+      .Surfaces = {Surface{490, 560, 964, 0.88}, Surface{560, 60, 420, 0.94}}},
+     SpaceHangar},
 };
 constexpr LayoutRow kArctic[] = {
     {"an ice field with icebergs",

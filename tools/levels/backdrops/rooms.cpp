@@ -292,6 +292,8 @@ void LibraryAisle(Canvas& c) {
     AisleSide(c, -1, hz);
     AisleSide(c, 1, hz);
     Lamp(c, 512, 50);
+    // The reading tables down the aisle.
+    for (const Surface& t : c.S.Surfaces) Table(c, t.Y, t.Y + 150, t.X0, t.X1, kWood, {0, 0, 0});
 }
 
 // --- bakery ---
@@ -505,7 +507,11 @@ constexpr LayoutRow kLibrary[] = {
       .Surfaces = {Surface{330, 20, 440, 0.73}, Surface{330, 584, 1004, 0.73}}},
      LibraryWindows},
     {"an aisle between the bookcases",
-     {.Horizon = 380, .GroundTop = 420, .FarScale = 0.62, .Sky = false},
+     {.Horizon = 380,
+      .GroundTop = 420,
+      .FarScale = 0.62,
+      .Sky = false,
+      .Surfaces = {Surface{490, 260, 764, 0.9}, Surface{620, 30, 330, 0.98}, Surface{620, 694, 994, 0.98}}},
      LibraryAisle},
 };
 constexpr LayoutRow kBakery[] = {
@@ -521,7 +527,8 @@ constexpr LayoutRow kBakery[] = {
       .GroundTop = 440,
       .FarScale = 0.62,
       .Sky = false,
-      .Surfaces = {Surface{450, 430, 960, 0.90}, Surface{200, 500, 980, 0.68}}},
+      .Surfaces = {Surface{450, 430, 960, 0.90}, Surface{200, 500, 980, 0.68}, Surface{320, 500, 980, 0.72},
+                   Surface{580, 40, 380, 0.95}}},
      BakeryOven},
     {"a café corner by the shop window",
      {.Horizon = 400,

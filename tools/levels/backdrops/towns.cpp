@@ -340,6 +340,8 @@ void MarketStreet(Canvas& c) {
         }
     }
     Lights(c, 30, 0, kW, 60);
+    // Two stalls in the street.
+    for (size_t k = 0; k < c.S.Surfaces.size(); ++k) Stall(c, c.S.Surfaces[k], 200 + 90.0 * static_cast<double>(k));
 }
 
 void MarketHall(Canvas& c) {
@@ -627,7 +629,9 @@ constexpr LayoutRow kMarket[] = {
       .FarScale = 0.62,
       .Surfaces = {Surface{380, 40, 320, 0.80}, Surface{380, 372, 652, 0.80}, Surface{380, 704, 984, 0.80}}},
      MarketStalls},
-    {"a market street", {.Horizon = 310, .GroundTop = 340}, MarketStreet},
+    {"a market street",
+     {.Horizon = 310, .GroundTop = 340, .Surfaces = {Surface{480, 60, 380, 0.86}, Surface{480, 644, 964, 0.86}}},
+     MarketStreet},
     {"the covered market hall",
      {.Horizon = 380,
       .GroundTop = 530,
