@@ -169,6 +169,11 @@ void MixerAudioSink::Open() {
     }
     Mix_AllocateChannels(kMixerChannels);
     Mix_SetPostMix(&MixerAudioSink::PostMix, this);
+    // The mixer does not say which device it opened; it is the one device of this program that
+    // plays (SDL numbers opened devices from 2).
+    for (SDL_AudioDeviceID id = 2; id < 64 && device_ == 0; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device_ = id;
+    }
     alive_ = std::make_shared<int>(0);
     open_ = true;
 
@@ -315,6 +320,7 @@ void MixerAudioSink::Start(AudioSource& source, Voice& voice) {
         voice.Partial = true;
     }
     const int loops = voice.Loop && !voice.Partial ? -1 : 0;
+    Wake();
     voice.Channel = Mix_PlayChannel(-1, chunk, loops);
     if (voice.Channel < 0) return;
     voice.Playing = chunk;
@@ -394,6 +400,7 @@ void MixerAudioSink::Update() {
             // The tail after a seek has played: the loop goes on from the clip's start.
             Release(voice);
             if (Mix_Chunk* whole = source->Clip ? ChunkFor(*source->Clip, voice.Pitch) : nullptr) {
+                Wake();
                 voice.Channel = Mix_PlayChannel(-1, whole, -1);
                 if (voice.Channel >= 0) {
                     voice.Playing = whole;
@@ -411,6 +418,26 @@ void MixerAudioSink::Update() {
         }
         ++it;
     }
+    RestIfSilent();
+}
+
+void MixerAudioSink::RestIfSilent() {
+    if (device_ == 0 || resting_ || Mix_Playing(-1) != 0) return;
+    SDL_PauseAudioDevice(device_, 1);
+    resting_ = true;
+    restedAt_ = SDL_GetPerformanceCounter();
+}
+
+void MixerAudioSink::Wake() {
+    if (!resting_) return;
+    // The limiter's gain comes back over the rest as it would have over as long a silence.
+    const double rested = static_cast<double>(SDL_GetPerformanceCounter() - restedAt_) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+    SDL_LockAudioDevice(device_);
+    limiter_.Gain = 1.0f - (1.0f - limiter_.Gain) * static_cast<float>(std::exp(-rested / MixLimiter::kReleaseSeconds));
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+    resting_ = false;
 }
 
 }  // namespace tandrel
