@@ -123,11 +123,17 @@ public:
         audio_->Update();
     }
     void PressEnter() { engine_->GetInput().QueueKey(NavigationKey::Submit); }
+    // The game's time while a full-screen ad is up does not count: the player closes the ad as
+    // soon as its close button shows (its countdown is on the wall clock).
     bool RunUntil(const std::function<bool()>& done, double seconds) {
-        const double end = engine_->Time() + seconds;
+        double end = engine_->Time() + seconds;
         while (!done()) {
             if (engine_->Time() > end || engine_->QuitRequested()) return false;
+            const bool ad = ads_->FullScreen().has_value();
+            const double before = engine_->Time();
             Frame();
+            if (ad) end += engine_->Time() - before;
+            if (ads_->FullScreen() && ads_->CanClose()) ads_->Close();
         }
         return true;
     }

@@ -1,5 +1,7 @@
 #include "play/pinch_zoom.h"
 
+#include <cmath>
+
 #include "engine/engine.h"
 #include "engine/widgets/scroll_rect.h"
 #include "state/core.h"
@@ -28,18 +30,44 @@ void PinchZoom::OnStart() {
         return;
     }
     if (Object* photoA = PhotoA.Get()) Core::MinZoom = photoA->LocalScale.X;
-    InvokeRepeating("ZoomTimerCounter", 1.0, 0.1);
+    firstTick_ = GetEngine().Time() + kFirstTick;
+    CountDownIfDue();
 }
+
+namespace {
+// The engine's tolerance on due times: a call due within it of a frame's time runs in that frame.
+constexpr double kDueTolerance = 1e-6;
+}  // namespace
 
 void PinchZoom::ZoomTimerCounter() {
     if (Core::ZoomTimer > 0) --Core::ZoomTimer;
+    if (IsInvoking("ZoomTimerCounter")) return;  // called by name between two beats
+    // The next beat, or none while there is nothing to count: a still level sleeps until a
+    // pinch starts the count again.
+    beat_ += kTickPeriod;
+    if (Core::ZoomTimer > 0) Invoke("ZoomTimerCounter", beat_ - GetEngine().Time());
+}
+
+void PinchZoom::CountDownIfDue() {
+    if (Core::ZoomTimer <= 0 || IsInvoking("ZoomTimerCounter")) return;
+    // The count keeps its beat from the level's start (a tenth of a second, the first a second
+    // in), as if it had run all along: the next beat is the first one after the last frame.
+    const Engine& engine = GetEngine();
+    const double last = engine.Time() - engine.DeltaTime() + kDueTolerance;
+    beat_ = firstTick_;
+    if (last >= beat_) beat_ += (std::floor((last - firstTick_) / kTickPeriod) + 1) * kTickPeriod;
+    Invoke("ZoomTimerCounter", beat_ - engine.Time());
 }
 
 void PinchZoom::OnUpdate() {
     if (!wired_) return;
     const Input& input = GetEngine().GetInput();
-    if (input.TouchCount() != 2) return;
+    if (input.TouchCount() != 2) {
+        CountDownIfDue();
+        return;
+    }
     Core::ZoomTimer = 10;
+    CountDownIfDue();
     // Started once per pause: while it runs, scrolling is off and this test fails.
     if (ScrollRect* a = ComponentOf<ScrollRect>(ScrollViewA); a != nullptr && a->Enabled())
         StartRoutine("ScrollManager");

@@ -1,7 +1,8 @@
 // Two-finger pinch zoom of both pictures of a level, between the level's initial scale
 // (`Core::MinZoom`) and `Core::MaxZoom`. While a pinch is under way the two scroll views pause
 // for 0.4 s, and `Core::ZoomTimer` keeps misses from counting for about a second after the
-// last two-finger frame. It sits in every level template, wired to that level's pictures.
+// last two-finger frame. The count runs only while there is
+// something to count, so a still level sleeps. It sits in every level template, wired to that level's pictures.
 #pragma once
 
 #include "engine/component.h"
@@ -31,7 +32,14 @@ public:
     void OnUpdate() override;
 
 private:
-    bool wired_ = false;  // both pictures and both scroll views are there
+    static constexpr double kFirstTick = 1.0;
+    static constexpr double kTickPeriod = 0.1;
+    // Runs the count of `Core::ZoomTimer` while there is something to count, on its beat.
+    void CountDownIfDue();
+
+    bool wired_ = false;    // both pictures and both scroll views are there
+    double firstTick_ = 0;  // when the count's first beat falls
+    double beat_ = 0;       // when the count's next beat falls, while it runs
 };
 
 }  // namespace tandrel

@@ -2,6 +2,8 @@
 // pause the scroll views and guard misses.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/widgets/scroll_rect.h"
 #include "play/pinch_zoom.h"
 #include "state/core.h"
@@ -83,6 +85,29 @@ TEST_F(Pinch, PausesScrollingForPointFourSecondsAndGuardsMissesForAboutASecond) 
     EXPECT_GT(Core::ZoomTimer, 0);
     f.Run(0.75);
     EXPECT_EQ(Core::ZoomTimer, 0);
+}
+
+TEST_F(Pinch, TheGuardCountsOnItsBeatFromTheLevelsStartAndThenRests) {
+    auto* pinch = level.GetComponent<PinchZoom>();
+    const double start = f.E->Time();  // PinchZoom started in this frame
+    // Pinches before the first beat, between beats, and after a long still spell.
+    for (double idle : {0.2, 1.33, 7.05}) {
+        SCOPED_TRACE(idle);
+        EXPECT_FALSE(pinch->IsInvoking("ZoomTimerCounter"));  // nothing to count: no wake-ups
+        f.Run(idle);
+        TwoFingers(200, 220);
+        const double lastPinch = f.E->Time() - f.E->DeltaTime();  // the last two-finger frame
+        // Beats fall a second after the start and then every tenth of a second; the first one
+        // in or after the last two-finger frame counts, so the tenth brings the guard to zero.
+        const double firstBeat = start + 1.0 + std::max(0.0, std::ceil((lastPinch - 1e-6 - start - 1.0) / 0.1)) * 0.1;
+        const double zeroAt = firstBeat + 0.9;
+        while (Core::ZoomTimer > 0 && f.E->Time() < zeroAt + 1) f.Frames(1);
+        EXPECT_GE(f.E->Time() + 1e-6, zeroAt);
+        EXPECT_LT(f.E->Time(), zeroAt + f.E->DeltaTime() + 1e-6);
+        f.Frames(1);
+        EXPECT_EQ(Core::ZoomTimer, 0);
+    }
+    EXPECT_FALSE(pinch->IsInvoking("ZoomTimerCounter"));
 }
 
 TEST_F(PlayAids, PinchWithoutItsPicturesDoesNothingButSaySo) {

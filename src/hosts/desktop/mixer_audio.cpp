@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -47,12 +49,31 @@ private:
     int saved_;
 };
 
+// Pages of their own for the resampled copies: each is a few MB, of a new length at every
+// pitch, and made and dropped level after level; from the heap, their holes kept the resident
+// memory growing. Unmapped, a dropped copy gives its memory back at once.
+template <typename T>
+struct PageAllocator {
+    using value_type = T;
+    PageAllocator() = default;
+    template <typename U>
+    explicit PageAllocator(const PageAllocator<U>& /*other*/) {}
+    T* allocate(size_t n) {
+        void* p = mmap(nullptr, n * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) { munmap(p, n * sizeof(T)); }
+    friend bool operator==(const PageAllocator& /*a*/, const PageAllocator& /*b*/) { return true; }
+};
+using PagedSamples = std::vector<float, PageAllocator<float>>;
+
 int PitchKey(float pitch) { return static_cast<int>(std::lround(pitch * 100.0f)); }
 
 // What a clip keeps in its HostData: its decoded sound and the resampled copies made of it.
 struct ClipSounds {
     struct Pitched {
-        std::vector<float> Samples;
+        PagedSamples Samples;
         Mix_Chunk* Chunk = nullptr;  // a view of Samples
         uint64_t LastUsed = 0;
     };
@@ -84,11 +105,11 @@ Sample Interpolated(double a, double b, double t) {
     }
 }
 
-template <typename Sample>
-std::vector<Sample> Resample(const Sample* samples, size_t frames, int channels, float pitch) {
+template <typename Sample, typename Out = std::vector<Sample>>
+Out Resample(const Sample* samples, size_t frames, int channels, float pitch) {
     if (channels <= 0 || frames == 0 || !(pitch > 0)) return {};
     const auto outFrames = static_cast<size_t>(std::floor(static_cast<double>(frames) / pitch));
-    std::vector<Sample> out(outFrames * static_cast<size_t>(channels));
+    Out out(outFrames * static_cast<size_t>(channels));
     const auto ch = static_cast<size_t>(channels);
     for (size_t i = 0; i < outFrames; ++i) {
         const double at = static_cast<double>(i) * pitch;
@@ -169,6 +190,11 @@ void MixerAudioSink::Open() {
     }
     Mix_AllocateChannels(kMixerChannels);
     Mix_SetPostMix(&MixerAudioSink::PostMix, this);
+    // The mixer does not say which device it opened; it is the one device of this program that
+    // plays (SDL numbers opened devices from 2).
+    for (SDL_AudioDeviceID id = 2; id < 64 && device_ == 0; ++id) {
+        if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device_ = id;
+    }
     alive_ = std::make_shared<int>(0);
     open_ = true;
 
@@ -264,7 +290,7 @@ Mix_Chunk* MixerAudioSink::ChunkFor(AudioClip& clip, float pitch) {
     const auto* samples = reinterpret_cast<const float*>(sounds->Base->abuf);
     const size_t frames = sounds->Base->alen / (sizeof(float) * static_cast<size_t>(channels_));
     ClipSounds::Pitched& copy = sounds->Copies[key];
-    copy.Samples = ResampleForPitch(samples, frames, channels_, static_cast<float>(key) / 100.0f);
+    copy.Samples = Resample<float, PagedSamples>(samples, frames, channels_, static_cast<float>(key) / 100.0f);
     if (copy.Samples.empty()) copy.Samples.assign(static_cast<size_t>(channels_), 0);
     copy.Chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy.Samples.data()),
                                    static_cast<Uint32>(copy.Samples.size() * sizeof(float)));
@@ -315,6 +341,7 @@ void MixerAudioSink::Start(AudioSource& source, Voice& voice) {
         voice.Partial = true;
     }
     const int loops = voice.Loop && !voice.Partial ? -1 : 0;
+    Wake();
     voice.Channel = Mix_PlayChannel(-1, chunk, loops);
     if (voice.Channel < 0) return;
     voice.Playing = chunk;
@@ -394,6 +421,7 @@ void MixerAudioSink::Update() {
             // The tail after a seek has played: the loop goes on from the clip's start.
             Release(voice);
             if (Mix_Chunk* whole = source->Clip ? ChunkFor(*source->Clip, voice.Pitch) : nullptr) {
+                Wake();
                 voice.Channel = Mix_PlayChannel(-1, whole, -1);
                 if (voice.Channel >= 0) {
                     voice.Playing = whole;
@@ -411,6 +439,26 @@ void MixerAudioSink::Update() {
         }
         ++it;
     }
+    RestIfSilent();
+}
+
+void MixerAudioSink::RestIfSilent() {
+    if (device_ == 0 || resting_ || Mix_Playing(-1) != 0) return;
+    SDL_PauseAudioDevice(device_, 1);
+    resting_ = true;
+    restedAt_ = SDL_GetPerformanceCounter();
+}
+
+void MixerAudioSink::Wake() {
+    if (!resting_) return;
+    // The limiter's gain comes back over the rest as it would have over as long a silence.
+    const double rested = static_cast<double>(SDL_GetPerformanceCounter() - restedAt_) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+    SDL_LockAudioDevice(device_);
+    limiter_.Gain = 1.0f - (1.0f - limiter_.Gain) * static_cast<float>(std::exp(-rested / MixLimiter::kReleaseSeconds));
+    SDL_UnlockAudioDevice(device_);
+    SDL_PauseAudioDevice(device_, 0);
+    resting_ = false;
 }
 
 }  // namespace tandrel

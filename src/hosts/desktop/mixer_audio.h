@@ -69,6 +69,8 @@ public:
     // their current time. No device: one info line, and the game goes on silently.
     void Open();
     [[nodiscard]] bool Silent() const { return !open_; }
+    // The device rests (its thread mixes nothing) while no sound plays.
+    [[nodiscard]] bool Resting() const { return resting_; }
 
     void Play(AudioSource& source) override;
     void Stop(AudioSource& source) override;
@@ -102,6 +104,10 @@ private:
     void Release(Voice& voice);
     Voice* StartedThisFrame(const AudioSource& source);
     static void PostMix(void* self, Uint8* stream, int bytes);
+    // The device rests while nothing sounds (its thread stops mixing) and goes on before a
+    // sound starts.
+    void RestIfSilent();
+    void Wake();
 
     LogFn log_;
     bool open_ = false;
@@ -112,8 +118,11 @@ private:
     // Sources told to play before the device was open.
     std::map<const AudioSource*, Ref<Component>> waiting_;
     std::vector<const AudioSource*> startedThisFrame_;
-    uint64_t uses_ = 0;   // chunks asked for, to tell the copies used longest ago
-    MixLimiter limiter_;  // the audio thread's
+    uint64_t uses_ = 0;             // chunks asked for, to tell the copies used longest ago
+    MixLimiter limiter_;            // the audio thread's
+    SDL_AudioDeviceID device_ = 0;  // the mixer's device, 0 if it cannot be told
+    bool resting_ = false;
+    uint64_t restedAt_ = 0;  // SDL's performance counter when the device began to rest
     // The mixer's lifetime, shared weakly with the clips' sounds, which may outlive the sink.
     std::shared_ptr<int> alive_;
 };

@@ -318,6 +318,45 @@ TEST(MixerAudioSink, OneClipStartedTwiceInAFrameIsOneSoundAndManyClipsStayBelowF
     EXPECT_LT(peak, MixLimiter::kCeiling);
 }
 
+// A still game leaves the device resting; every sound wakes it and is heard from its first
+// sample to its last, once for each start.
+TEST(MixerAudioSink, TheDeviceRestsInSilenceAndEverySoundIsHeardWhole) {
+    testing::SdlDummy sdl;
+    DiskCapture capture;
+    MixerAudioSink sink(nullptr);
+    sink.Open();
+    ASSERT_FALSE(sink.Silent());
+    testing::TempDir content;
+    constexpr int kFrames = 4410;
+    constexpr int16_t kLevel = 16000;
+    testing::WriteWav(content.Path() / "Sounds" / "tick.wav", kFrames, kLevel);
+    testing::EngineFixture f(content.Path());
+    f.E->SetAudioSink(&sink);
+    auto& source = f.E->CreateRoot("tick").AddComponent<AudioSource>();
+    source.Clip = f.E->Resources().LoadClip("Sounds/tick");
+    f.Frames(1);
+    sink.Update();
+    EXPECT_TRUE(sink.Resting()) << "nothing plays";
+    for (int start = 0; start < 2; ++start) {
+        source.Play();
+        EXPECT_FALSE(sink.Resting()) << start;
+        sink.Update();
+        PlayOut();
+        sink.Update();
+        EXPECT_TRUE(sink.Resting()) << start;
+    }
+    // Every sounding sample of both starts reached the device, at the clip's level.
+    std::ifstream in(capture.File, std::ios::binary);
+    size_t sounding = 0;
+    float v = 0;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) {
+        if (v == 0) continue;
+        ++sounding;
+        EXPECT_NEAR(v, kLevel / 32768.0f * MixLimiter::kHeadroom, 1e-3f);
+    }
+    EXPECT_EQ(sounding, size_t{2} * kFrames * 2);
+}
+
 // Only the starts of one frame are one sound: two misses in a row start the markers' clip again
 // a frame later, while the first misses' sound still plays, and that is heard a second time.
 TEST(MixerAudioSink, OneClipStartedByAnotherSourceInALaterFrameIsHeardAgain) {
