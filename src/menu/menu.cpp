@@ -38,6 +38,8 @@ const TypeInfo& Menu::StaticType() {
                                      .Field("ButtonMusic", &Menu::ButtonMusic)
                                      .Field("ButtonSound", &Menu::ButtonSound)
                                      .Field("ButtonLikeGame", &Menu::ButtonLikeGame)
+                                     .Field("ButtonLanguage", &Menu::ButtonLanguage)
+                                     .Field("PanelLanguages", &Menu::PanelLanguages)
                                      .Field("PanelBackground", &Menu::PanelBackground)
                                      .Field("PanelUp", &Menu::PanelUp)
                                      .Field("PanelBottom", &Menu::PanelBottom)
@@ -66,6 +68,8 @@ const TypeInfo& Menu::StaticType() {
                                      .Method("ComeBack", &Menu::ComeBack)
                                      .Method("OpenCurtains", &Menu::OpenCurtains)
                                      .Method("CloseCurtains", &Menu::CloseCurtains)
+                                     .Method("LanguageListShow", &Menu::LanguageListShow)
+                                     .Method("LanguageChoose", &Menu::LanguageChoose)
                                      .Method("DebugShowHiddenPanel", &Menu::DebugShowHiddenPanel)
                                      .Method("DebugResetGame", &Menu::DebugResetGame)
                                      .Method("DebugLevelsWin", &Menu::DebugLevelsWin)
@@ -127,6 +131,8 @@ void Menu::OnStart() {
     SetActiveIfPresent(CanvasGameplay, false);
     SetActiveIfPresent(CanvasMenu, true);
     LayOutScreen();
+    LabelLanguages();
+    SetActiveIfPresent(PanelLanguages, false);
 
     if (!settings.Has(keys::Progress)) {
         settings.SetInt(keys::Music, 0);
@@ -193,6 +199,14 @@ void Menu::Colorize() {
     Paint(ComponentAt<Image>(ButtonQuit, "Image"), icon);
     Paint(ComponentOf<Image>(ButtonPolicy), button);
     Paint(ComponentAt<Text>(ButtonPolicy, "Text"), ReadableOn(icon, {button, Shaded(button, kFaceShade)}));
+    Paint(ComponentOf<Image>(ButtonLanguage), button);
+    Paint(ComponentAt<Text>(ButtonLanguage, "Text"), ReadableOn(icon, {button, Shaded(button, kFaceShade)}));
+    if (Object* list = PanelLanguages.Get()) {
+        for (const auto& item : list->Children()) {
+            Paint(item->GetComponent<Image>(), button);
+            Paint(ComponentAt<Text>(item.get(), "Text"), ReadableOn(icon, {button, Shaded(button, kFaceShade)}));
+        }
+    }
     Paint(ComponentOf<Image>(ButtonMusic), button);
     Paint(ComponentAt<Image>(ButtonMusic, "ImageOn"), icon);
     Paint(ComponentAt<Image>(ButtonMusic, "ImageOff"), icon);

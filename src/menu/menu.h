@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/component.h"
@@ -36,6 +37,10 @@ public:
     Ref<Object> ButtonMusic;
     Ref<Object> ButtonSound;
     Ref<Object> ButtonLikeGame;
+    // The language button (its label the language now, in its own name) and the list it opens,
+    // one button per language, Language0.. in the order of Languages().
+    Ref<Object> ButtonLanguage;
+    Ref<Object> PanelLanguages;
     Ref<Object> PanelBackground;
     Ref<Object> PanelUp;
     Ref<Object> PanelBottom;
@@ -72,6 +77,11 @@ public:
     void OpenCurtains();
     void CloseCurtains(std::string NS);
 
+    // Opens the language list, or closes it when it is open.
+    void LanguageListShow();
+    // The language at that place of Languages(): applied at once and stored; the list closes.
+    void LanguageChoose(int index);
+
     void DebugShowHiddenPanel();
     void DebugResetGame();
     void DebugLevelsWin();
@@ -96,8 +106,13 @@ public:
 private:
     // Puts every tile of PS at its cell and sizes the grid.
     void PlaceTiles();
+    // Puts the bottom panel's buttons and the language list at their places for the language's
+    // direction: as the scene has them, or mirrored.
+    void MirrorForLanguage();
     void ButtonLikeGameShower();
     void Colorize();
+    // The language button's label and the list's names (menu_languages.cpp).
+    void LabelLanguages();
     void Click();
     void SetSwitchIcons(const Ref<Object>& button, bool on);
     void AfterDebugAction();
@@ -118,6 +133,9 @@ private:
     Vec2 bottomPivot_;
     Vec3 bottomPosition_;
     std::optional<Margins> pickerStretch_;
+    // The scene's X of every button of the bottom panel and of the language list, mirrored in
+    // a right-to-left language.
+    std::vector<std::pair<Ref<Object>, float>> mirroredX_;
     bool headerKept_ = false;
     Vec3 headerPosition_;
     Vec2 headerSize_;

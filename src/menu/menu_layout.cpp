@@ -94,10 +94,26 @@ void Menu::LayOutScreen() {
             header->Size = {std::max(headerSize_.X, pickerWidth), headerSize_.Y};
         }
     }
+    MirrorForLanguage();
     PlaceTiles();
     if (content != nullptr && oldColumns != GridColumns()) {
         const float row = std::floor(firstRow * static_cast<float>(oldColumns) / static_cast<float>(GridColumns()));
         content->LocalPosition.Y = row * static_cast<float>(GridItemH());
+    }
+}
+
+void Menu::MirrorForLanguage() {
+    if (mirroredX_.empty()) {
+        for (const Ref<Object>& parent : {PanelBottom, PanelLanguages}) {
+            if (Object* panel = parent.Get()) {
+                for (const auto& child : panel->Children())
+                    mirroredX_.emplace_back(child->Handle(), child->LocalPosition.X);
+            }
+        }
+    }
+    const float side = GetEngine().Language().RightToLeft ? -1.0f : 1.0f;
+    for (const auto& [ref, x] : mirroredX_) {
+        if (Object* object = ref.Get()) object->LocalPosition.X = side * x;
     }
 }
 
@@ -114,10 +130,12 @@ void Menu::PlaceTiles() {
     const int rows = (count + columns - 1) / columns;
     content->Size = {viewSize.X, static_cast<float>(cellH) / 6.0f + static_cast<float>(rows * cellH)};
     const float centre = static_cast<float>(columns - 1) / 2;
+    // A right-to-left language reads the picker from the right: level 1 at the top right.
+    const float side = GetEngine().Language().RightToLeft ? -1.0f : 1.0f;
     for (int i = 0; i < count; ++i) {
         Object* tile = PS[static_cast<size_t>(i)].Get();
         if (tile == nullptr) continue;
-        const float x = (static_cast<float>(i % columns) - centre) * cellW;
+        const float x = side * (static_cast<float>(i % columns) - centre) * cellW;
         // NOLINTNEXTLINE(bugprone-integer-division): i / columns is the tile's row; half a cell is whole pixels
         const auto y = static_cast<float>(-((i / columns) * cellH) - (cellH / 2));
         tile->LocalPosition = {x, y, 0};

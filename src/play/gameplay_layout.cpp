@@ -82,6 +82,7 @@ void Gameplay::LayOutScreen() {
     }
     if (!icons.empty()) in.DiffIcon = icons.front()->Size;
     in.DiffIcons = static_cast<int>(icons.size());
+    in.RightToLeft = GetEngine().Language().RightToLeft;
     const PlayLayout layout = LayOutPlay(in);
 
     Place(header, {0, 0}, layout.BarScale);

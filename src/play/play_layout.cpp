@@ -108,6 +108,12 @@ PlayLayout LayOutPlay(const PlayLayoutInput& in) {
         const float fromCentre = static_cast<float>(i) - static_cast<float>(icons - 1) / 2;
         out.DiffIconX.push_back(fromCentre * in.DiffIconStep * out.DiffIconScale);
     }
+    if (in.RightToLeft) {
+        out.ExitX = -out.ExitX;
+        out.ZoomX = -out.ZoomX;
+        out.HelpX = -out.HelpX;
+        for (float& x : out.DiffIconX) x = -x;
+    }
     return out;
 }
 

@@ -41,6 +41,9 @@ struct PlayLayoutInput {
     Vec2 DiffIcon{100, 100};   // one icon of the found counter, centred in the bottom panel
     float DiffIconStep = 120;  // from one icon's centre to the next
     int DiffIcons = 5;         // the icons the level in play shows
+    // A right-to-left language: the bars are mirrored (exit and zoom on the right, help on the
+    // left, the counter filling from the right); the pictures stay as they are.
+    bool RightToLeft = false;
 };
 
 struct PlayLayout {

@@ -187,5 +187,42 @@ TEST(PlayLayout, TheFoundCounterIsCentredForThreeFourAndFiveDifferences) {
     }
 }
 
+// In a right-to-left language every control of the bars takes the mirror place of the one it
+// has in a left-to-right one (the first found icon on the right), and the pictures keep theirs.
+TEST(PlayLayout, RightToLeftMirrorsTheBarsAndKeepsThePictures) {
+    for (const Screen s : kScreens) {
+        for (const bool banner : {false, true}) {
+            const PlayLayoutInput ltrIn = InputFor(s, banner, 4);
+            PlayLayoutInput rtlIn = ltrIn;
+            rtlIn.RightToLeft = true;
+            const PlayLayout ltr = LayOutPlay(ltrIn);
+            const PlayLayout rtl = LayOutPlay(rtlIn);
+            const std::string name = NameOf(s, banner);
+            EXPECT_FLOAT_EQ(rtl.ExitX, -ltr.ExitX) << name;
+            EXPECT_FLOAT_EQ(rtl.ZoomX, -ltr.ZoomX) << name;
+            EXPECT_FLOAT_EQ(rtl.HelpX, -ltr.HelpX) << name;
+            EXPECT_GT(rtl.ExitX, 0) << name << ": exit goes to the right";
+            EXPECT_LT(rtl.HelpX, 0) << name << ": help goes to the left";
+            ASSERT_EQ(rtl.DiffIconX.size(), ltr.DiffIconX.size()) << name;
+            for (size_t i = 0; i < rtl.DiffIconX.size(); ++i)
+                EXPECT_FLOAT_EQ(rtl.DiffIconX[i], -ltr.DiffIconX[i]) << name;
+            EXPECT_GT(rtl.DiffIconX.front(), rtl.DiffIconX.back()) << name << ": the counter fills from the right";
+            EXPECT_FLOAT_EQ(rtl.LabelWidth, ltr.LabelWidth) << name;
+            EXPECT_FLOAT_EQ(rtl.BarScale, ltr.BarScale) << name;
+            EXPECT_FLOAT_EQ(rtl.LevelScale, ltr.LevelScale) << name;
+            EXPECT_FLOAT_EQ(rtl.PairCentre.X, ltr.PairCentre.X) << name;
+            EXPECT_FLOAT_EQ(rtl.PairCentre.Y, ltr.PairCentre.Y) << name;
+            EXPECT_FLOAT_EQ(rtl.CentreA.X, ltr.CentreA.X) << name << ": picture A stays first";
+            EXPECT_FLOAT_EQ(rtl.CentreB.X, ltr.CentreB.X) << name;
+            // Mirrored, the controls still keep inside the screen and clear of each other.
+            const Box exit = HeaderBox(rtlIn, rtl, rtl.ExitX, rtlIn.Exit.Size);
+            const Box zoom = BottomBox(rtlIn, rtl, rtl.ZoomX, rtlIn.Zoom.Size);
+            const Box help = BottomBox(rtlIn, rtl, rtl.HelpX, rtlIn.Help.Size);
+            EXPECT_TRUE(Inside(exit, rtlIn.Canvas) && Inside(zoom, rtlIn.Canvas) && Inside(help, rtlIn.Canvas)) << name;
+            EXPECT_FALSE(Overlap(zoom, help)) << name;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tandrel

@@ -342,14 +342,15 @@ int Play(const DesktopOptions& options, const fs::path& contentDir, const fs::pa
     SceneRenderer renderer(window->Renderer(), *text, LogLine);
     HouseAdArt adArt(window->Renderer(), contentDir, LogLine);
     // A frame is drawn and presented only when its picture changed; a still screen is not.
-    FramePresenter presenter(window->Renderer(), renderer,
-                             {.Look = [&] { return LookOf(ads, window->DrawableSize()); },
-                              .Draw =
-                                  [&](std::span<const SDL_Rect> regions) {
-                                      DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize(), regions,
-                                                   &adArt);
-                                  }},
-                             window->Window());
+    FramePresenter presenter(
+        window->Renderer(), renderer,
+        {.Look = [&] { return LookOf(ads, window->DrawableSize(), std::string(engine->Language().Tag)); },
+         .Draw =
+             [&](std::span<const SDL_Rect> regions) {
+                 DrawHouseAds(window->Renderer(), *text, ads, window->DrawableSize(), regions, &adArt,
+                              [&](const std::string& english) { return engine->Shown(english); });
+             }},
+        window->Window());
     DesktopInput input(*engine,
                        // Closing the window leaves the game as its Quit button does.
                        {.Quit = [&engine] { engine->Quit(); },

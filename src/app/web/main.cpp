@@ -34,8 +34,9 @@ namespace {
 constexpr const char* kContentDir = "/content";  // the content packed beside the page
 constexpr const char* kFirstScene = "Loader";
 
-// The house ads' banner and full-screen ad, over the game.
-void DrawHouseAds(WebRenderer& renderer, const HouseAds& ads, ScreenSize screen) {
+// The house ads' banner and full-screen ad, over the game, in the game's language.
+void DrawHouseAds(WebRenderer& renderer, const HouseAds& ads, ScreenSize screen, const Engine& game) {
+    const auto say = [&game](const std::string& english) { return game.Shown(english); };
     if (screen.Width <= 0 || screen.Height <= 0) return;
     const auto h = static_cast<float>(screen.Height);
     const HouseAds::Layout layout = HouseAds::LayoutFor(screen);
@@ -45,8 +46,9 @@ void DrawHouseAds(WebRenderer& renderer, const HouseAds& ads, ScreenSize screen)
         const Rect& b = layout.Banner;
         renderer.Fill(b.Left, top(b), b.Width(), b.Height(), {0.094f, 0.243f, 0.329f, 1});
         renderer.Fill(b.Left, top(b), b.Width(), 2, {1, 0.77f, 0.25f, 1});
-        renderer.Label(HouseAds::kBannerText, std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))),
-                       (b.Left + b.Right) / 2, top(b) + b.Height() / 2, {1, 1, 1, 1});
+        renderer.Label(say(HouseAds::kBannerText),
+                       std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))), (b.Left + b.Right) / 2,
+                       top(b) + b.Height() / 2, {1, 1, 1, 1});
     }
     if (!ads.FullScreen()) return;
     const Rect& p = layout.Panel;
@@ -55,15 +57,15 @@ void DrawHouseAds(WebRenderer& renderer, const HouseAds& ads, ScreenSize screen)
     renderer.Fill(p.Left + p.Width() / 8, top(p) + p.Height() / 4, p.Width() * 3 / 4, p.Height() / 3,
                   {0.157f, 0.431f, 0.549f, 1});
     renderer.Label(HouseAds::kPanelTitle, unit * 3, cx, top(p) + p.Height() / 4 + p.Height() / 6, {1, 1, 1, 1});
-    renderer.Label(HouseAds::kPanelPitch, unit, cx, top(p) + p.Height() * 2 / 3, {0.86f, 0.92f, 0.96f, 1},
+    renderer.Label(say(HouseAds::kPanelPitch), unit, cx, top(p) + p.Height() * 2 / 3, {0.86f, 0.92f, 0.96f, 1},
                    p.Width() * 7 / 8);
     const float statusY = ads.CanContinue() ? top(layout.Continue) - unit : top(p) + p.Height() * 5 / 6;
-    renderer.Label(ads.StatusText(), unit, cx, statusY, {1, 0.77f, 0.25f, 1});
+    renderer.Label(say(ads.StatusText()), unit, cx, statusY, {1, 0.77f, 0.25f, 1});
     if (ads.CanContinue()) {
         // The paid rewarded ad's way on, where the desktop's card has it.
         const Rect& n = layout.Continue;
         renderer.Fill(n.Left, top(n), n.Width(), n.Height(), {1, 0.77f, 0.25f, 1});
-        renderer.Label(HouseAds::kContinueText, std::max(12, static_cast<int>(n.Height() * 2 / 5)),
+        renderer.Label(say(HouseAds::kContinueText), std::max(12, static_cast<int>(n.Height() * 2 / 5)),
                        (n.Left + n.Right) / 2, top(n) + n.Height() / 2, {0.24f, 0.14f, 0.02f, 1});
     }
     if (ads.CanClose()) {
@@ -210,7 +212,7 @@ int main() {
         page.Game->SetDrawHook([&page] {
             page.Renderer.Begin(page.Host.Screen());
             page.Renderer.Draw(*page.Game);
-            DrawHouseAds(page.Renderer, *page.Ads, page.Host.Screen());
+            DrawHouseAds(page.Renderer, *page.Ads, page.Host.Screen(), *page.Game);
             page.Renderer.Present();
         });
         if (!page.Game->LoadSceneNow(kFirstScene)) {

@@ -82,8 +82,9 @@ SDL_Texture* HouseAdArt::Get(const std::string& name) {
 }
 
 void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen,
-                  const SDL_Rect* region, HouseAdArt* art) {
+                  const SDL_Rect* region, HouseAdArt* art, const HouseAdsWords& words) {
     if (screen.Width <= 0 || screen.Height <= 0) return;
+    const auto say = [&words](const std::string& english) { return words ? words(english) : english; };
     SDL_RenderSetClipRect(renderer, region);
     const auto h = static_cast<float>(screen.Height);
     const HouseAds::Layout layout = HouseAds::LayoutFor(screen);
@@ -106,8 +107,8 @@ void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ad
             Fill(renderer, {strip.x, strip.y, strip.w, 2}, kGold);
         }
         const int size = std::max(10, std::min(strip.h / 3, (strip.w - art0) / 30));
-        Label(renderer, text, HouseAds::kBannerText, size, strip.x + art0 + (strip.w - art0) / 2, strip.y + strip.h / 2,
-              kWhite);
+        Label(renderer, text, say(HouseAds::kBannerText), size, strip.x + art0 + (strip.w - art0) / 2,
+              strip.y + strip.h / 2, kWhite);
     }
 
     const auto& showing = ads.FullScreen();
@@ -124,14 +125,14 @@ void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ad
     Label(renderer, text, HouseAds::kPanelTitle, unit * 2, cx, at(0.13), kWhite);
     // The words' well runs from 0.65 to 0.95 of the card: the pitch in up to three lines at its
     // top, the countdown under it, and "Continue" at its foot.
-    Label(renderer, text, rewarded ? HouseAds::kRewardPitch : HouseAds::kPanelPitch, unit * 7 / 8, cx, at(0.71), kPale,
-          card.w * 4 / 5);
+    Label(renderer, text, say(rewarded ? HouseAds::kRewardPitch : HouseAds::kPanelPitch), unit * 7 / 8, cx, at(0.71),
+          kPale, card.w * 4 / 5);
     const bool next = ads.CanContinue();
-    Label(renderer, text, ads.StatusText(), unit, cx, at(next ? 0.805 : 0.86), kGold);
+    Label(renderer, text, say(ads.StatusText()), unit, cx, at(next ? 0.805 : 0.86), kGold);
     if (next) {
         const SDL_Rect button = ToSdl(layout.Continue, h);
         if (!Picture(renderer, art, "house_ad_button", button)) Fill(renderer, button, kGold);
-        Label(renderer, text, HouseAds::kContinueText, std::max(12, button.h * 2 / 5), button.x + button.w / 2,
+        Label(renderer, text, say(HouseAds::kContinueText), std::max(12, button.h * 2 / 5), button.x + button.w / 2,
               button.y + button.h / 2 - button.h / 20, kInk);
     }
 
@@ -146,16 +147,17 @@ void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ad
 }
 
 void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen,
-                  std::span<const SDL_Rect> regions, HouseAdArt* art) {
+                  std::span<const SDL_Rect> regions, HouseAdArt* art, const HouseAdsWords& words) {
     if (regions.empty()) {
-        DrawHouseAds(renderer, text, ads, screen, nullptr, art);
+        DrawHouseAds(renderer, text, ads, screen, nullptr, art, words);
         return;
     }
-    for (const SDL_Rect& region : regions) DrawHouseAds(renderer, text, ads, screen, &region, art);
+    for (const SDL_Rect& region : regions) DrawHouseAds(renderer, text, ads, screen, &region, art, words);
 }
 
-HouseAdsLook LookOf(const HouseAds& ads, ScreenSize screen) {
+HouseAdsLook LookOf(const HouseAds& ads, ScreenSize screen, std::string language) {
     HouseAdsLook look;
+    look.Language = std::move(language);
     if (screen.Width <= 0 || screen.Height <= 0) return look;
     look.Width = screen.Width;
     look.Height = screen.Height;

@@ -41,13 +41,16 @@ private:
     std::map<std::string, SDL_Texture*> textures_;  // nullptr: tried and failed
 };
 
+// The words of the player's language for an English text (none given: English).
+using HouseAdsWords = std::function<std::string(const std::string&)>;
+
 // With a region, only the pixels within it are drawn (the rest of the window is kept). Without
 // art, everything is drawn flat.
 void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen,
-                  const SDL_Rect* region = nullptr, HouseAdArt* art = nullptr);
+                  const SDL_Rect* region = nullptr, HouseAdArt* art = nullptr, const HouseAdsWords& words = {});
 // Within each of `regions` in turn (none: everywhere).
 void DrawHouseAds(SDL_Renderer* renderer, TextRenderer& text, const HouseAds& ads, ScreenSize screen,
-                  std::span<const SDL_Rect> regions, HouseAdArt* art = nullptr);
+                  std::span<const SDL_Rect> regions, HouseAdArt* art = nullptr, const HouseAdsWords& words = {});
 
 // Everything DrawHouseAds draws depends on: two equal looks draw the same pixels.
 struct HouseAdsLook {
@@ -59,8 +62,9 @@ struct HouseAdsLook {
     bool Rewarded = false;
     int SecondsLeft = 0;
     bool CanClose = false;
+    std::string Language = {};  // the words change with it
     friend bool operator==(const HouseAdsLook& a, const HouseAdsLook& b) = default;
 };
-HouseAdsLook LookOf(const HouseAds& ads, ScreenSize screen);
+HouseAdsLook LookOf(const HouseAds& ads, ScreenSize screen, std::string language = {});
 
 }  // namespace tandrel

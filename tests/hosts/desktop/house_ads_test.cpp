@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include <string>
@@ -12,7 +13,9 @@
 #include "hosts/desktop/house_ads_view.h"
 #include "hosts/desktop/text_renderer.h"
 #include "hosts/headless/recording_services.h"
+#include "platform/language.h"
 #include "services/ads_controller.h"
+#include "sim/sim_harness.h"
 #include "support/engine_fixture.h"
 
 namespace tandrel {
@@ -202,6 +205,76 @@ TEST(HouseAdsView, DrawsTheCardArtAndSaysOnceWhatIsMissing) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("house_ad_reward_card.png"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("house_ad_button.png"), std::string::npos) << errors[1];
+}
+
+// Every word the ads draw is asked of the player's language, in each state the ad goes through,
+// and the look that decides a redraw changes with the language.
+TEST(HouseAdsView, EveryWordIsAskedOfThePlayersLanguage) {
+    testing::SdlDummy sdl;
+    constexpr ScreenSize screen{540, 960};
+    testing::RenderSurface surface(screen.Width, screen.Height);
+    auto opened = TextRenderer::Open(surface.Renderer(), TANDREL_TEST_FONT);
+    ASSERT_TRUE(opened) << opened.error();
+    double now = 0;
+    HouseAds ads(
+        {}, [&now] { return now; }, nullptr);
+    auto manager = ads.BuildManager(HouseAds::kManagerId);
+    std::vector<std::string> asked;
+    const HouseAdsWords words = [&asked](const std::string& english) {
+        asked.push_back(english);
+        return "[" + english + "]";
+    };
+    auto draw = [&] {
+        asked.clear();
+        DrawHouseAds(surface.Renderer(), **opened, ads, screen, nullptr, nullptr, words);
+        return asked;
+    };
+    using Words = std::vector<std::string>;
+    auto banner = manager->CreateBanner(BannerSize::Adaptive);
+    banner->SetPosition(BannerPosition::BottomCenter);
+    banner->Activate();
+    EXPECT_EQ(draw(), Words{HouseAds::kBannerText});
+    manager->Show(AdType::Interstitial);
+    now = 2;
+    ads.Update();
+    EXPECT_EQ(draw(), (Words{HouseAds::kPanelPitch, "Ad \xC2\xB7 1"}));
+    now = 10;
+    ads.Update();
+    EXPECT_EQ(draw(), (Words{HouseAds::kPanelPitch, "Ad"}));
+    ads.Close();
+    manager->Show(AdType::Rewarded);
+    now = 11;
+    ads.Update();
+    EXPECT_EQ(draw(), (Words{HouseAds::kRewardPitch, "Reward in 4 s"}));
+    now = 20;
+    ads.Update();
+    EXPECT_EQ(draw(), (Words{HouseAds::kRewardPitch, "Reward earned", HouseAds::kContinueText}));
+    EXPECT_NE(LookOf(ads, screen, "en"), LookOf(ads, screen, "ar"));
+    EXPECT_EQ(LookOf(ads, screen, "ar"), LookOf(ads, screen, "ar"));
+}
+
+// Each of those words has its translation in every language, found by its format where it
+// holds a number.
+TEST(HouseAdsView, EveryLanguageHasTheAdsWords) {
+    if (!std::filesystem::exists(testing::BuiltContentDir() / "Languages" / "ar.po")) {
+        GTEST_SKIP() << "no built content with the catalogues";
+    }
+    testing::SimHarness sim;
+    ASSERT_EQ(sim.Run("launch\nrun 1"), 0) << sim.Errors();
+    Engine& game = *sim.Runner().Game();
+    const std::string texts[] = {HouseAds::kBannerText,   HouseAds::kPanelPitch, HouseAds::kRewardPitch,
+                                 HouseAds::kContinueText, "Ad \xC2\xB7 3",       "Ad",
+                                 "Reward in 4 s",         "Reward earned"};
+    for (const LanguageInfo& language : Languages()) {
+        if (language.File.empty()) continue;
+        ASSERT_TRUE(game.SetLanguage(language.Tag));
+        for (const std::string& text : texts) {
+            EXPECT_NE(game.Shown(text), text) << language.Tag << ": " << text;
+        }
+        // The numbers are filled in: no format left in what is shown.
+        EXPECT_EQ(game.Shown("Reward in 4 s").find("%d"), std::string::npos) << language.Tag;
+        EXPECT_NE(game.Shown(HouseAds::kBannerText).find("748"), std::string::npos) << language.Tag;
+    }
 }
 
 TEST_F(HouseAdsTest, SecondRequestWhileOneShowsIsIgnored) {

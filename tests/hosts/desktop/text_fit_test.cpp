@@ -30,11 +30,29 @@ struct Screen {
 // (tests/road/screens_road_test.cpp), both ways up.
 constexpr Screen kScreens[] = {{540, 960}, {1080, 1920}, {1080, 2340}, {1280, 720}, {1920, 1080}};
 
-// Labels the game fills in as it goes, with the longest values they take.
-const std::map<std::string, std::string> kFilledIn = {
-    {"TextLevelNumber", "748/748  (REPEAT)"},
-    {"DebugMessage", "Level 123456789 does not exist: enter 1 to 749"},
+// Labels the game fills in as it goes (by name, or by their parent's name and theirs), with every
+// value they take, the longest numbers in them; which one is longest differs by language.
+const std::map<std::string, std::vector<std::string>> kFilledIn = {
+    {"TextLevelNumber", {"748/748  (REPEAT)"}},
+    {"DebugMessage",
+     {"Level 123456789 does not exist: enter 1 to 749", "Not a level number: enter 1 to 749",
+      "All progress and settings go: tap again to reset"}},
+    {"DebugResetGame/Text", {"Reset the game", "Tap again to wipe it all"}},
+    {"ButtonLanguage/Text",
+     {"English", "Español", "Português (Brasil)", "Français", "Deutsch", "Italiano", "Русский", "Türkçe",
+      "Bahasa Indonesia", "العربية", "עברית", "हिन्दी", "日本語", "한국어", "简体中文"}},
+    {"TextAchive", {"Steady eyes", "Sharp eyes", "Eagle eyes", "Quick as a flash", "Lightning!"}},
 };
+
+std::vector<std::string> ValuesOf(const Object& object, const std::string& value) {
+    const Object* parent = object.Parent();
+    if (parent != nullptr) {
+        if (auto it = kFilledIn.find(parent->Name() + "/" + object.Name()); it != kFilledIn.end()) return it->second;
+    }
+    if (auto it = kFilledIn.find(object.Name()); it != kFilledIn.end()) return it->second;
+    if (value.empty()) return {};
+    return {value};
+}
 
 struct Checked {
     int Texts = 0;
@@ -49,9 +67,6 @@ void ExpectEveryTextFits(Engine& engine, TextRenderer& text, const Screen& scree
         [&](Object& object) {
             auto* label = object.GetComponent<Text>();
             if (label == nullptr) return;
-            std::string english = label->Value;
-            if (auto it = kFilledIn.find(object.Name()); it != kFilledIn.end()) english = it->second;
-            if (english.empty()) return;
             const Rect r = object.ScreenRect();
             const Vec2 size = object.RectSize();
             if (size.X <= 0 || size.Y <= 0) return;
@@ -59,17 +74,19 @@ void ExpectEveryTextFits(Engine& engine, TextRenderer& text, const Screen& scree
             const int px = static_cast<int>(std::lround(static_cast<float>(label->FontSize) * scale));
             const int wrap = static_cast<int>(std::lround(size.X * scale));
             const int box = static_cast<int>(std::lround(size.Y * scale));
-            const std::string& shown = engine.Shown(english);
-            const auto made = text.Get(shown, px, wrap, label->AlignmentSide(), box);
-            ASSERT_TRUE(made.has_value()) << where << ": " << shown;
-            ++checked.Texts;
-            if (made->PixelSize < px) ++checked.Shrunk;
-            EXPECT_TRUE(made->Fits) << where << " " << screen.Width << "x" << screen.Height << " "
-                                    << engine.Language().Tag << ": " << object.Name() << " \"" << shown << "\" at "
-                                    << made->PixelSize << " px (asked " << px << ") is " << made->Width << "x"
-                                    << made->Height << " in a box of " << wrap << "x" << box;
-            EXPECT_GE(made->PixelSize,
-                      std::min(px, std::max(kMinFitPixels, static_cast<int>(std::ceil(px * kMinFitFraction)))));
+            for (const std::string& english : ValuesOf(object, label->Value)) {
+                const std::string& shown = engine.Shown(english);
+                const auto made = text.Get(shown, px, wrap, label->AlignmentSide(), box);
+                ASSERT_TRUE(made.has_value()) << where << ": " << shown;
+                ++checked.Texts;
+                if (made->PixelSize < px) ++checked.Shrunk;
+                EXPECT_TRUE(made->Fits) << where << " " << screen.Width << "x" << screen.Height << " "
+                                        << engine.Language().Tag << ": " << object.Name() << " \"" << shown << "\" at "
+                                        << made->PixelSize << " px (asked " << px << ") is " << made->Width << "x"
+                                        << made->Height << " in a box of " << wrap << "x" << box;
+                EXPECT_GE(made->PixelSize,
+                          std::min(px, std::max(kMinFitPixels, static_cast<int>(std::ceil(px * kMinFitFraction)))));
+            }
         },
         true);
     text.EndFrame();
