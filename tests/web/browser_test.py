@@ -5,7 +5,8 @@
 
 For a phone (412x915 CSS pixels, device pixel ratio 2.625, touch) and a desktop window
 (1280x800, the mouse), each with a fresh browser profile: the consent panel, accept, the menu,
-Play, a tap on every difference of the level, the win panel, Next and the next level, the
+Play, an interstitial and a rewarded house ad over the level (the painted cards, the close and
+the Continue), a tap on every difference of the level, the win panel, Next and the next level, the
 browser's back button (back to the menu), then a reload of the page, which must come back without the consent panel and with the progress kept;
 then the settings, the analytics outbox and the reminders each damaged in localStorage:
 reported, kept aside, and started afresh; one odd value among good settings set aside alone;
@@ -248,6 +249,10 @@ def play(viewport):
         a, b = page.region(rects["ImagePictureA"]), page.region(rects["ImagePictureB"])
         page.check(level, "not-blank", "varied", a, "varied", b, "changed", menu, a)
 
+        # 3b. The house ads over the level: each card painted (not a flat box), its close or
+        # its Continue, and the level back once it is closed.
+        house_ads(page, level)
+
         # 4. A tap on every difference; each find marks its zone.
         found = 0
         previous = level
@@ -352,6 +357,50 @@ def play(viewport):
         page.drain_console()
     finally:
         page.close()
+
+
+HOUSE_AD = "return Module.ccall('tandrel_house_ad', 'string', [], [])"
+HOUSE_ART_IN = ("return [...globalThis.tandrelPage.pictures.values()]"
+                ".filter(e => e.bitmap && e.file.includes('/house_ad_')).map(e => e.file.split('/').pop())")
+
+
+def house_ads(page, level):
+    """An interstitial, closed with its close button, then a rewarded ad, closed with the
+    Continue it shows once it has paid. Each card must show its painted art (pixel variety in
+    its picture's part, where a flat card has none), the two cards must differ, and the close and
+    Continue must appear on their boxes."""
+    name = page.viewport["name"]
+    ad = lambda: json.loads(page.driver.execute_script(HOUSE_AD) or "{}")
+    inner = lambda box: [box[0] + (box[2] - box[0]) * 0.1, box[1] + (box[3] - box[1]) * 0.2,
+                         box[2] - (box[2] - box[0]) * 0.1, box[1] + (box[3] - box[1]) * 0.6]
+    cards = {}
+    for kind, art, way_out in (("interstitial", "house_ad_card.png", "close"),
+                               ("rewarded", "house_ad_reward_card.png", "continue")):
+        page.driver.execute_script("Module._tandrel_show_ad(%d)" % (kind == "rewarded"))
+        page.wait_for("the %s house ad" % kind, lambda: ad().get("kind") == kind, seconds=10)
+        page.wait_for("the %s card's art" % kind, lambda: art in page.driver.execute_script(HOUSE_ART_IN))
+        time.sleep(0.3)  # a frame with the decoded art
+        shown = ad()
+        if way_out in shown:
+            raise Failed("the %s ad shows its %s before its countdown ran out: %r" % (kind, way_out, shown))
+        counting = page.shot("03-%s" % kind)
+        card = page.region(inner(shown["card"]))
+        page.check(counting, "varied", card, "changed", level, card)
+        cards[kind] = (counting, card)
+        page.wait_for("the %s ad's %s" % (kind, way_out), lambda: way_out in ad(), seconds=15)
+        time.sleep(0.3)
+        shown = ad()
+        ready = page.shot("03-%s-%s" % (kind, way_out))
+        button = page.region(shown[way_out])
+        page.check(ready, "varied", button, "changed", counting, button, "varied", card)
+        print("%s: the %s house ad shows its painted card and its %s" % (name, kind, way_out))
+        box = shown[way_out]
+        page.tap((box[0] + box[2]) / 2, (box[1] + box[3]) / 2)
+        page.wait_for("the %s ad closed" % kind, lambda: ad() == {}, seconds=10)
+    (first, card), (second, _) = cards["interstitial"], cards["rewarded"]
+    page.check(second, "changed", first, card)
+    page.wait_for("the level after the ads", lambda: page.zones_left() and page.button("ButtonExit"))
+    page.wait_for("a still level after the ads", page.settled)
 
 
 def set_visibility(page, state):

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "hosts/web/web_renderer.h"
 #include "hosts/web/web_settings_store.h"
 #include "hosts/web/web_storage_notice.h"
+#include "services/ads_controller.h"
 #include "state/game_config.h"
 
 using namespace tandrel;
@@ -34,45 +36,86 @@ namespace {
 constexpr const char* kContentDir = "/content";  // the content packed beside the page
 constexpr const char* kFirstScene = "Loader";
 
-// The house ads' banner and full-screen ad, over the game, in the game's language.
+// The banner art's size and the width of its pictures' part.
+constexpr float kBannerWidth = 1200;
+constexpr float kBannerHeight = 150;
+constexpr float kBannerPictures = 290;
+
+constexpr Color kBackdrop{0.039f, 0.102f, 0.149f, 1};
+constexpr Color kCardFlat{0.094f, 0.243f, 0.329f, 1};
+constexpr Color kGold{1, 0.769f, 0.251f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kPale{0.863f, 0.922f, 0.961f, 1};
+constexpr Color kInk{0.235f, 0.141f, 0.016f, 1};
+
+// A box in canvas pixels (origin top-left).
+struct Box {
+    float X, Y, W, H;
+};
+
+// The house ads' banner and full-screen ad, over the game, in the game's language: the cards, banner, close and
+// Continue tandrel-levels paints into the content's UI folder (fetched just after the first
+// frame; until a picture is in, its part is drawn flat), in the layout the desktop has.
 void DrawHouseAds(WebRenderer& renderer, const HouseAds& ads, ScreenSize screen, const Engine& game) {
     const auto say = [&game](const std::string& english) { return game.Shown(english); };
     if (screen.Width <= 0 || screen.Height <= 0) return;
     const auto h = static_cast<float>(screen.Height);
     const HouseAds::Layout layout = HouseAds::LayoutFor(screen);
-    const int unit = std::max(12, std::min(screen.Width, screen.Height) / 18);
-    auto top = [h](const Rect& r) { return h - r.Top; };
+    const auto box = [h](const Rect& r) {
+        return Box{std::round(r.Left), std::round(h - r.Top), std::round(r.Width()), std::round(r.Height())};
+    };
+    const auto fill = [&renderer](const Box& b, Color c) { renderer.Fill(b.X, b.Y, b.W, b.H, c); };
+    const auto art = [&renderer](const char* name, const Box& b) { return renderer.Art(name, b.X, b.Y, b.W, b.H); };
+
     if (ads.BannerVisible() && !ads.FullScreen()) {
-        const Rect& b = layout.Banner;
-        renderer.Fill(b.Left, top(b), b.Width(), b.Height(), {0.094f, 0.243f, 0.329f, 1});
-        renderer.Fill(b.Left, top(b), b.Width(), 2, {1, 0.77f, 0.25f, 1});
-        renderer.Label(say(HouseAds::kBannerText),
-                       std::max(10, static_cast<int>(std::min(b.Height() / 3, b.Width() / 28))), (b.Left + b.Right) / 2,
-                       top(b) + b.Height() / 2, {1, 1, 1, 1});
+        const Box strip = box(layout.Banner);
+        // The art's two little pictures (its first 290 pixels) keep their shape, and the rest
+        // of the strip stretches to the screen's width.
+        const float pictures = std::min(strip.W / 2, std::round(strip.H * kBannerPictures / kBannerHeight));
+        const bool drawn = renderer.Art("house_ad_banner", strip.X, strip.Y, pictures, strip.H,
+                                        {0, 0, kBannerPictures, kBannerHeight}) &&
+                           renderer.Art("house_ad_banner", strip.X + pictures, strip.Y, strip.W - pictures, strip.H,
+                                        {kBannerPictures, 0, kBannerWidth - kBannerPictures, kBannerHeight});
+        const float art0 = drawn ? pictures : 0;
+        if (!drawn) {
+            fill(strip, kCardFlat);
+            fill({strip.X, strip.Y, strip.W, 2}, kGold);
+        }
+        const int size = std::max(10, static_cast<int>(std::min(strip.H / 3, (strip.W - art0) / 30)));
+        renderer.Label(say(HouseAds::kBannerText), size, strip.X + art0 + (strip.W - art0) / 2, strip.Y + strip.H / 2,
+                       kWhite);
     }
-    if (!ads.FullScreen()) return;
-    const Rect& p = layout.Panel;
-    const float cx = (p.Left + p.Right) / 2;
-    renderer.Fill(p.Left, top(p), p.Width(), p.Height(), {0.07f, 0.157f, 0.227f, 1});
-    renderer.Fill(p.Left + p.Width() / 8, top(p) + p.Height() / 4, p.Width() * 3 / 4, p.Height() / 3,
-                  {0.157f, 0.431f, 0.549f, 1});
-    renderer.Label(HouseAds::kPanelTitle, unit * 3, cx, top(p) + p.Height() / 4 + p.Height() / 6, {1, 1, 1, 1});
-    renderer.Label(say(HouseAds::kPanelPitch), unit, cx, top(p) + p.Height() * 2 / 3, {0.86f, 0.92f, 0.96f, 1},
-                   p.Width() * 7 / 8);
-    const float statusY = ads.CanContinue() ? top(layout.Continue) - unit : top(p) + p.Height() * 5 / 6;
-    renderer.Label(say(ads.StatusText()), unit, cx, statusY, {1, 0.77f, 0.25f, 1});
-    if (ads.CanContinue()) {
-        // The paid rewarded ad's way on, where the desktop's card has it.
-        const Rect& n = layout.Continue;
-        renderer.Fill(n.Left, top(n), n.Width(), n.Height(), {1, 0.77f, 0.25f, 1});
-        renderer.Label(say(HouseAds::kContinueText), std::max(12, static_cast<int>(n.Height() * 2 / 5)),
-                       (n.Left + n.Right) / 2, top(n) + n.Height() / 2, {0.24f, 0.14f, 0.02f, 1});
+
+    const auto& showing = ads.FullScreen();
+    if (!showing) return;
+    fill(box(layout.Panel), kBackdrop);
+    const Box card = box(layout.Card);
+    const bool rewarded = showing->Kind == AdType::Rewarded;
+    if (!art(rewarded ? "house_ad_reward_card" : "house_ad_card", card)) fill(card, kCardFlat);
+    // The card's art leaves room for the title above its picture and for the words below it.
+    const int unit = std::max(12, static_cast<int>(card.W / 16));
+    const float cx = card.X + card.W / 2;
+    const auto at = [&card](float share) { return card.Y + std::round(card.H * share); };
+    renderer.Label(HouseAds::kPanelTitle, unit * 2, cx, at(0.13f), kWhite);
+    // The words' well runs from 0.65 to 0.95 of the card: the pitch in up to three lines at its
+    // top, the countdown under it, and "Continue" at its foot.
+    renderer.Label(say(rewarded ? HouseAds::kRewardPitch : HouseAds::kPanelPitch), unit * 7 / 8, cx, at(0.71f), kPale,
+                   card.W * 4 / 5);
+    const bool next = ads.CanContinue();
+    renderer.Label(say(ads.StatusText()), unit, cx, at(next ? 0.805f : 0.86f), kGold);
+    if (next) {
+        const Box button = box(layout.Continue);
+        if (!art("house_ad_button", button)) fill(button, kGold);
+        renderer.Label(say(HouseAds::kContinueText), std::max(12, static_cast<int>(button.H * 2 / 5)),
+                       button.X + button.W / 2, button.Y + button.H / 2 - button.H / 20, kInk);
     }
     if (ads.CanClose()) {
-        const Rect& c = layout.Close;
-        renderer.Fill(c.Left, top(c), c.Width(), c.Height(), {0, 0, 0, 0.63f});
-        renderer.Label(HouseAds::kCloseMark, static_cast<int>(c.Height() * 3 / 4), (c.Left + c.Right) / 2,
-                       top(c) + c.Height() / 2, {1, 1, 1, 1});
+        const Box close = box(layout.Close);
+        if (!art("house_ad_close", close)) {
+            fill(close, {1, 1, 1, 0.9f});
+            renderer.Label(HouseAds::kCloseMark, static_cast<int>(close.H * 3 / 4), close.X + close.W / 2,
+                           close.Y + close.H / 2, kBackdrop);
+        }
     }
 }
 
@@ -163,6 +206,40 @@ EMSCRIPTEN_KEEPALIVE void tandrel_storage_changed() {
 }
 // What the zone report last said: the buttons and unfound zones in CSS pixels.
 EMSCRIPTEN_KEEPALIVE const char* tandrel_zones() { return g_page != nullptr ? g_page->LastZones.c_str() : "{}"; }
+// A full-screen house ad opened as the game opens one (1 rewarded, else an interstitial): the
+// page's tests see the ads without playing up to one.
+EMSCRIPTEN_KEEPALIVE void tandrel_show_ad(int rewarded) {
+    AdsController* ads = AdsController::instance;
+    if (ads == nullptr) return;
+    if (rewarded != 0)
+        ads->ShowRewarded({});
+    else
+        ads->ShowInterstitial();
+}
+// The full-screen house ad on screen, in CSS pixels: {"kind", "card", "close", "continue"} (each
+// box [left, top, right, bottom], close and continue only when they show), or {}.
+EMSCRIPTEN_KEEPALIVE const char* tandrel_house_ad() {
+    static std::string json;
+    json = "{}";
+    if (g_page == nullptr || !g_page->Ads || !g_page->Ads->FullScreen()) return json.c_str();
+    const HouseAds& ads = *g_page->Ads;
+    const ScreenSize screen = g_page->Host.Screen();
+    const HouseAds::Layout layout = HouseAds::LayoutFor(screen);
+    const double ratio = WebPixelRatio();
+    const auto h = static_cast<double>(screen.Height);
+    const auto box = [&](const Rect& r) {
+        std::ostringstream out;
+        out << "[" << r.Left / ratio << "," << (h - r.Top) / ratio << "," << r.Right / ratio << ","
+            << (h - r.Bottom) / ratio << "]";
+        return out.str();
+    };
+    json = std::string("{\"kind\":\"") + (ads.FullScreen()->Kind == AdType::Rewarded ? "rewarded" : "interstitial") +
+           "\",\"card\":" + box(layout.Card);
+    if (ads.CanClose()) json += ",\"close\":" + box(layout.Close);
+    if (ads.CanContinue()) json += ",\"continue\":" + box(layout.Continue);
+    json += "}";
+    return json.c_str();
+}
 // How many frames drew the canvas: a still screen draws none.
 EMSCRIPTEN_KEEPALIVE double tandrel_presents() {
     return g_page != nullptr ? static_cast<double>(g_page->Renderer.Presents()) : 0;

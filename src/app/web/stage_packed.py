@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Run by the page's build before the link: the interface pictures packed with the page.
 
-    stage_packed.py CONTENT_UI STAGE_UI LATER...
+    stage_packed.py CONTENT_UI STAGE_UI LATER... [--fetched FETCHED...]
 
 Copies CONTENT_UI's pictures to STAGE_UI, but for each picture named in LATER (those no first
 screen draws: the victory's badges and stamp, the tutorial hand, the level's marks) writes a
 blank PNG of the same size in its place. The game reads a picture's size when its scene loads;
 the page fetches the true picture just after the first frame and draws it from then on. A file
-is written only when its bytes change.
+is written only when its bytes change. The pictures named in FETCHED (the house ads' art, which
+the game reads not at all and the page draws flat until it is in) are left out.
 """
 import os
 import struct
@@ -45,9 +46,11 @@ def write_if_changed(path, data):
 
 
 def main():
-    source, stage, later = sys.argv[1], sys.argv[2], set(sys.argv[3:])
+    source, stage, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
+    cut = rest.index("--fetched") if "--fetched" in rest else len(rest)
+    later, fetched = set(rest[:cut]), set(rest[cut + 1:])
     os.makedirs(stage, exist_ok=True)
-    names = sorted(os.listdir(source))
+    names = sorted(name for name in os.listdir(source) if name not in fetched)
     for name in names:
         with open(os.path.join(source, name), "rb") as f:
             data = f.read()

@@ -3,11 +3,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "hosts/web/web_page.h"
 
 // The page's side: the canvas, the pictures the browser decoded, Web Audio, localStorage.
 // Pictures and clips are known by a number; their bytes are read from the content the page
@@ -71,6 +74,36 @@ EM_JS(void, tandrel_js_picture_free, (int id), {
     for (const key of page.tinted.keys())
         if (key.startsWith(id + ":")) page.tinted.delete(key);
 });
+
+// Whether a picture is decoded and can be drawn.
+EM_JS(int, tandrel_js_picture_ready, (int id), {
+    const entry = globalThis.tandrelPage.pictures.get(id);
+    return entry && entry.bitmap ? 1 : 0;
+});
+
+// Whether the page fetches `file` (/content/...) after the first frame.
+EM_JS(int, tandrel_js_fetched_later, (const char* file), {
+    const path = UTF8ToString(file);
+    const later = globalThis.tandrelLaterContent || {};
+    for (const dir of Object.keys(later))
+        if (later[dir].some(name => "/content/" + dir + "/" + name === path)) return 1;
+    return 0;
+});
+
+// A part (sx, sy, sw, sh; all of it when sw is 0) of a decoded picture over a box of canvas pixels.
+EM_JS(void, tandrel_js_art,
+      (int id, float sx, float sy, float sw, float sh, float x, float y, float w, float h), {
+          const page = globalThis.tandrelPage;
+          const entry = page.pictures.get(id);
+          if (!entry || !entry.bitmap) return;
+          const ctx = page.ctx;
+          ctx.setTransform(1, 0, 0, 1, 0, 0);
+          ctx.globalAlpha = 1;
+          if (sw > 0)
+              ctx.drawImage(entry.bitmap, sx, sy, sw, sh, x, y, w, h);
+          else
+              ctx.drawImage(entry.bitmap, x, y, w, h);
+      });
 
 EM_JS(int, tandrel_js_generation, (), { return globalThis.tandrelPage.generation; });
 
@@ -226,10 +259,14 @@ struct PagePicture {
     ~PagePicture() { tandrel_js_picture_free(Id); }
 };
 
-int PictureId(Picture& picture) {
+int NextPictureId() {
     static int next = 0;
+    return ++next;
+}
+
+int PictureId(Picture& picture) {
     if (auto* made = static_cast<PagePicture*>(picture.HostData.get())) return made->Id;
-    const int id = ++next;
+    const int id = NextPictureId();
     tandrel_js_picture_load(id, picture.File().c_str());
     picture.HostData = std::make_shared<PagePicture>(id);
     return id;
@@ -293,6 +330,27 @@ void WebRenderer::Label(const std::string& text, int px, float cx, float cy, Col
                     .Value = text});
 }
 
+bool WebRenderer::Art(const std::string& name, float x, float y, float w, float h, std::array<float, 4> source) {
+    const std::string file = std::string("/content/UI/") + name + ".png";
+    auto known = art_.find(name);
+    if (known == art_.end()) {
+        std::error_code error;
+        if (std::filesystem::exists(file, error)) {
+            known = art_.emplace(name, NextPictureId()).first;
+            tandrel_js_picture_load(known->second, file.c_str());
+        } else if (tandrel_js_fetched_later(file.c_str()) != 0) {
+            return false;  // on its way: asked again next frame
+        } else {
+            WebLog(LogLevel::Error, "house ad art " + file + ": the content has no such picture");
+            known = art_.emplace(name, 0).first;
+        }
+    }
+    const int id = known->second;
+    if (id == 0 || tandrel_js_picture_ready(id) == 0) return false;
+    ops_.push_back({.What = WebDrawOp::Kind::Art, .Id = id, .Box = {x, y, w, h}, .Source = source});
+    return true;
+}
+
 bool WebRenderer::Present() {
     const int generation = tandrel_js_generation();
     if (generation == shownGeneration_ && screen_ == shownScreen_ && ops_ == shown_) return false;
@@ -315,6 +373,9 @@ bool WebRenderer::Present() {
                 break;
             case WebDrawOp::Kind::ClipPop:
                 tandrel_js_clip_pop();
+                break;
+            case WebDrawOp::Kind::Art:
+                tandrel_js_art(op.Id, op.Source[0], op.Source[1], op.Source[2], op.Source[3], b[0], b[1], b[2], b[3]);
                 break;
         }
     }

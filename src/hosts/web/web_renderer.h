@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class Engine;
 // One drawing call of a frame, as the page is told it: a quad (a picture, or a plain colour
 // when Id is 0), a text, or a clip pushed or popped.
 struct WebDrawOp {
-    enum class Kind : uint8_t { Quad, Text, ClipPush, ClipPop };
+    enum class Kind : uint8_t { Quad, Text, ClipPush, ClipPop, Art };
     Kind What = Kind::Quad;
     int Id = 0;
     int Px = 0;
@@ -27,6 +28,7 @@ struct WebDrawOp {
     std::array<float, 6> M{};    // the canvas transform
     std::array<float, 4> Box{};  // the quad's or text's box in local units, or the clip's rectangle
     std::array<float, 4> Rgba{};
+    std::array<float, 4> Source{};  // an art's part drawn (x, y, width, height in its pixels)
     std::string Value;
     friend bool operator==(const WebDrawOp& a, const WebDrawOp& b) = default;
 };
@@ -42,6 +44,11 @@ public:
     // Over the game, in canvas pixels (origin top-left): a filled box and a centred label.
     void Fill(float x, float y, float w, float h, Color colour);
     void Label(const std::string& text, int px, float cx, float cy, Color colour, float wrap = 0);
+    // A picture of the content's UI folder (`name`.png, no engine scene draws it) over the box
+    // (x, y, w, h), or its part `source` (x, y, w, h in its pixels; all of it when empty). False
+    // while the picture is not in or not decoded (the caller draws its part flat); a picture
+    // the content has not got and will not be fetched is told in one error line.
+    bool Art(const std::string& name, float x, float y, float w, float h, std::array<float, 4> source = {});
     // Draws the frame's list if it is not what the canvas shows; true when it drew.
     bool Present();
     [[nodiscard]] uint64_t Presents() const { return presents_; }
@@ -54,6 +61,7 @@ private:
     SceneList scene_;
     float height_ = 0;
     std::vector<WebDrawOp> ops_;
+    std::map<std::string, int> art_;  // a UI picture's number on the page, 0 when it has none
     std::vector<WebDrawOp> shown_;
     ScreenSize shownScreen_{};
     int shownGeneration_ = -1;
