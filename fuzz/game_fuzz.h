@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/sim/sim_runner.h"
+#include "engine/tree.h"
 #include "state/core.h"
 
 namespace tandrel::fuzzing {
@@ -70,7 +71,14 @@ inline int LastLevelOf(const std::filesystem::path& content) {
 //
 // The game runs in a world as small as the content: as many levels as the folder holds (the
 // menu builds five tiles instead of 748), which makes a run short enough for many a second.
+// Each scene and template file is parsed once for all runs (a file whose bytes change, as the
+// level template target's does, is parsed again).
 inline void RunGame(const std::string& script, SimOptions options = {}) {
+    static const bool keeping = [] {
+        KeepParsedFiles(true);
+        return true;
+    }();
+    (void)keeping;
     if (options.ContentDir.empty()) options.ContentDir = GameContent();
     static const int lastLevel = LastLevelOf(GameContent());
     if (lastLevel >= 0) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <mutex>
 
 #include "engine/engine.h"
 #include "engine/resources.h"
@@ -467,27 +469,84 @@ private:
     std::vector<PendingAction> actions_;
 };
 
+// The parsed files kept when KeepParsedFiles is on: by file label, with the text each was
+// parsed from (compared whole on every load, so that a changed file is never taken for the old).
+struct ParsedFile {
+    std::string Text;
+    std::shared_ptr<const Json> Doc;
+};
+struct ParsedFiles {
+    std::mutex Lock;
+    bool Keep = false;
+    size_t Parses = 0;
+    std::map<std::string, ParsedFile, std::less<>> Files;
+};
+ParsedFiles& Parsed() {
+    static ParsedFiles files;
+    return files;
+}
+
+std::shared_ptr<const Json> KeptDocument(const std::string& fileLabel, std::string_view text) {
+    ParsedFiles& parsed = Parsed();
+    const std::lock_guard lock(parsed.Lock);
+    if (!parsed.Keep) return nullptr;
+    const auto it = parsed.Files.find(fileLabel);
+    if (it == parsed.Files.end() || it->second.Text != text) return nullptr;
+    return it->second.Doc;
+}
+
+void NoteParsed(const std::string& fileLabel, std::string_view text, const std::shared_ptr<const Json>& doc) {
+    ParsedFiles& parsed = Parsed();
+    const std::lock_guard lock(parsed.Lock);
+    ++parsed.Parses;
+    if (!parsed.Keep) return;
+    if (doc == nullptr) {
+        parsed.Files.erase(fileLabel);
+    } else {
+        parsed.Files.insert_or_assign(fileLabel, ParsedFile{std::string(text), doc});
+    }
+}
+
 }  // namespace
+
+void KeepParsedFiles(bool keep) {
+    ParsedFiles& parsed = Parsed();
+    const std::lock_guard lock(parsed.Lock);
+    parsed.Keep = keep;
+    if (!keep) parsed.Files.clear();
+}
+
+ParsedFilesCount CountParsedFiles() {
+    ParsedFiles& parsed = Parsed();
+    const std::lock_guard lock(parsed.Lock);
+    return {parsed.Files.size(), parsed.Parses};
+}
 
 Result<std::unique_ptr<Template>> LoadTree(Engine& engine, const std::string& resourcePath,
                                            const std::string& fileLabel, std::string_view text) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        // Parse again with exceptions for the position of the fault.
-        try {
-            const Json again = Json::parse(text.begin(), text.end());
-            (void)again;
-        } catch (const Json::parse_error& e) {
-            return Failure{fileLabel + ": $: malformed JSON at byte " + std::to_string(e.byte)};
-        } catch (const Json::exception& e) {
-            // A number beyond every double (1e400) is refused by the parser as out of range.
-            return Failure{fileLabel + ": $: number out of range (" + e.what() + ")"};
+    std::shared_ptr<const Json> kept = KeptDocument(fileLabel, text);
+    if (kept == nullptr) {
+        auto doc = std::make_shared<Json>(Json::parse(text.begin(), text.end(), nullptr, false));
+        if (doc->is_discarded()) {
+            NoteParsed(fileLabel, text, nullptr);
+            // Parse again with exceptions for the position of the fault.
+            try {
+                const Json again = Json::parse(text.begin(), text.end());
+                (void)again;
+            } catch (const Json::parse_error& e) {
+                return Failure{fileLabel + ": $: malformed JSON at byte " + std::to_string(e.byte)};
+            } catch (const Json::exception& e) {
+                // A number beyond every double (1e400) is refused by the parser as out of range.
+                return Failure{fileLabel + ": $: number out of range (" + e.what() + ")"};
+            }
+            return Failure{fileLabel + ": $: malformed JSON"};
         }
-        return Failure{fileLabel + ": $: malformed JSON"};
+        kept = std::move(doc);
+        NoteParsed(fileLabel, text, kept);
     }
     try {
         TreeBuilder builder(engine, resourcePath);
-        return builder.Build(doc);
+        return builder.Build(*kept);
     } catch (const LoadError& e) {
         return Failure{fileLabel + ": " + e.JsonPath + ": " + e.Message};
     } catch (const Json::exception& e) {

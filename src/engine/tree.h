@@ -40,4 +40,18 @@ class Template;
 Result<std::unique_ptr<Template>> LoadTree(Engine& engine, const std::string& resourcePath,
                                            const std::string& fileLabel, std::string_view text);
 
+// Keeps each file's parsed JSON, beside the text it was parsed from, for as long as the process
+// runs, so that a file read again with the same bytes is built without parsing it again. A file
+// whose bytes changed in any way is parsed anew; a malformed one is never kept. Off by default:
+// the game reads each file a few times and keeps nothing it need not; a harness that starts the
+// game thousands of times on the same content turns it on. Switching it off forgets what it kept.
+void KeepParsedFiles(bool keep);
+
+// How many files the keeper holds now, and how many of its loads parsed the text; for tests.
+struct ParsedFilesCount {
+    size_t Kept = 0;
+    size_t Parses = 0;
+};
+ParsedFilesCount CountParsedFiles();
+
 }  // namespace tandrel

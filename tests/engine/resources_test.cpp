@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/resources.h"
+#include "engine/tree.h"
 #include "engine/widgets/image.h"
 #include "support/engine_fixture.h"
 
@@ -223,6 +224,51 @@ TEST(ResourceStore, RefusesPathsAndLinksThatLeadOutOfTheFolder) {
     EXPECT_EQ(s.R().LoadTemplate(up), nullptr);
     EXPECT_EQ(s.R().LoadTemplate(outside + "/secret"), nullptr);
     EXPECT_TRUE(s.R().LoadTemplate("Alias")) << "a link that stays inside is fine";
+}
+
+// The parsed files kept across games (a harness's): a file read again with the same bytes is not
+// parsed again, in this game or the next; any change to its bytes is seen, even one that keeps
+// the file's size and time; a file broken meanwhile is reported as broken, and kept no longer.
+TEST(ResourceStore, KeptParsedFilesFollowEveryChangeOfTheFile) {
+    namespace fs = std::filesystem;
+    struct Keeping {
+        Keeping() { KeepParsedFiles(true); }
+        ~Keeping() { KeepParsedFiles(false); }
+        Keeping(const Keeping&) = delete;
+        Keeping& operator=(const Keeping&) = delete;
+    } keeping;
+    Store s;
+    const fs::path file = s.Content.Path() / "scenes/Menu.json";
+    const auto scene = [](const char* name) {
+        return std::string(R"({ "objects": [ { "name": ")") + name + R"(" } ] })";
+    };
+    const auto firstName = [&](testing::EngineFixture& f) {
+        const auto loaded = f.E->Resources().LoadScene("Menu");
+        return loaded && !loaded->Root().Children().empty() ? loaded->Root().Children()[0]->Name() : std::string("-");
+    };
+    s.Content.Write("scenes/Menu.json", scene("CanvasA"));
+    const size_t parses = CountParsedFiles().Parses;
+    EXPECT_EQ(firstName(*s.F), "CanvasA");
+    EXPECT_EQ(firstName(*s.F), "CanvasA");
+    testing::EngineFixture next(s.Content.Path());
+    EXPECT_EQ(firstName(next), "CanvasA") << "a second game builds its own tree from the kept file";
+    EXPECT_EQ(CountParsedFiles().Parses, parses + 1);
+
+    // The same size and the same time, other bytes.
+    const auto time = fs::last_write_time(file);
+    s.Content.Write("scenes/Menu.json", scene("CanvasB"));
+    fs::last_write_time(file, time);
+    EXPECT_EQ(firstName(next), "CanvasB");
+    EXPECT_EQ(CountParsedFiles().Parses, parses + 2);
+
+    s.Content.Write("scenes/Menu.json", "{ \"objects\": [");
+    EXPECT_EQ(firstName(next), "-");
+    EXPECT_TRUE(next.LogHas("Menu.json: $: malformed JSON"));
+    const size_t keptWhileBroken = CountParsedFiles().Kept;
+    s.Content.Write("scenes/Menu.json", scene("CanvasA"));
+    EXPECT_EQ(firstName(next), "CanvasA") << "back to the first bytes: parsed again, not the old document";
+    EXPECT_EQ(CountParsedFiles().Parses, parses + 4);
+    EXPECT_EQ(CountParsedFiles().Kept, keptWhileBroken + 1);
 }
 
 TEST(ResourceStore, UnloadUnusedReleasesWhatNothingReferences) {
