@@ -69,9 +69,7 @@
 
 namespace fs = std::filesystem;
 using namespace tandrel;
-using bench::BenchHost;
 using bench::LogError;
-using bench::TempFolder;
 
 namespace {
 
@@ -116,15 +114,12 @@ struct Options {
 };
 
 // The game as `tandrel` composes it, on a window of the given size.
-class Game {
+class Game : public bench::DesktopGame {
 public:
     static std::unique_ptr<Game> Start(const Options& options, Uint32 bareWindow) {
         auto game = std::unique_ptr<Game>(new Game());
         return game->Open(options, bareWindow) ? std::move(game) : nullptr;
     }
-    ~Game() { engine_.reset(); }  // its pictures free their textures while the renderer is there
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
 
     Engine& E() { return *engine_; }
     [[nodiscard]] std::string RendererName() const { return window_->RendererName(); }
@@ -162,56 +157,12 @@ public:
     }
 
 private:
-    Game() = default;
+    Game() : DesktopGame("tandrel-animation-bench") {}
 
     bool Open(const Options& options, Uint32 bareWindow) {
-        if (data_.Path().empty()) return Fail("cannot make a data folder");
-        const fs::path dir = data_.Path();
-        settings_ = SqliteSettingsStore::Open(dir / SqliteSettingsStore::kFileName, LogError);
-        analytics_ = SqliteAnalyticsOutbox::Open(dir / SqliteAnalyticsOutbox::kFileName, LocalClockNow, LogError);
-        reminders_ = SqliteNotificationSchedule::Open(dir / SqliteNotificationSchedule::kFileName, LogError);
-        if (!settings_ || !analytics_ || !reminders_) return Fail("cannot open the stores in " + dir.string());
-        auto window = DesktopWindow::Open({options.Size.Width, options.Size.Height, false, false});
-        if (!window) return Fail(window.error());
-        window_.emplace(std::move(*window));
-        window_->SetVSync(false);
+        if (!OpenGame(options.Content, options.Size)) return false;
         SDL_SetWindowPosition(window_->Window(), 0, 0);
-        auto text = TextRenderer::Open(window_->Renderer(), TANDREL_BENCH_FONT);
-        if (!text) return Fail(text.error());
-        text_ = std::move(*text);
-        host_ = std::make_unique<BenchHost>(&*window_);
-        browser_ = std::make_unique<XdgBrowser>(LogError);
-        const GameConfig::Reading config = GameConfig::LoadFrom(options.Content);
-        if (!config.Status) LogError(LogLevel::Error, config.Status.error());
-        ads_ =
-            std::make_unique<HouseAds>(HouseAds::Config{config.Config.HouseAdsCpm, config.Config.HouseAdsPriceAccuracy},
-                                       DesktopHost::MonotonicSeconds, [this](bool gained) {
-                                           if (engine_) engine_->GetInput().QueueFocus(gained);
-                                       });
-        Core::ResetForNewRun();
-        GameConfig::ResetForNewRun();
-        AdsController::ResetForNewRun();
-        Platform platform{host_.get(), settings_.get(), ads_.get(), analytics_.get(), reminders_.get(), browser_.get()};
-        engine_ = std::make_unique<Engine>(platform, options.Content);
-        RegisterGameComponents(engine_->Types());
-        renderer_ = std::make_unique<SceneRenderer>(window_->Renderer(), *text_, LogError);
         renderer_->SetSkipHidden(!options.DrawHidden);
-        presenter_ = std::make_unique<FramePresenter>(
-            window_->Renderer(), *renderer_,
-            FramePresenter::Overlay{.Look = [this] { return LookOf(*ads_, window_->DrawableSize()); },
-                                    .Draw =
-                                        [this](std::span<const SDL_Rect> regions) {
-                                            DrawHouseAds(window_->Renderer(), *text_, *ads_, window_->DrawableSize(),
-                                                         regions);
-                                        }},
-            window_->Window());
-        input_ = std::make_unique<DesktopInput>(
-            *engine_,
-            DesktopInput::Hooks{
-                .Quit = [this] { engine_->Quit(); },
-                .Overlay = [this](const PointerEvent& e) { return ads_->HandlePointer(e, window_->DrawableSize()); },
-                .OverlayBack = [this] { return ads_->HandleBack(); },
-                .Redraw = [this] { presenter_->Invalidate(); }});
         host_->Pump = [this, bareWindow] {
             const double now = DesktopHost::MonotonicSeconds();
             input_->SetScreen(window_->DrawableSize(), window_->PixelsPerPoint());
@@ -224,27 +175,8 @@ private:
             input_->EndEvents(now);
         };
         engine_->SetDrawHook([this] { presenter_->Frame(*engine_); });
-        if (!engine_->LoadSceneNow("Loader")) return Fail("the content has no usable scene \"Loader\"");
-        return true;
+        return LoadFirstScene();
     }
-    static bool Fail(const std::string& message) {
-        std::cerr << "game: " << message << '\n';
-        return false;
-    }
-
-    TempFolder data_{"tandrel-animation-bench"};
-    std::unique_ptr<SqliteSettingsStore> settings_;
-    std::unique_ptr<SqliteAnalyticsOutbox> analytics_;
-    std::unique_ptr<SqliteNotificationSchedule> reminders_;
-    std::optional<DesktopWindow> window_;
-    std::unique_ptr<TextRenderer> text_;
-    std::unique_ptr<BenchHost> host_;
-    std::unique_ptr<XdgBrowser> browser_;
-    std::unique_ptr<HouseAds> ads_;
-    std::unique_ptr<SceneRenderer> renderer_;
-    std::unique_ptr<FramePresenter> presenter_;
-    std::unique_ptr<Engine> engine_;
-    std::unique_ptr<DesktopInput> input_;
 };
 
 // The bare program: its window made as the game makes its own (so the same renderer), cleared,
