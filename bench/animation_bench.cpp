@@ -69,7 +69,6 @@
 
 namespace fs = std::filesystem;
 using namespace tandrel;
-using bench::LogError;
 
 namespace {
 
