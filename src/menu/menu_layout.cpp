@@ -53,15 +53,25 @@ void Menu::LayOutScreen() {
         headerPosition_ = header->LocalPosition;
         headerSize_ = header->Size;
     }
+    // The banner's strip at the foot of the screen, in the canvas's units: nothing of the menu
+    // goes under it.
+    const float screenHeight = static_cast<float>(GetEngine().Host().Screen().Height);
+    const float banner = screenHeight > 0 ? BannerHeightPixels(screenHeight) * units.Y / screenHeight : 0;
     // The columns the picker's width holds, never fewer than the scene asks for.
     layoutColumns_ = Columns > 0 ? Columns : 1;
     if (!landscape || picker == nullptr || !pickerStretch_) {
+        // One above the other: the buttons stand on the banner's strip and the picker ends
+        // above them.
         if (bottom != nullptr) {
             bottom->Anchor = bottomAnchor_;
             bottom->Pivot = bottomPivot_;
-            bottom->LocalPosition = bottomPosition_;
+            bottom->LocalPosition = bottomPosition_ + Vec3{0, banner, 0};
         }
-        if (picker != nullptr && pickerStretch_) picker->Stretch = *pickerStretch_;
+        if (picker != nullptr && pickerStretch_) {
+            Margins stretch = *pickerStretch_;
+            stretch.Bottom += banner;
+            picker->Stretch = stretch;
+        }
         if (header != nullptr) {
             header->LocalPosition = headerPosition_;
             header->Size = headerSize_;
@@ -70,8 +80,6 @@ void Menu::LayOutScreen() {
         // Side by side: the picker as wide as its columns, the buttons beside it, the two kept
         // together in the middle of the screen with one margin between them; the buttons
         // centred on the picker's height, the title over the picker.
-        const float screenHeight = static_cast<float>(GetEngine().Host().Screen().Height);
-        const float banner = screenHeight > 0 ? BannerHeightPixels(screenHeight) * units.Y / screenHeight : 0;
         const float buttons = bottom != nullptr ? bottom->Size.X : 0;
         const float cell = static_cast<float>(std::max(ItemW, 1));
         const float room = units.X - buttons - 3 * kMargin;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/ads.h"
 #include "sim/sim_harness.h"
 #include "support/engine_fixture.h"
 
@@ -106,6 +107,11 @@ TEST(SimLanguage, TheListFitsEveryMenuLayoutAndRightToLeftMirrorsIt) {
         EXPECT_TRUE(inside(language));
         for (const char* other : {"ButtonPlay", "ButtonMusic", "ButtonSound", "ButtonPolicy"}) {
             EXPECT_FALSE(Overlaps(language, RectOf(menu, other))) << other;
+        }
+        // The house ads' banner covers the foot of the screen: every button stands above it.
+        const float banner = BannerHeightPixels(static_cast<float>(height));
+        for (const char* button : {"ButtonLanguage", "ButtonPlay", "ButtonMusic", "ButtonSound", "ButtonPolicy"}) {
+            EXPECT_GE(RectOf(menu, button).Bottom, banner) << button << " under the banner";
         }
         EXPECT_LT(RectOf(menu, "ButtonMusic").Left, RectOf(menu, "ButtonSound").Left);
 
