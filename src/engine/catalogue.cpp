@@ -468,11 +468,17 @@ Result<Catalogue> Catalogue::Parse(std::string_view po, std::string_view name) {
 }
 
 const std::string* Catalogue::Find(std::string_view english) const {
-    if (english.empty()) return nullptr;
+    // English (no catalogue) shows every text as it is, without a look.
+    if (english.empty() || (singular_.empty() && plural_.empty())) return nullptr;
     if (auto it = singular_.find(english); it != singular_.end()) return &it->second;
     if (auto it = made_.find(english); it != made_.end()) return &it->second;
+    if (missed_.find(english) != missed_.end()) return nullptr;
+    const auto missed = [&] {
+        missed_.emplace(english);
+        return nullptr;
+    };
     auto format = FormatOf(english);
-    if (!format) return nullptr;
+    if (!format) return missed();
     const auto& [key, numbers] = *format;
     std::optional<std::string> filled;
     if (auto it = singular_.find(key); it != singular_.end()) {
@@ -482,7 +488,7 @@ const std::string* Catalogue::Find(std::string_view english) const {
         const auto& forms = plural->second;
         filled = FillNumbers(forms[static_cast<size_t>(form) < forms.size() ? static_cast<size_t>(form) : 0], numbers);
     }
-    if (!filled) return nullptr;
+    if (!filled) return missed();
     return &made_.emplace(std::string(english), std::move(*filled)).first->second;
 }
 

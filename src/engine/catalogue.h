@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ private:
     int pluralCount_ = 2;
     // Formatted texts already made (a counter shows the same few values frame after frame).
     mutable std::map<std::string, std::string, std::less<>> made_;
+    // Texts with numbers that the catalogue has no format for (the version label, ...): their
+    // format is worked out once, not at every frame they are drawn.
+    mutable std::set<std::string, std::less<>> missed_;
 };
 
 // The translation `format` filled with `numbers` (each a run of digits): %d takes the next
